@@ -1,0 +1,114 @@
+// The six navigation and measurement records that several output kinds read.
+// Each record holds its message's fields in wire order as host values; the structs use
+// natural alignment, which is also their byte image (least significant byte first).
+#pragma once
+#include <cstdint>
+
+// MID 2: navigation solution in Earth-centred Earth-fixed coordinates.
+struct MeasuredNavigationRecord {
+    int32_t x_position;   // m
+    int32_t y_position;
+    int32_t z_position;
+    int16_t x_velocity;   // m/s x 8
+    int16_t y_velocity;
+    int16_t z_velocity;
+    uint8_t mode1;        // low three bits: kind of fix
+    uint8_t hdop;         // x 5
+    uint8_t mode2;
+    uint16_t gps_week;
+    uint32_t gps_tow;     // s x 100
+    uint8_t svs_in_fix;
+    uint8_t channel_prn[12];
+};
+
+// MID 4: one tracking channel's state.
+struct TrackerChannel {
+    uint8_t sv_id;
+    uint8_t azimuth;      // degrees x 2/3
+    uint8_t elevation;    // degrees x 2
+    uint16_t state;
+    uint8_t cno[10];      // dB-Hz
+};
+
+// MID 4: the twelve tracking channels.
+struct TrackerDataRecord {
+    int16_t gps_week;
+    uint32_t gps_tow;     // s x 100
+    uint8_t channel_count;
+    TrackerChannel channels[12];
+};
+
+// MID 7: the receiver clock.
+struct ClockStatusRecord {
+    uint16_t gps_week;    // extended week
+    uint32_t gps_tow;     // s x 100
+    uint8_t sv_count;
+    uint32_t clock_drift; // Hz
+    uint32_t clock_bias;  // ns
+    uint32_t estimated_gps_time;  // ms
+};
+
+// MID 8 (and MID 56 SID 5): one 300-bit navigation subframe, a word per 32-bit value.
+struct SubframeDataRecord {
+    uint8_t channel;
+    uint8_t sv_id;
+    uint32_t words[10];
+};
+
+// MID 28: one channel's measurement.
+struct NavLibMeasurementRecord {
+    uint8_t channel;
+    uint32_t time_tag;           // ms
+    uint8_t sv_id;
+    double gps_software_time;    // s
+    double pseudorange;          // m
+    float carrier_frequency;
+    double carrier_phase;
+    uint16_t time_in_track;      // ms
+    uint8_t sync_flags;
+    uint8_t cno[10];             // dB-Hz
+    uint16_t delta_range_interval;   // ms
+    uint16_t mean_delta_range_time;  // ms
+    int16_t extrapolation_time;      // ms
+    uint8_t phase_error_count;
+    uint8_t low_power_count;
+};
+
+// MID 41: geodetic navigation solution with UTC time and error estimates.
+struct GeodeticNavigationRecord {
+    uint16_t nav_valid;
+    uint16_t nav_type;           // low three bits: kind of fix; bit 7: differential
+    uint16_t extended_week;
+    uint32_t gps_tow;            // ms
+    uint16_t utc_year;
+    uint8_t utc_month;
+    uint8_t utc_day;
+    uint8_t utc_hour;
+    uint8_t utc_minute;
+    uint16_t utc_second;         // ms of the minute
+    uint32_t satellite_id_list;  // bit n-1: PRN n used
+    int32_t latitude;            // degrees x 1e7
+    int32_t longitude;           // degrees x 1e7
+    int32_t altitude_ellipsoid;  // m x 100
+    int32_t altitude_msl;        // m x 100
+    uint8_t map_datum;
+    uint16_t speed_over_ground;  // m/s x 100
+    uint16_t course_over_ground; // degrees x 100
+    int16_t magnetic_variation;
+    int16_t climb_rate;
+    int16_t heading_rate;
+    uint32_t ehpe;
+    uint32_t evpe;
+    uint32_t ete;
+    uint16_t ehve;
+    int32_t clock_bias;
+    uint32_t clock_bias_error;
+    int32_t clock_drift;
+    uint32_t clock_drift_error;
+    uint32_t distance;
+    uint16_t distance_error;
+    uint16_t heading_error;
+    uint8_t svs_in_fix;
+    uint8_t hdop;                // x 5
+    uint8_t additional_mode_info;
+};

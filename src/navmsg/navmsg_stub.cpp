@@ -1,0 +1,1 @@
+// Navigation message decoding lives here.

@@ -1,0 +1,55 @@
+#include "support/capture.h"
+
+#include <unistd.h>
+
+#include <stdexcept>
+
+CapturedOutput::CapturedOutput() : file_(std::tmpfile()) {
+    if (!file_) throw std::runtime_error("tmpfile failed");
+}
+CapturedOutput::~CapturedOutput() { std::fclose(file_); }
+
+static std::string read_all(FILE* f) {
+    std::fflush(f);
+    long here = std::ftell(f);
+    std::string out;
+    std::rewind(f);
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fseek(f, here, SEEK_SET);
+    return out;
+}
+
+std::string CapturedOutput::text() { return read_all(file_); }
+
+int32_t feed(PacketHandler handler, void* context, FILE* output, const Bytes& payload) {
+    Packet packet{payload.data(), static_cast<uint32_t>(payload.size()), 0, 0};
+    return handler(&packet, output, context);
+}
+
+std::string run_handler(PacketHandler handler, void* context, const std::vector<Bytes>& payloads) {
+    CapturedOutput out;
+    for (const Bytes& p : payloads) feed(handler, context, out.stream(), p);
+    return out.text();
+}
+
+CapturedStderr::CapturedStderr() : file_(std::tmpfile()) {
+    std::fflush(stderr);
+    saved_fd_ = dup(2);
+    dup2(fileno(file_), 2);
+}
+CapturedStderr::~CapturedStderr() {
+    if (!done_) text();
+    std::fclose(file_);
+}
+std::string CapturedStderr::text() {
+    if (!done_) {
+        std::fflush(stderr);
+        dup2(saved_fd_, 2);
+        close(saved_fd_);
+        done_ = true;
+    }
+    std::fseek(file_, 0, SEEK_END);
+    return read_all(file_);
+}

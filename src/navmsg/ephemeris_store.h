@@ -1,0 +1,44 @@
+// Per-satellite store of the latest subframes 1, 2, 3 and of one ionosphere/UTC set.
+#pragma once
+#include <cstdint>
+
+#include "codec/records_navigation.h"
+#include "navmsg/subframe.h"
+
+inline constexpr uint32_t kMaxPrn = 32;
+
+struct SatelliteEphemeris {
+    int32_t has_subframe1;  // the record below counts for the current ephemeris
+    int32_t has_subframe2;
+    int32_t has_subframe3;
+    SubframeRecord subframe1;
+    SubframeRecord subframe2;
+    SubframeRecord subframe3;
+};
+
+struct EphemerisStore {
+    double alpha[4];
+    double beta[4];
+    double a0;
+    double a1;
+    double tot;
+    int32_t wnt;            // 8-bit value, zero-extended
+    int32_t leap_seconds;   // 8-bit value, sign-extended
+    int32_t iono_utc_valid;
+    SatelliteEphemeris satellites[kMaxPrn];  // entry i holds PRN i + 1
+};
+
+// Results of ephemeris_store_add.
+inline constexpr int32_t kStoreBadPrn = -2;        // PRN 0 or above 32
+inline constexpr int32_t kStoreBadSubframe = -1;   // preamble, parity or unknown page
+inline constexpr int32_t kStoreNothingNew = 0;
+inline constexpr int32_t kStoreEphemerisTaken = 1; // a subframe 1, 2 or 3 was stored
+inline constexpr int32_t kStoreIonoUtcTaken = 2;   // new ionosphere/UTC parameters
+
+void ephemeris_store_init(EphemerisStore* store);
+// Checks, interprets and (when new) keeps one MID 8 subframe; returns a result above.
+int32_t ephemeris_store_add(const SubframeDataRecord* record, EphemerisStore* store);
+// The entry of PRN 1 to 32, or nullptr for any other value.
+const SatelliteEphemeris* ephemeris_store_lookup(const EphemerisStore* store, uint32_t prn);
+// All three subframes are held and share one issue of data.
+bool ephemeris_is_complete(const SatelliteEphemeris* entry);

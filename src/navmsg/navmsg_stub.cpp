@@ -1,1 +1,0 @@
-// Navigation message decoding lives here.

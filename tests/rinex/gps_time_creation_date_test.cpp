@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "rinex/creation_time.h"
+
+namespace {
+
+std::string creation_date(int64_t seconds) {
+    char text[21];
+    format_creation_date(seconds, text, sizeof text);
+    return text;
+}
+
+TEST(CreationDate, FormatsDayMonthYearHourMinute) {
+    EXPECT_EQ(creation_date(1362492420), "5-MAR-13 14:07");   // day not padded
+    EXPECT_EQ(creation_date(1798254540), "26-DEC-26 03:09");
+    EXPECT_EQ(creation_date(946684799), "31-DEC-99 23:59");   // seconds are dropped
+    EXPECT_EQ(creation_date(946684800), "1-JAN-00 00:00");
+    EXPECT_EQ(creation_date(0), "1-JAN-70 00:00");
+}
+
+TEST(CreationDate, FixedClockFromTheEnvironment) {
+    ASSERT_EQ(setenv(kCreationTimeVariable, "1362492420", 1), 0);
+    EXPECT_EQ(creation_time_now(), 1362492420);
+    ASSERT_EQ(setenv(kCreationTimeVariable, "-86400", 1), 0);
+    EXPECT_EQ(creation_time_now(), -86400);
+    for (const char* unusable : {"", "12x", " 12", "99999999999999999999999"}) {
+        ASSERT_EQ(setenv(kCreationTimeVariable, unusable, 1), 0);
+        int64_t before = static_cast<int64_t>(std::time(nullptr));
+        int64_t now = creation_time_now();
+        EXPECT_GE(now, before) << "'" << unusable << "' falls back to the real clock";
+        EXPECT_LE(now, before + 5);
+    }
+    unsetenv(kCreationTimeVariable);
+    EXPECT_NEAR(static_cast<double>(creation_time_now()), static_cast<double>(std::time(nullptr)), 5);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// One measurement epoch assembled from MID 28 measurements and closed by a MID 7 clock
+// message; shared by the rinex and rtcm kinds.
+#pragma once
+#include <cstdint>
+
+#include "codec/records_navigation.h"
+
+inline constexpr uint32_t kEpochChannelCount = 12;
+inline constexpr int32_t kEpochInitialWeek = 1024;
+
+// One channel's latest measurement.
+struct ChannelSlot {
+    uint32_t in_use;             // the MID 28 sync flags: 0 leaves the slot counted as empty
+    uint32_t sv_id;              // satellite PRN
+    double gps_software_time;    // receiver software time, s of week
+    double pseudorange;          // m
+    double carrier_frequency;    // m/s (single-precision value widened)
+    double carrier_phase;        // m
+    uint32_t sync_flags;
+    double min_cno;              // least of the ten C/N0 samples, dB-Hz
+    uint32_t time_in_track;      // ms
+    uint32_t phase_error_count;
+    uint32_t low_power_count;
+};
+
+// A value-initialised epoch (ObservationEpoch{}) is in its initial state.
+struct ObservationEpoch {
+    int32_t gps_week = kEpochInitialWeek;  // full GPS week from the latest MID 7
+    double gps_tow = 0.0;                  // s of week from the latest MID 7
+    uint32_t sv_count = 0;                 // satellites used, latest MID 7
+    uint32_t clock_drift = 0;              // Hz, set by every MID 7 before use
+    uint32_t clock_bias = 0;               // ns, set by every MID 7 before use
+    ChannelSlot slots[kEpochChannelCount] = {};  // indexed by receiver channel
+    uint32_t match_count = 0;              // slots that passed the consistency test
+    double epoch_time = 0.0;               // s of week of the epoch as written
+};
+
+// Copies the MID 7 clock state into the epoch (tow from hundredths to seconds).
+void set_epoch_clock(ObservationEpoch* epoch, const ClockStatusRecord& clock);
+
+// Overwrites the measurement's channel slot. A channel of 12 or more is reported on
+// standard error and ignored (result -1); otherwise the result is 1.
+int32_t store_measurement(ObservationEpoch* epoch, const NavLibMeasurementRecord& measurement);
+
+// Keeps the occupied slots whose software time lies within 0.1 s of the clock time
+// (MID 7 tow plus clock bias), reports and drops the others, and sets `match_count`
+// and `epoch_time` (first matching slot's software time less the bias). Returns
+// `match_count`.
+uint32_t check_epoch_consistency(ObservationEpoch* epoch);
+
+// Empties the epoch for the next MID 7; the clock drift and bias keep their values.
+void reset_epoch(ObservationEpoch* epoch);

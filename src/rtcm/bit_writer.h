@@ -1,0 +1,10 @@
+// Lays fields into an RTCM payload buffer, most significant bit first.
+#pragma once
+#include <cstdint>
+
+// Writes the `count` low bits of `value` at bit `position` of `buffer` (bit 0 is the
+// most significant bit of byte 0). Each target bit is set or cleared on its own, so
+// the buffer need not be cleared and bits outside the field keep their values. A
+// signed quantity is passed as its two's-complement pattern; a value too wide for its
+// field is cut to its low bits. Returns `count`; a count of 0 or less writes nothing.
+int32_t put_bits(uint8_t* buffer, uint32_t position, int32_t count, uint32_t value);

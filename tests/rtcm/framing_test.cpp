@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "rtcm/bit_writer.h"
+#include "rtcm/crc24q.h"
+#include "rtcm/rtcm_frame.h"
+#include "rtcm_bits.h"
+#include "support/capture.h"
+
+namespace {
+
+uint32_t crc_of(const std::vector<uint8_t>& bytes) {
+    const ByteRange range{bytes.data(), static_cast<uint32_t>(bytes.size())};
+    return crc24q(&range, 1);
+}
+
+std::vector<uint8_t> counting_payload(size_t n) {
+    std::vector<uint8_t> p(n);
+    for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(i * 37 + 11);
+    return p;
+}
+
+TEST(Crc24q, CheckValueOfTheNineDigits) {
+    const char* digits = "123456789";
+    const ByteRange range{reinterpret_cast<const uint8_t*>(digits), 9};
+    EXPECT_EQ(crc24q(&range, 1), 0xCDE703u);
+}
+
+TEST(Crc24q, SplittingIntoRangesDoesNotChangeTheResult) {
+    const std::vector<uint8_t> bytes = counting_payload(300);
+    const uint32_t whole = crc_of(bytes);
+    for (uint32_t cut : {0u, 1u, 3u, 150u, 299u, 300u}) {
+        const ByteRange ranges[3] = {{bytes.data(), cut}, {bytes.data() + cut, 0}, {bytes.data() + cut, 300 - cut}};
+        EXPECT_EQ(crc24q(ranges, 3), whole) << "cut at " << cut;
+    }
+    EXPECT_EQ(crc24q(nullptr, 0), 0u);
+}
+
+TEST(PutBits, MessageNumberAtPositionZeroKeepsTheBitsAfterIt) {
+    uint8_t buffer[2] = {0x00, 0x05};
+    EXPECT_EQ(put_bits(buffer, 0, 12, 1002), 12);
+    EXPECT_EQ(buffer[0], 0x3E);
+    EXPECT_EQ(buffer[1], 0xA5);  // high nibble 0xA, low nibble untouched
+
+    uint8_t ones[2] = {0xFF, 0xFF};
+    put_bits(ones, 0, 12, 1002);
+    EXPECT_EQ(ones[0], 0x3E);
+    EXPECT_EQ(ones[1], 0xAF);
+}
+
+TEST(PutBits, NegativeValueGivesItsLowBitsAndTheFieldIsOverwritten) {
+    uint8_t buffer[4];
+    std::memset(buffer, 0xFF, sizeof buffer);
+    EXPECT_EQ(put_bits(buffer, 6, 20, static_cast<uint32_t>(-524288)), 20);
+    EXPECT_EQ(get_bits(buffer, 6, 20), 0x80000u);
+    EXPECT_EQ(get_bits(buffer, 0, 6), 0x3Fu);   // before the field
+    EXPECT_EQ(get_bits(buffer, 26, 6), 0x3Fu);  // after it
+
+    put_bits(buffer, 6, 22, static_cast<uint32_t>(-1));
+    EXPECT_EQ(get_bits(buffer, 6, 22), 0x3FFFFFu);
+    put_bits(buffer, 3, 4, 0x1234);  // too wide: only the low four bits go in
+    EXPECT_EQ(get_bits(buffer, 3, 4), 0x4u);
+}
+
+TEST(PutBits, CountOfZeroOrLessWritesNothing) {
+    uint8_t buffer[2] = {0x5A, 0xA5};
+    EXPECT_EQ(put_bits(buffer, 3, 0, 0xFFFFFFFF), 0);
+    EXPECT_EQ(put_bits(buffer, 3, -4, 0xFFFFFFFF), -4);
+    EXPECT_EQ(buffer[0], 0x5A);
+    EXPECT_EQ(buffer[1], 0xA5);
+}
+
+TEST(PutBits, FullWidthThirtyTwoBitField) {
+    uint8_t buffer[5] = {};
+    put_bits(buffer, 4, 32, 0x89ABCDEFu);
+    EXPECT_EQ(get_bits(buffer, 4, 32), 0x89ABCDEFu);
+    EXPECT_EQ(buffer[0], 0x08);
+    EXPECT_EQ(buffer[4], 0xF0);
+}
+
+TEST(RtcmFrame, HeaderPayloadAndCrcOnTheStream) {
+    struct Case { uint32_t length; uint8_t b1, b2; };
+    for (const Case& c : {Case{20, 0x00, 0x14}, Case{256, 0x01, 0x00}, Case{1023, 0x03, 0xFF}, Case{0, 0x00, 0x00}}) {
+        const std::vector<uint8_t> payload = counting_payload(c.length);
+        CapturedOutput out;
+        ASSERT_EQ(write_rtcm_frame(out.stream(), payload.data(), c.length), 0);
+        const std::string s = out.text();
+        ASSERT_EQ(s.size(), c.length + 6u);
+        std::vector<uint8_t> expected = {0xD3, c.b1, c.b2};
+        expected.insert(expected.end(), payload.begin(), payload.end());
+        const uint32_t crc = crc_of(expected);
+        expected.push_back(static_cast<uint8_t>(crc >> 16));
+        expected.push_back(static_cast<uint8_t>(crc >> 8));
+        expected.push_back(static_cast<uint8_t>(crc));
+        EXPECT_EQ(std::vector<uint8_t>(s.begin(), s.end()), expected) << "length " << c.length;
+        // The CRC over the whole frame including its CRC is zero, as decoders check it.
+        EXPECT_EQ(crc_of(expected), 0u);
+    }
+}
+
+TEST(RtcmFrame, PayloadTooLongForTheLengthFieldIsRefused) {
+    const std::vector<uint8_t> payload = counting_payload(1024);
+    CapturedOutput out;
+    EXPECT_EQ(write_rtcm_frame(out.stream(), payload.data(), 1024), -1);
+    EXPECT_TRUE(out.text().empty());
+}
+
+// A stream that records each write the C library passes down to it.
+struct WriteLog {
+    std::vector<size_t> sizes;
+    bool fail = false;
+};
+
+ssize_t log_write(void* cookie, const char*, size_t size) {
+    auto* log = static_cast<WriteLog*>(cookie);
+    log->sizes.push_back(size);
+    if (log->fail) return -1;
+    return static_cast<ssize_t>(size);
+}
+
+FILE* open_logged_stream(WriteLog* log) {
+    cookie_io_functions_t io{};
+    io.write = log_write;
+    FILE* f = fopencookie(log, "w", io);
+    if (f) setvbuf(f, nullptr, _IONBF, 0);  // as the driver sets it up for this kind
+    return f;
+}
+
+TEST(RtcmFrame, OneWholeWritePerFrameOnAnUnbufferedStream) {
+    WriteLog log;
+    FILE* f = open_logged_stream(&log);
+    ASSERT_NE(f, nullptr);
+    const std::vector<uint8_t> payload = counting_payload(62);
+    EXPECT_EQ(write_rtcm_frame(f, payload.data(), 62), 0);
+    EXPECT_EQ(log.sizes, std::vector<size_t>{68});
+    std::fclose(f);
+}
+
+TEST(RtcmFrame, ShortWriteReturnsMinusOneWithoutRetry) {
+    WriteLog log;
+    log.fail = true;
+    FILE* f = open_logged_stream(&log);
+    ASSERT_NE(f, nullptr);
+    const std::vector<uint8_t> payload = counting_payload(20);
+    EXPECT_EQ(write_rtcm_frame(f, payload.data(), 20), -1);
+    EXPECT_FALSE(log.sizes.empty());
+    std::fclose(f);
+
+    FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    setvbuf(full, nullptr, _IONBF, 0);
+    EXPECT_EQ(write_rtcm_frame(full, payload.data(), 20), -1);
+    std::fclose(full);
+}
+
+}  // namespace

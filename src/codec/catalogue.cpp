@@ -1,0 +1,54 @@
+#include "codec/catalogue.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr size_t kMaxSpecs = 256;
+
+struct CatalogueIndex {
+    std::array<const MessageSpec*, kMaxSpecs> sorted{};  // by key
+    size_t size = 0;
+    // For each MID, the first sorted entry with that MID and the number of entries.
+    std::array<uint16_t, 256> first{};
+    std::array<uint16_t, 256> count{};
+};
+
+const CatalogueIndex& catalogue_index() {
+    static const CatalogueIndex index = [] {
+        CatalogueIndex ix;
+        for (auto group : {navigation_messages(), status_messages(), navlib_messages(), text_messages(),
+                           extended_43_50_messages(), extended_51_77_messages(), extended_line_messages(),
+                           extended_raw_messages(), host_messages()})
+            for (const MessageSpec* spec : group)
+                if (ix.size < kMaxSpecs) ix.sorted[ix.size++] = spec;
+        std::sort(ix.sorted.begin(), ix.sorted.begin() + ix.size,
+                  [](const MessageSpec* a, const MessageSpec* b) {
+                      return key_mid(a->key) != key_mid(b->key) ? key_mid(a->key) < key_mid(b->key)
+                                                                : key_sid(a->key) < key_sid(b->key);
+                  });
+        for (size_t i = ix.size; i-- > 0;) {
+            uint32_t mid = key_mid(ix.sorted[i]->key);
+            ix.first[mid] = static_cast<uint16_t>(i);
+            ++ix.count[mid];
+        }
+        return ix;
+    }();
+    return index;
+}
+
+}  // namespace
+
+const MessageSpec* catalogue_find(MessageKey key) {
+    const CatalogueIndex& ix = catalogue_index();
+    uint32_t mid = key_mid(key);
+    for (uint32_t i = ix.first[mid], end = ix.first[mid] + ix.count[mid]; i < end; ++i)
+        if (ix.sorted[i]->key == key) return ix.sorted[i];
+    return nullptr;
+}
+
+std::span<const MessageSpec* const> catalogue_all() {
+    const CatalogueIndex& ix = catalogue_index();
+    return {ix.sorted.data(), ix.size};
+}

@@ -1,0 +1,55 @@
+// The catalogue: every message key with a layout, its record and its dump line.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+#include "codec/dump_line.h"
+#include "codec/layout.h"
+#include "codec/message_key.h"
+
+struct MessageSpec {
+    MessageKey key;
+    const char* record_name;
+    uint16_t record_length;       // bytes of the record's image
+    uint16_t length;              // exact payload length, MID (and SID) included
+    std::initializer_list<FieldSpec> fields;
+    DumpLine line;
+    CustomDecodeFn decode = nullptr;  // for counted or variable parts; else the fixed rule
+};
+
+// The spec for a key, or nullptr when the key has no layout.
+const MessageSpec* catalogue_find(MessageKey key);
+
+// Every spec of the catalogue, for tests that walk all keys.
+std::span<const MessageSpec* const> catalogue_all();
+
+// The message groups; each is defined in its own messages_*.cpp file.
+std::span<const MessageSpec* const> navigation_messages();   // MIDs 2, 4, 7, 8, 28, 41
+std::span<const MessageSpec* const> status_messages();       // MIDs 5 to 20
+std::span<const MessageSpec* const> navlib_messages();       // MIDs 27 to 31
+std::span<const MessageSpec* const> text_messages();         // MIDs 10, 255
+std::span<const MessageSpec* const> extended_43_50_messages();
+std::span<const MessageSpec* const> extended_51_77_messages();
+std::span<const MessageSpec* const> extended_line_messages(); // MIDs 161 to 234 with lines
+std::span<const MessageSpec* const> extended_raw_messages();  // MIDs 161 to 232 without lines
+std::span<const MessageSpec* const> host_messages();          // MIDs 128 to 170
+
+// Compile-time checks of a fixed-length spec: rows in wire order without overlap, ending
+// exactly at the message's length, inside the record; the line's formats fit its fields.
+consteval bool spec_is_consistent(const MessageSpec& spec) {
+    uint32_t header = mid_carries_sid_constexpr(key_mid(spec.key)) ? 2 : 1;
+    uint32_t next = header;
+    for (const FieldSpec& f : spec.fields) {
+        if (f.image_offset + (f.blocks - 1u) * f.block_image_stride + f.count * storage_size(f.type) >
+            spec.record_length)
+            return false;
+        if (f.blocks == 1) {
+            if (f.wire_offset < next) return false;
+            next = f.wire_offset + f.count * f.width;
+        }
+    }
+    if (spec.decode == nullptr && fields_end(spec.fields) > spec.length) return false;
+    if (spec.decode == nullptr && spec.fields.size() > 0 && fields_end(spec.fields) != spec.length) return false;
+    return line_matches(spec.line);
+}

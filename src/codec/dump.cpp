@@ -1,0 +1,91 @@
+#include "codec/dump.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "codec/catalogue.h"
+#include "codec/decode.h"
+#include "codec/dump_line.h"
+#include "codec/status.h"
+
+uint32_t dump_options = 0;
+
+namespace {
+
+constexpr size_t kDumpOutputSize = 1024;
+
+// The MID (and SID), then ",%02X" for every byte of the record's image.
+uint32_t build_raw_bytes_line(MessageKey key, const uint8_t* record, int32_t record_length, bool with_sid,
+                              char* line, size_t* length) {
+    if (record_length > static_cast<int32_t>(kMessageRecordSize)) return kStatusCountTooLarge;
+    static constexpr char hex[] = "0123456789ABCDEF";
+    char* end = line + kDumpLineSize - 1;
+    char* p = std::to_chars(line, end, key_mid(key)).ptr;
+    auto put_byte = [&](uint32_t b) {
+        if (end - p < 3) { p = end; return; }
+        *p++ = ',';
+        *p++ = hex[b >> 4];
+        *p++ = hex[b & 15];
+    };
+    if (with_sid) put_byte(key_sid(key));
+    for (int32_t i = 0; i < record_length && p < end; ++i) put_byte(record[i]);
+    *p = '\0';
+    *length = p - line;
+    return kStatusOk;
+}
+
+LineKind line_kind_of(MessageKey key, const MessageSpec* spec) {
+    if (spec) return spec->line.kind;
+    return key == message_key(225, 0) ? LineKind::RawBytesWithSid : LineKind::RawBytes;
+}
+
+}  // namespace
+
+uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record_length, char* output,
+                          uint32_t* capacity) {
+    if (!record_ptr || !output || !capacity) return kStatusCountTooLarge;
+    const uint8_t* record = static_cast<const uint8_t*>(record_ptr);
+    const MessageSpec* spec = catalogue_find(key);
+
+    char line[kDumpLineSize];
+    line[0] = '\0';
+    size_t length = 0;
+    LineKind kind = line_kind_of(key, spec);
+    if (kind == LineKind::Own) {
+        if (spec->line.custom) spec->line.custom(record, record_length, line, sizeof line);
+        else build_table_line(spec->line, record, line);
+        length = std::strlen(line);
+    } else {
+        uint32_t status = build_raw_bytes_line(key, record, record_length, kind == LineKind::RawBytesWithSid,
+                                               line, &length);
+        if (status != kStatusOk) {
+            *capacity = 0;
+            return status;
+        }
+    }
+
+    // A line is handed back whole with its "\r\n", or not at all: one that would not fit
+    // the output with its line end is dropped rather than written cut.
+    if (length < 2 || *capacity < 3 || length > *capacity - 3) return kStatusTooShort;
+    std::memcpy(output, line, length);
+    std::memcpy(output + length, "\r\n", 3);
+    *capacity = static_cast<uint32_t>(length + 2);
+    return kStatusOk;
+}
+
+int32_t dump_handle_packet(const Packet* packet, FILE* output, void*) {
+    if (packet == nullptr || packet->length == 0) return 1;
+    uint32_t options = dump_options;
+    MessageKey key = 0;
+    MessageRecord record;
+    std::memset(record.bytes, 0, sizeof record.bytes);  // bytes no field fills print as 00
+    int32_t record_length = 0;
+    uint32_t status = decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
+    if (status != kStatusOk) return static_cast<int32_t>(status);
+
+    char text[kDumpOutputSize];
+    uint32_t capacity = sizeof text;
+    status = format_dump_line(key, record.bytes, record_length, text, &capacity);
+    if (status == kStatusOk && output) std::fwrite(text, 1, capacity, output);
+    return static_cast<int32_t>(status);
+}

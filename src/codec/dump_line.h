@@ -1,0 +1,125 @@
+// Dump lines as data: a line is its formats, each with the record fields it prints, in order.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "codec/layout.h"
+
+// What is done to a field's value before its conversion prints it.
+enum class ArgTransform : uint8_t {
+    None,
+    Scale,          // double product value x factor
+    ScaleFloat,     // single-precision product
+    ScaleTruncate,  // double product truncated toward zero to a whole number
+    DivideFloat,    // single-precision quotient
+};
+
+struct LineArg {
+    uint16_t image_offset;  // of the field in the record (of its first repetition)
+    WireType type;
+    ArgTransform transform = ArgTransform::None;
+    double factor = 0;
+};
+
+#define ARG(R, f) LineArg{static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>()}
+#define ARG_SCALED(R, f, k) \
+    LineArg{static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), ArgTransform::Scale, k}
+#define ARG_SCALED_FLOAT(R, f, k)                                                               \
+    LineArg{static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
+            ArgTransform::ScaleFloat, k}
+#define ARG_SCALED_TRUNCATED(R, f, k)                                                           \
+    LineArg{static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
+            ArgTransform::ScaleTruncate, k}
+#define ARG_DIVIDED_FLOAT(R, f, k)                                                              \
+    LineArg{static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
+            ArgTransform::DivideFloat, k}
+
+// One format and its arguments, printed `repeat` times, the fields `stride` bytes further
+// into the record each time.
+struct LinePiece {
+    const char* format;
+    std::initializer_list<LineArg> args;
+    uint16_t repeat = 1;
+    uint16_t stride = 0;
+};
+
+// Pieces printed together for each of `repeat` blocks of the record (`stride` bytes apart).
+struct LineBlock {
+    std::initializer_list<LinePiece> pieces;
+    uint16_t repeat = 1;
+    uint16_t stride = 0;
+};
+
+enum class LineKind : uint8_t {
+    Own,               // the message's own line
+    RawBytes,          // the MID, then each byte of the record's image
+    RawBytesWithSid,   // the MID and the SID, then each byte of the image
+};
+
+// Writes a message's whole line into `line` (size bytes, NUL-terminated), for lines that
+// need more than formats and fields (name tables, texts, error texts).
+using CustomLineFn = void (*)(const uint8_t* record, int32_t record_length, char* line, size_t size);
+
+struct DumpLine {
+    LineKind kind = LineKind::RawBytes;
+    LinePiece head = {nullptr, {}};              // first format, bounded by the line buffer
+    std::initializer_list<LineBlock> parts = {}; // each piece bounded by the piece buffer
+    CustomLineFn custom = nullptr;
+};
+
+inline constexpr size_t kDumpLineSize = 4096;
+inline constexpr size_t kDumpPieceSize = 250;
+
+// Formats one repetition of a piece as one bounded formatted write would (snprintf
+// semantics): writes at most size - 1 characters and a NUL, returns the full length.
+size_t format_piece(char* out, size_t size, const char* format, std::initializer_list<LineArg> args,
+                    const uint8_t* record, uint32_t base);
+
+// Builds the line from its head and parts into `line` (kDumpLineSize bytes).
+void build_table_line(const DumpLine& spec, const uint8_t* record, char* line);
+
+// Appends a piece's text to the line of `line_length` characters within kDumpLineSize,
+// as append_text does; returns the new length.
+size_t append_piece(char* line, size_t line_length, const char* piece, size_t piece_length);
+
+// Compile-time check that every conversion of a format has an argument of a fitting kind.
+consteval bool format_matches(const char* format, std::initializer_list<LineArg> args) {
+    const LineArg* arg = args.begin();
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0') ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (*p == '.') { ++p; while (*p >= '0' && *p <= '9') ++p; }
+        while (*p == 'l' || *p == 'h') ++p;
+        if (arg == args.end()) return false;
+        bool floating = is_float_type(arg->type) || arg->transform == ArgTransform::Scale ||
+                        arg->transform == ArgTransform::ScaleFloat || arg->transform == ArgTransform::DivideFloat;
+        bool text = arg->type == WireType::TEXT;
+        switch (*p) {
+            case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
+                if (floating || text) return false;
+                break;
+            case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+                if (!floating) return false;
+                break;
+            case 's':
+                if (!text) return false;
+                break;
+            default:
+                return false;
+        }
+        ++arg;
+    }
+    return arg == args.end();
+}
+
+consteval bool line_matches(const DumpLine& line) {
+    if (line.head.format && !format_matches(line.head.format, line.head.args)) return false;
+    for (const LineBlock& block : line.parts)
+        for (const LinePiece& piece : block.pieces)
+            if (!format_matches(piece.format, piece.args)) return false;
+    return true;
+}

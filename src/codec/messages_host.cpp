@@ -1,0 +1,3 @@
+#include "codec/catalogue.h"
+
+std::span<const MessageSpec* const> host_messages() { return {}; }

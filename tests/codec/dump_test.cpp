@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codec/dump.h"
+#include "codec/status.h"
+#include "support/capture.h"
+
+namespace {
+
+std::string dump(const std::vector<Bytes>& payloads) { return run_handler(dump_handle_packet, nullptr, payloads); }
+
+struct DumpOptions {
+    explicit DumpOptions(uint32_t v) : saved(dump_options) { dump_options = v; }
+    ~DumpOptions() { dump_options = saved; }
+    uint32_t saved;
+};
+
+}  // namespace
+
+TEST(DumpRawBytes, RawCopyLines) {
+    EXPECT_EQ(dump({PayloadBuilder(190).raw({0x01, 0xAB})}), "190,01,AB\r\n");
+    EXPECT_EQ(dump({PayloadBuilder(225, 0).raw({0xFE})}), "225,00,FE\r\n");
+    EXPECT_EQ(dump({Bytes{228}}), "228\r\n");
+}
+
+TEST(DumpRawBytes, LongLinesAreWrittenWholeOrNotAtAll) {
+    // 3 + 3 x 339 = 1020 characters fit with their line end; 1023 would not.
+    std::string fits = dump({PayloadBuilder(190).repeat_u8(0x5A, 339)});
+    ASSERT_EQ(fits.size(), 1022u);
+    EXPECT_EQ(fits.substr(fits.size() - 5), ",5A\r\n");
+    EXPECT_EQ(dump({PayloadBuilder(190).repeat_u8(0x5A, 340)}), "");
+    EXPECT_EQ(dump({PayloadBuilder(190).repeat_u8(0x5A, 400)}), "");
+}
+
+TEST(DumpHandler, EmptyPacketAndFailedDecodeWriteNothing) {
+    CapturedOutput out;
+    Packet empty{nullptr, 0, 0, 0};
+    EXPECT_EQ(dump_handle_packet(nullptr, out.stream(), nullptr), 1);
+    EXPECT_EQ(dump_handle_packet(&empty, out.stream(), nullptr), 1);
+    EXPECT_EQ(feed(dump_handle_packet, nullptr, out.stream(), PayloadBuilder(2).zeros(41)),
+              static_cast<int32_t>(kStatusBytesLeftOver));
+    EXPECT_EQ(feed(dump_handle_packet, nullptr, out.stream(), Bytes{3}), static_cast<int32_t>(kStatusNoLayout));
+    EXPECT_EQ(feed(dump_handle_packet, nullptr, out.stream(), Bytes{190, 7}), 0);
+    EXPECT_EQ(out.text(), "190,07\r\n");
+}
+
+TEST(FormatDumpLine, HandBackRules) {
+    uint8_t record[2] = {0x01, 0xAB};
+    char out[64];
+    uint32_t capacity = 12;  // "190,01,AB" and "\r\n" and the terminator
+    EXPECT_EQ(format_dump_line(message_key(190), record, 2, out, &capacity), kStatusOk);
+    EXPECT_EQ(capacity, 11u);
+    EXPECT_STREQ(out, "190,01,AB\r\n");
+
+    capacity = 11;
+    EXPECT_EQ(format_dump_line(message_key(190), record, 2, out, &capacity), kStatusTooShort);
+    EXPECT_EQ(capacity, 11u);
+
+    capacity = sizeof out;
+    EXPECT_EQ(format_dump_line(message_key(190), record, 2049, out, &capacity), kStatusCountTooLarge);
+    EXPECT_EQ(capacity, 0u);
+    EXPECT_EQ(format_dump_line(message_key(190), nullptr, 2, out, &capacity), kStatusCountTooLarge);
+    EXPECT_EQ(format_dump_line(message_key(190), record, 2, nullptr, &capacity), kStatusCountTooLarge);
+    EXPECT_EQ(format_dump_line(message_key(190), record, 2, out, nullptr), kStatusCountTooLarge);
+}
+
+TEST(DumpNavigation, Mid2) {
+    Bytes p = PayloadBuilder(2).i32(-1000).i32(2000).i32(3000000).i16(-12).i16(8).i16(0)
+                  .u8(4).u8(7).u8(1).u16(1721).u32(34567800).u8(7)
+                  .raw({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    EXPECT_EQ(dump({p}), "2,-1000,2000,3000000,-1.500,1.000,0.000,4,1.4,1,1721,34567800,7,1,2,3,4,5,6,7,8,9,10,11,12\r\n");
+}
+
+TEST(DumpNavigation, Mid4PrintsAllTwelveChannels) {
+    PayloadBuilder p(4);
+    p.i16(-2).u32(34567800).u8(0);
+    p.u8(5).u8(255).u8(91).u16(0x00BF).raw({40, 41, 42, 43, 44, 45, 46, 47, 48, 49});
+    p.zeros(11 * 15);
+    std::string expected = "4,-2,34567800,0,5,382,45,191,40,41,42,43,44,45,46,47,48,49";
+    for (int i = 0; i < 11; ++i) expected += ",0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+    EXPECT_EQ(dump({p}), expected + "\r\n");
+}
+
+TEST(DumpNavigation, Mid7AndMid8CarryNoMidPrefix) {
+    Bytes clock = PayloadBuilder(7).u16(1721).u32(34567800).u8(9).u32(94000).u32(0xFFFFFFFF).u32(345678000);
+    EXPECT_EQ(dump({clock}),
+              "Week:1721  TOW:34567800  EstGPSTime:345678000 ms  SVCnt:9  Clock Drift:94000 Hz  "
+              "Clock Bias:4294967295 ns\r\n");
+    PayloadBuilder sub(8);
+    sub.u8(3).u8(17);
+    for (uint32_t w = 0; w < 10; ++w) sub.u32(0x8B0000A0u + w);
+    EXPECT_EQ(dump({sub}),
+              ": 03 17 8b0000a0 8b0000a1 8b0000a2 8b0000a3 8b0000a4 8b0000a5 8b0000a6 8b0000a7 "
+              "8b0000a8 8b0000a9 \r\n");
+}
+
+TEST(DumpNavigation, Mid28InBothByteOrders) {
+    auto measurement = [](bool alternate) {
+        PayloadBuilder p(28);
+        p.u8(3).u32(1000).u8(17).f64(100.0, alternate).f64(12000000.0, alternate).f32(-1234.5f)
+            .f64(-0.5, alternate).u16(500).u8(0x17).repeat_u8(40, 10).u16(1).u16(2).i16(-3).u8(4).u8(5);
+        return Bytes(p);
+    };
+    const char* expected =
+        "28,3,1000,17,1.0000000000e+02,1.2000000000e+07,-1.2345000000e+03,-5.0000000000e-01,500,23,"
+        "40,40,40,40,40,40,40,40,40,40,1,2,-3,4,5\r\n";
+    EXPECT_EQ(dump({measurement(false)}), expected);
+    DumpOptions alternate(0xA0000000u);
+    EXPECT_EQ(dump({measurement(true)}), expected);
+    EXPECT_NE(dump({measurement(false)}), expected);
+}
+
+TEST(DumpNavigation, Mid41PrintsAllFieldsWithTheirSignedness) {
+    Bytes p = PayloadBuilder(41).u16(0).u16(0x84).u16(1721).u32(345678000).u16(2013).u8(1).u8(2).u8(3).u8(4)
+                  .u16(59999).u32(0x80000001).i32(-481173000).i32(115000000).i32(-1234).i32(5678).u8(21)
+                  .u16(100).u16(35999).i16(-1).i16(-2).i16(3).u32(4).u32(5).u32(6).u16(7).i32(-8).u32(9)
+                  .i32(-10).u32(11).u32(12).u16(13).u16(14).u8(15).u8(16).u8(17);
+    EXPECT_EQ(dump({p}),
+              "41,0,132,1721,345678000,2013,1,2,3,4,59999,2147483649,-481173000,115000000,-1234,5678,21,100,"
+              "35999,-1,-2,3,4,5,6,7,-8,9,-10,11,12,13,14,15,16,17\r\n");
+}

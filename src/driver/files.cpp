@@ -1,0 +1,63 @@
+#include "driver/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+// True when `path` names the regular file open as the input (the same device and
+// inode, whichever name or link reaches it). A path that does not exist is not it.
+bool is_input_file(const RunContext* context, const char* path) {
+    struct stat input_stat;
+    struct stat output_stat;
+    if (fstat(context->input_fd, &input_stat) != 0 || !S_ISREG(input_stat.st_mode)) return false;
+    if (stat(path, &output_stat) != 0) return false;
+    return input_stat.st_dev == output_stat.st_dev && input_stat.st_ino == output_stat.st_ino;
+}
+
+}  // namespace
+
+bool open_input(RunContext* context) {
+    if (context->input_path == nullptr) {
+        context->input_fd = 0;
+        return true;
+    }
+    context->input_fd = open(context->input_path, O_RDONLY | O_CLOEXEC);
+    if (context->input_fd < 0) {
+        std::perror(nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool open_output(RunContext* context) {
+    if (context->output_path == nullptr) {
+        context->output = stdout;
+        return true;
+    }
+    if (is_input_file(context, context->output_path)) {
+        std::fprintf(stderr, "Output file %s is the input file; refusing to overwrite it\n", context->output_path);
+        return false;
+    }
+    context->output = std::fopen(context->output_path, "wb");
+    if (context->output == nullptr) {
+        std::perror(nullptr);
+        return false;
+    }
+    return true;
+}
+
+int32_t close_output(RunContext* context) {
+    FILE* output = context->output;
+    if (output == nullptr) return 0;
+    context->output = nullptr;
+    int32_t error = context->output_errno;
+    errno = 0;
+    const bool flushed = std::fflush(output) == 0 && !std::ferror(output);
+    if (!flushed && error == 0) error = errno != 0 ? errno : EIO;
+    if (output != stdout && std::fclose(output) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    return error;
+}

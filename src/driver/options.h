@@ -1,0 +1,22 @@
+// The command line: -f/--infile, -F/--outfile, -o/--outtype, -2/--gsw230,
+// -h/--help, -?, -v/--version.
+#pragma once
+#include <cstdio>
+
+#include "driver/run_context.h"
+
+enum class OptionsOutcome {
+    run,                // options read; go on with the run
+    show_version,       // -v: version text, exit 0
+    show_usage,         // -h, -?, --help: usage text, exit 0
+    usage_error,        // unknown option or missing argument (the library said which)
+    wrong_output_type,  // -o named no output kind
+    out_of_memory,      // a path could not be copied
+};
+
+// Reads the options in command-line order into `context`. -v, -h and -? end the scan
+// at once, as does a bad -o value; of repeated -f, -F or -o the last one wins.
+OptionsOutcome parse_options(RunContext* context, int argc, char** argv);
+
+void print_usage();
+void print_version();

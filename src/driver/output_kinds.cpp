@@ -1,0 +1,72 @@
+#include "driver/output_kinds.h"
+
+#include <cstring>
+
+#include "codec/decode.h"
+#include "codec/dump.h"
+#include "nmea/nmea.h"
+#include "rinex/rinex_nav.h"
+#include "rinex/rinex_obs.h"
+#include "rtcm/rtcm.h"
+
+namespace {
+
+const OutputKind kOutputKinds[] = {
+    {"dump", OutputType::dump, dump_handle_packet},
+    {"nmea", OutputType::nmea, nmea_handle_packet},
+    {"rinex", OutputType::rinex, rinex_handle_packet},
+    {"rinex-nav", OutputType::rinex_nav, rinex_nav_handle_packet},
+    {"rtcm", OutputType::rtcm, rtcm_handle_packet},
+};
+
+}  // namespace
+
+const OutputKind* find_output_kind(const char* name) {
+    for (const OutputKind& kind : kOutputKinds) {
+        if (std::strcmp(kind.name, name) == 0) return &kind;
+    }
+    return nullptr;
+}
+
+bool start_output_kind(RunContext* context, int argc, char** argv) {
+    context->handler = kOutputKinds[static_cast<uint32_t>(context->output_type)].handler;
+    switch (context->output_type) {
+    case OutputType::dump:
+        dump_options = context->gsw230 ? kAlternateDoubleOrder : 0;
+        return true;
+    case OutputType::nmea:
+        return true;
+    case OutputType::rinex:
+        context->handler_context = rinex_obs_context_create(argc, argv, context->gsw230);
+        return context->handler_context != nullptr;
+    case OutputType::rinex_nav:
+        context->handler_context = rinex_nav_context_create(argc, argv);
+        return context->handler_context != nullptr;
+    case OutputType::rtcm:
+        context->handler_context = rtcm_context_create(argc, argv, context->gsw230);
+        if (context->handler_context == nullptr) return false;
+        std::setvbuf(context->output, nullptr, _IONBF, 0);
+        return true;
+    }
+    return false;
+}
+
+void stop_output_kind(RunContext* context) {
+    void* kind_context = context->handler_context;
+    context->handler_context = nullptr;
+    if (kind_context == nullptr) return;
+    switch (context->output_type) {
+    case OutputType::rinex:
+        rinex_obs_context_release(static_cast<RinexObsContext*>(kind_context));
+        break;
+    case OutputType::rinex_nav:
+        rinex_nav_context_release(static_cast<RinexNavContext*>(kind_context));
+        break;
+    case OutputType::rtcm:
+        rtcm_context_release(static_cast<RtcmContext*>(kind_context));
+        break;
+    case OutputType::dump:
+    case OutputType::nmea:
+        break;
+    }
+}

@@ -1,0 +1,22 @@
+// The five output kinds: their names on the command line, their handlers and
+// the contexts the driver creates for them.
+#pragma once
+#include "codec/packet.h"
+#include "driver/run_context.h"
+
+struct OutputKind {
+    const char* name;  // the -o value, case-sensitive
+    OutputType type;
+    PacketHandler handler;
+};
+
+// The kind named `name` exactly, or nullptr.
+const OutputKind* find_output_kind(const char* name);
+
+// Installs the handler of context->output_type and creates its context (rinex,
+// rinex-nav, rtcm); sets the dump options word; makes the output unbuffered for
+// rtcm. False when the kind's context cannot be created.
+bool start_output_kind(RunContext* context, int argc, char** argv);
+
+// Releases the kind's context without any further call into the kind.
+void stop_output_kind(RunContext* context);

@@ -1,0 +1,112 @@
+#include "driver/reader.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+int32_t refill_buffer(RunContext* context) {
+    uint8_t* buffer = context->read_buffer;
+    if (context->read_end == kReadBufferSize) {
+        uint32_t unread = context->read_end - context->read_pos;
+        std::memmove(buffer, buffer + context->read_pos, unread);
+        context->read_end = unread;
+        context->read_pos = 0;
+    }
+    ssize_t count;
+    do {
+        count = read(context->input_fd, buffer + context->read_end, kReadBufferSize - context->read_end);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        context->read_errno = errno;
+        return -1;
+    }
+    context->read_end += static_cast<uint32_t>(count);
+    return static_cast<int32_t>(count);
+}
+
+namespace {
+
+struct ReaderState {
+    RunContext* context;
+    bool input_done;  // end of input or a read error: only buffered bytes remain
+};
+
+// Makes `wanted` unread bytes available from read_pos; false when the input ends first.
+// A refill may move the unread bytes to the front of the buffer.
+bool buffer_holds(ReaderState& state, uint32_t wanted) {
+    RunContext* context = state.context;
+    while (context->read_end - context->read_pos < wanted) {
+        if (state.input_done) return false;
+        if (refill_buffer(context) <= 0) {
+            state.input_done = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Advances read_pos to the next 0xA0 0xA2 and returns true, or passes over everything
+// but the last buffered byte (it may be the first half of a split start sequence)
+// and returns false. Bytes passed over are counted in `skipped`.
+bool find_start_sequence(RunContext* context, uint32_t& skipped) {
+    const uint8_t* buffer = context->read_buffer;
+    const uint32_t last = context->read_end - 1;
+    uint32_t pos = context->read_pos;
+    while (pos < last) {
+        const void* hit = std::memchr(buffer + pos, 0xA0, last - pos);
+        if (hit == nullptr) break;
+        pos = static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - buffer);
+        if (buffer[pos + 1] == 0xA2) {
+            skipped += pos - context->read_pos;
+            context->read_pos = pos;
+            return true;
+        }
+        ++pos;
+    }
+    skipped += last - context->read_pos;
+    context->read_pos = last;
+    return false;
+}
+
+}  // namespace
+
+int32_t read_packets(RunContext* context) {
+    ReaderState state{context, false};
+    uint32_t skipped = 0;
+    for (;;) {
+        if (!buffer_holds(state, 8)) return context->read_errno;
+        if (!find_start_sequence(context, skipped)) continue;
+
+        // A candidate at read_pos. Each check below that fails passes over its 0xA0
+        // alone, so a frame starting inside the rejected span is still found. A frame
+        // that cannot complete because the input ended is passed over the same way.
+        if (!buffer_holds(state, 6)) {
+            ++context->read_pos;
+            continue;
+        }
+        const uint8_t* frame = context->read_buffer + context->read_pos;
+        const uint32_t length = static_cast<uint32_t>(frame[2]) << 8 | frame[3];
+        if (length > kMaxPayloadLength || !buffer_holds(state, length + 8)) {
+            ++context->read_pos;
+            continue;
+        }
+        frame = context->read_buffer + context->read_pos;
+        if (frame[length + 6] != 0xB0 || frame[length + 7] != 0xB3) {
+            ++context->read_pos;
+            continue;
+        }
+
+        Packet packet{frame + 4, length, static_cast<uint32_t>(frame[length + 4]) << 8 | frame[length + 5], skipped};
+        context->read_pos += length + 8;
+        if (context->read_pos == context->read_end) context->read_pos = context->read_end = 0;
+        errno = 0;
+        context->handler(&packet, context->output, context->handler_context);
+        skipped = 0;
+        if (std::ferror(context->output)) {
+            // Nothing more can be written: stop rather than convert into a dead stream.
+            context->output_errno = errno != 0 ? errno : EIO;
+            return context->read_errno;
+        }
+    }
+}

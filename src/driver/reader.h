@@ -1,0 +1,19 @@
+// The reader: pulls raw input into the context's buffer, finds SiRF binary frames
+// (0xA0 0xA2, length, payload, checksum, 0xB0 0xB3) and hands each payload to the
+// selected kind's handler.
+#pragma once
+#include <cstdint>
+
+#include "driver/run_context.h"
+
+// Largest payload whose frame fits the read buffer whole.
+constexpr uint32_t kMaxPayloadLength = kReadBufferSize - 8;
+
+// Runs until the input ends, a read fails or the output fails; returns read_errno
+// (0 unless a read failed). A failed write is recorded in output_errno.
+int32_t read_packets(RunContext* context);
+
+// Reads more input after read_end, first moving the unread bytes to the front when
+// the buffer is full. Returns the count read, 0 at end of input, negative on error
+// (with read_errno set). Interrupted reads are retried.
+int32_t refill_buffer(RunContext* context);

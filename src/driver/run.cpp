@@ -1,0 +1,72 @@
+#include "driver/run.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "driver/files.h"
+#include "driver/options.h"
+#include "driver/output_kinds.h"
+#include "driver/reader.h"
+#include "driver/run_context.h"
+
+namespace {
+
+int release_with(RunContext* context, int status) {
+    stop_output_kind(context);
+    run_context_release(context);
+    return status;
+}
+
+// Handles the options that end the run before any file is opened.
+int finish_options(RunContext* context, OptionsOutcome outcome) {
+    switch (outcome) {
+    case OptionsOutcome::show_version:
+        print_version();
+        return release_with(context, kExitSuccess);
+    case OptionsOutcome::show_usage:
+        print_usage();
+        return release_with(context, kExitSuccess);
+    case OptionsOutcome::usage_error:
+        print_usage();
+        return release_with(context, kExitUsageError);
+    case OptionsOutcome::wrong_output_type:
+        std::fputs("Wrong output type\n", stderr);
+        return release_with(context, kExitFailure);
+    case OptionsOutcome::out_of_memory:
+        std::perror(nullptr);
+        return release_with(context, kExitFailure);
+    case OptionsOutcome::run:
+        break;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace
+
+int run_skytrawl(int argc, char** argv) {
+    RunContext* context = run_context_create();
+    if (context == nullptr) {
+        std::perror(nullptr);
+        return kExitFailure;
+    }
+    // The C library prints the exponents of %e, %E and %g with at least two digits
+    // (1.5e+01), which every output kind relies on; nothing to select here.
+
+    const OptionsOutcome outcome = parse_options(context, argc, argv);
+    if (outcome != OptionsOutcome::run) return finish_options(context, outcome);
+
+    if (!open_input(context) || !open_output(context)) return release_with(context, kExitFailure);
+    if (!start_output_kind(context, argc, argv)) {
+        std::perror(nullptr);
+        return release_with(context, kExitFailure);
+    }
+
+    const int32_t read_error = read_packets(context);
+    // Whatever the kind still holds unwritten is dropped; what was written is kept.
+    stop_output_kind(context);
+    const int32_t write_error = close_output(context);
+    if (read_error != 0) std::fprintf(stderr, "%s\n", std::strerror(read_error));
+    if (write_error != 0) std::fprintf(stderr, "%s\n", std::strerror(write_error));
+    run_context_release(context);
+    return (read_error != 0 || write_error != 0) ? kExitFailure : kExitSuccess;
+}

@@ -1,0 +1,9 @@
+// The whole run of the program: options, files, output kind, reader, exit status.
+#pragma once
+
+// Exit statuses of the program.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;     // allocation, open, read or write failure; bad -o value
+constexpr int kExitUsageError = 2;  // unknown option or missing option argument
+
+int run_skytrawl(int argc, char** argv);

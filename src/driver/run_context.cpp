@@ -1,0 +1,23 @@
+#include "driver/run_context.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <new>
+
+RunContext* run_context_create() {
+    RunContext* context = new (std::nothrow) RunContext{};
+    if (context == nullptr) return nullptr;
+    context->output_type = OutputType::nmea;
+    context->input_fd = -1;
+    return context;
+}
+
+void run_context_release(RunContext* context) {
+    if (context == nullptr) return;
+    std::free(context->input_path);
+    std::free(context->output_path);
+    if (context->input_fd > 0) close(context->input_fd);
+    if (context->output != nullptr && context->output != stdout) std::fclose(context->output);
+    delete context;
+}

@@ -1,0 +1,34 @@
+// The state of one run: options, input descriptor, read buffer, output stream
+// and the selected output kind.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "codec/packet.h"
+
+enum class OutputType : uint32_t { dump = 0, nmea = 1, rinex = 2, rinex_nav = 3, rtcm = 4 };
+
+// Room for the largest frame the reader accepts: 8 bytes of framing around the payload.
+constexpr uint32_t kReadBufferSize = 1024;
+
+struct RunContext {
+    char* input_path;        // -f; nullptr means the standard input
+    char* output_path;       // -F; nullptr means the standard output
+    OutputType output_type;  // -o
+    uint32_t gsw230;         // -2: alternate byte order of double fields
+    int32_t input_fd;        // 0 for the standard input, -1 before opening
+    uint8_t read_buffer[kReadBufferSize];
+    uint32_t read_pos;       // first unread byte
+    uint32_t read_end;       // number of valid bytes in read_buffer
+    int32_t read_errno;      // error number of the last failed read
+    FILE* output;            // opened output, or stdout
+    PacketHandler handler;
+    void* handler_context;   // the kind's context; nullptr for dump and nmea
+    int32_t output_errno;    // error number of the first failed write; 0 while output is sound
+};
+
+// Returns a context with its initial values, or nullptr when memory is exhausted.
+RunContext* run_context_create();
+// Releases the paths, closes the input unless it is the standard input, closes the
+// output unless it is the standard output, and frees the context.
+void run_context_release(RunContext* context);

@@ -1,0 +1,77 @@
+#include "rinex/observation_epoch.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Slots whose software time is this close to the clock time belong to the epoch.
+constexpr double kSameEpochTolerance = 0.1;  // s
+
+double clock_bias_seconds(const ObservationEpoch& epoch) {
+    return epoch.clock_bias / 1000000000.0;
+}
+
+}  // namespace
+
+void set_epoch_clock(ObservationEpoch* epoch, const ClockStatusRecord& clock) {
+    epoch->gps_week = clock.gps_week;
+    epoch->gps_tow = clock.gps_tow / 100.0;
+    epoch->sv_count = clock.sv_count;
+    epoch->clock_drift = clock.clock_drift;
+    epoch->clock_bias = clock.clock_bias;
+}
+
+int32_t store_measurement(ObservationEpoch* epoch, const NavLibMeasurementRecord& measurement) {
+    if (measurement.channel >= kEpochChannelCount) {
+        std::fprintf(stderr, "skipped msg 28 record: wrong channel %u\n",
+                     static_cast<unsigned>(measurement.channel));
+        return -1;
+    }
+    uint8_t min_cno = measurement.cno[0];
+    for (uint8_t cno : measurement.cno) {
+        if (cno < min_cno) min_cno = cno;
+    }
+    ChannelSlot& slot = epoch->slots[measurement.channel];
+    slot.in_use = measurement.sync_flags;
+    slot.sv_id = measurement.sv_id;
+    slot.gps_software_time = measurement.gps_software_time;
+    slot.pseudorange = measurement.pseudorange;
+    slot.carrier_frequency = measurement.carrier_frequency;
+    slot.carrier_phase = measurement.carrier_phase;
+    slot.sync_flags = measurement.sync_flags;
+    slot.min_cno = min_cno;
+    slot.time_in_track = measurement.time_in_track;
+    slot.phase_error_count = measurement.phase_error_count;
+    slot.low_power_count = measurement.low_power_count;
+    return 1;
+}
+
+uint32_t check_epoch_consistency(ObservationEpoch* epoch) {
+    epoch->match_count = 0;
+    epoch->epoch_time = 0.0;
+    double bias = clock_bias_seconds(*epoch);
+    double current = epoch->gps_tow + bias;
+    for (ChannelSlot& slot : epoch->slots) {
+        if (slot.in_use == 0) continue;
+        // Written so that a NaN software time fails the test.
+        if (std::fabs(current - slot.gps_software_time) < kSameEpochTolerance) {
+            ++epoch->match_count;
+            if (epoch->epoch_time == 0.0) epoch->epoch_time = slot.gps_software_time - bias;
+        } else {
+            std::fprintf(stderr, "Found mid28 from different epoch. Current: %.5lf mid28: %.5lf\n",
+                         current, slot.gps_software_time);
+            slot.in_use = 0;
+        }
+    }
+    return epoch->match_count;
+}
+
+void reset_epoch(ObservationEpoch* epoch) {
+    epoch->gps_week = kEpochInitialWeek;
+    epoch->gps_tow = 0.0;
+    epoch->sv_count = 0;
+    for (ChannelSlot& slot : epoch->slots) slot.in_use = 0;
+    epoch->match_count = 0;
+    epoch->epoch_time = 0.0;
+}

@@ -1,0 +1,88 @@
+#include "rinex/rinex_obs.h"
+
+#include <cstdio>
+#include <new>
+
+#include "codec/decode.h"
+#include "codec/message_record.h"
+#include "rinex/creation_time.h"
+#include "rinex/rinex_obs_context.h"
+#include "rinex/rinex_obs_writer.h"
+
+namespace {
+
+constexpr uint32_t kHeaderMinimumSatellites = 3;
+
+bool is_position_fix(uint8_t mode1) {
+    uint32_t fix_kind = mode1 & 7u;
+    return fix_kind >= 3 && fix_kind <= 6;
+}
+
+}  // namespace
+
+RinexObsContext* rinex_obs_context_create(int, char**, uint32_t gsw230) {
+    RinexObsContext* context = new (std::nothrow) RinexObsContext{};
+    if (context == nullptr) return nullptr;
+    std::snprintf(context->program_name, sizeof context->program_name, "%s", "skytrawl");
+    format_creation_date(creation_time_now(), context->creation_date, sizeof context->creation_date);
+    context->options = gsw230 != 0 ? kAlternateDoubleOrder : 0;
+    return context;
+}
+
+void rinex_obs_context_release(RinexObsContext* context) { delete context; }
+
+int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigationRecord& fix) {
+    if (is_position_fix(fix.mode1)) {
+        context->approx_position[0] = static_cast<float>(fix.x_position);
+        context->approx_position[1] = static_cast<float>(fix.y_position);
+        context->approx_position[2] = static_cast<float>(fix.z_position);
+    }
+    return 1;
+}
+
+int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecord& clock,
+                                FILE* output) {
+    ObservationEpoch& epoch = context->epoch;
+    set_epoch_clock(&epoch, clock);
+    if (context->first_obs_set == 0 && epoch.sv_count >= kHeaderMinimumSatellites) {
+        gps_time_to_calendar(epoch.gps_week, epoch.gps_tow, &context->first_obs);
+        context->first_obs_set = 1;
+        write_obs_header(output, *context);
+        context->header_written = 1;
+    }
+    // Before the header the slots are kept; later measurements overwrite them.
+    if (context->header_written != 0) {
+        check_epoch_consistency(&epoch);
+        write_obs_epoch(output, epoch);
+        reset_epoch(&epoch);
+    }
+    return 1;
+}
+
+int32_t rinex_handle_packet(const Packet* packet, FILE* output, void* opaque_context) {
+    if (packet == nullptr || packet->length == 0) return 1;
+    RinexObsContext* context = static_cast<RinexObsContext*>(opaque_context);
+
+    MessageKey key = 0;
+    MessageRecord record;
+    int32_t record_length = 0;
+    uint32_t options = context->options;  // the decoder may change its copy
+    uint32_t status =
+        decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
+    if (status != kStatusOk) return static_cast<int32_t>(status);
+
+    switch (key) {
+        case message_key(2):
+            update_approx_position(context, record_as<MeasuredNavigationRecord>(record));
+            break;
+        case message_key(7):
+            close_observation_epoch(context, record_as<ClockStatusRecord>(record), output);
+            break;
+        case message_key(28):
+            store_measurement(&context->epoch, record_as<NavLibMeasurementRecord>(record));
+            break;
+        default:
+            break;
+    }
+    return 0;
+}

@@ -1,0 +1,127 @@
+#include "rinex/rinex_obs_writer.h"
+
+#include "rinex/gps_time.h"
+
+namespace {
+
+constexpr double kSpeedOfLight = 299792458.0;         // m/s
+constexpr double kL1Frequency = 1575420000.0;         // Hz
+// The largest and smallest values a 14-character field with three decimals holds.
+constexpr double kUpperPrintable = 9999999999.999;
+constexpr double kLowerPrintable = -999999999.999;
+// A phase error count the receiver uses to mark an unusable carrier phase.
+constexpr uint32_t kPhaseUnusable = 50;
+constexpr uint32_t kHalfCycleSyncBit = 0x2;  // set: carrier phase locked, no loss of lock
+
+bool printable(double value) {
+    return !(value > kUpperPrintable || value < kLowerPrintable);
+}
+
+// "G" and the PRN for GPS satellites, "S" and the last two digits for SBAS (PRN 100+).
+void append_satellite_name(char* text, uint32_t sv_id) {
+    text[0] = sv_id < 100 ? 'G' : 'S';
+    text[1] = sv_id < 10 ? ' ' : static_cast<char>('0' + (sv_id / 10) % 10);
+    text[2] = static_cast<char>('0' + sv_id % 10);
+}
+
+// Signal strength 1 to 9 from the weakest C/N0 sample, 6 dB-Hz per step.
+char strength_digit(double min_cno) {
+    int32_t n = static_cast<int32_t>(min_cno / 6);
+    if (n < 1) n = 1;
+    if (n > 9) n = 9;
+    return static_cast<char>('0' + n);
+}
+
+int32_t write_epoch_line(FILE* output, const ObservationEpoch& epoch) {
+    CalendarTime time{};
+    gps_time_to_calendar(epoch.gps_week, epoch.epoch_time, &time);
+    char line[82];
+    int length = std::snprintf(line, sizeof line, " %2u %2u %2u %2u %2u%11.7f  %1u%3u",
+                               static_cast<unsigned>(time.year % 100),
+                               static_cast<unsigned>(time.month), static_cast<unsigned>(time.day),
+                               static_cast<unsigned>(time.hour), static_cast<unsigned>(time.minute),
+                               time.seconds, 0u, epoch.match_count % 1000);
+    if (length < 0) return -1;
+    size_t used = static_cast<size_t>(length);
+    // Twelve names and the line end always fit behind the 32 characters of the time.
+    for (const ChannelSlot& slot : epoch.slots) {
+        if (slot.in_use == 0 || used + 3 >= sizeof line) continue;
+        append_satellite_name(line + used, slot.sv_id);
+        used += 3;
+    }
+    line[used++] = '\n';
+    return std::fwrite(line, 1, used, output) == used ? 0 : -1;
+}
+
+int32_t write_observation_line(FILE* output, const ObservationEpoch& epoch, const ChannelSlot& slot) {
+    double bias = epoch.clock_bias / 1000000000.0;
+    double drift = epoch.clock_drift;
+
+    double c1 = slot.pseudorange - bias * kSpeedOfLight;
+    double l1 = slot.carrier_phase == 0.0
+                    ? 0.0
+                    : (slot.carrier_phase / kSpeedOfLight - bias) * kL1Frequency;
+    double d1 = -(slot.carrier_frequency * kL1Frequency / kSpeedOfLight - drift);
+    double s1 = slot.min_cno;
+
+    bool locked = (slot.sync_flags & kHalfCycleSyncBit) != 0;
+    char loss_of_lock = locked ? ' ' : '1';
+    if (slot.phase_error_count != 0 && locked) {
+        std::fprintf(stderr, "%.5f sync_flags %x phase_err_cnt: %u\n", epoch.gps_tow,
+                     slot.sync_flags, slot.phase_error_count);
+    }
+    char strength = strength_digit(slot.min_cno);
+
+    if (!printable(l1) || slot.phase_error_count == kPhaseUnusable) l1 = 0.0;
+    if (!printable(d1)) d1 = 0.0;
+    if (!printable(c1)) {
+        c1 = 0.0;
+        strength = ' ';
+    }
+    if (l1 == 0.0) loss_of_lock = ' ';
+
+    int printed = std::fprintf(output, "%14.3f%c%c%14.3f%c%c%14.3f%c%c%14.3f\n", l1, loss_of_lock,
+                               ' ', c1, ' ', strength, d1, ' ', ' ', s1);
+    return printed < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int32_t write_obs_header(FILE* output, const RinexObsContext& context) {
+    std::fprintf(output, "%9.2f%-11s%-20s%-20s%-20s\n", 2.11, "", "OBSERVATION DATA", "G",
+                 "RINEX VERSION / TYPE");
+    std::fprintf(output, "%-20s%-20s%-20s%-20s\n", context.program_name, context.run_by,
+                 context.creation_date, "PGM / RUN BY / DATE");
+    std::fprintf(output, "%-60s%-20s\n", context.marker_name, "MARKER NAME");
+    std::fprintf(output, "%-20s%-40s%-20s\n", context.observer, context.agency,
+                 "OBSERVER / AGENCY");
+    std::fprintf(output, "%-20s%-20s%-20s%-20s\n", context.receiver_number, context.receiver_type,
+                 context.receiver_version, "REC # / TYPE / VERS");
+    std::fprintf(output, "%-20s%-40s%-20s\n", context.antenna_number, context.antenna_type,
+                 "ANT # / TYPE");
+    std::fprintf(output, "%14.4f%14.4f%14.4f%18s%-20s\n",
+                 static_cast<double>(context.approx_position[0]),
+                 static_cast<double>(context.approx_position[1]),
+                 static_cast<double>(context.approx_position[2]), "", "APPROX POSITION XYZ");
+    std::fprintf(output, "%14.4f%14.4f%14.4f%18s%-20s\n",
+                 static_cast<double>(context.antenna_delta[0]),
+                 static_cast<double>(context.antenna_delta[1]),
+                 static_cast<double>(context.antenna_delta[2]), "", "ANTENNA: DELTA H/E/N");
+    std::fprintf(output, "%6i%6i%-48s%-20s\n", 1, 0, "", "WAVELENGTH FACT L1/2");
+    std::fprintf(output, "%6i    %-50s%-20s\n", 4, "L1    C1    D1    S1  ", "# / TYPES OF OBSERV");
+    const CalendarTime& first = context.first_obs;
+    std::fprintf(output, "%6d%6d%6d%6d%6d%13.7f%-5s%12s%-20s\n", first.year, first.month,
+                 first.day, first.hour, first.minute, first.seconds, "", "", "TIME OF FIRST OBS");
+    std::fprintf(output, "%-60s%-20s\n", "", "END OF HEADER");
+    return 1;
+}
+
+int32_t write_obs_epoch(FILE* output, const ObservationEpoch& epoch) {
+    if (epoch.match_count == 0) return -1;
+    if (write_epoch_line(output, epoch) != 0) return -1;
+    for (const ChannelSlot& slot : epoch.slots) {
+        if (slot.in_use == 0) continue;
+        if (write_observation_line(output, epoch, slot) != 0) return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,16 @@
+// Text of a RINEX 2.11 observation file: the header and one block per epoch, with the
+// observation types L1, C1, D1 and S1.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "rinex/observation_epoch.h"
+#include "rinex/rinex_obs_context.h"
+
+// Writes the 12 header lines. Write errors are not checked; returns 1.
+int32_t write_obs_header(FILE* output, const RinexObsContext& context);
+
+// Writes the epoch line and one observation line per matching slot of an epoch that
+// `check_epoch_consistency` has just checked. Returns 0 when written, -1 when no slot
+// matched (nothing written) or a write failed (the block may be incomplete).
+int32_t write_obs_epoch(FILE* output, const ObservationEpoch& epoch);

@@ -14,3 +14,10 @@ int32_t put_bits(uint8_t* buffer, uint32_t position, int32_t count, uint32_t val
     }
     return count;
 }
+
+uint32_t put_fields(uint8_t* buffer, uint32_t position, const BitField* fields, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        position += static_cast<uint32_t>(put_bits(buffer, position, fields[i].width, fields[i].value));
+    }
+    return position;
+}

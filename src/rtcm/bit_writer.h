@@ -8,3 +8,13 @@
 // signed quantity is passed as its two's-complement pattern; a value too wide for its
 // field is cut to its low bits. Returns `count`; a count of 0 or less writes nothing.
 int32_t put_bits(uint8_t* buffer, uint32_t position, int32_t count, uint32_t value);
+
+// One field of a message layout: its width in bits and the value to send.
+struct BitField {
+    int32_t width;
+    uint32_t value;
+};
+
+// Writes the fields one after another from bit `position`; returns the position after
+// the last one.
+uint32_t put_fields(uint8_t* buffer, uint32_t position, const BitField* fields, uint32_t count);

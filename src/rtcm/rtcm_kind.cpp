@@ -1,0 +1,55 @@
+// The rtcm output kind: MID 28 fills the epoch, MID 7 sends it as message 1002,
+// MID 8 feeds the ephemeris store and sends message 1019.
+#include <new>
+
+#include "codec/decode.h"
+#include "codec/message_key.h"
+#include "rtcm/rtcm.h"
+#include "rtcm/rtcm_context.h"
+
+RtcmContext* rtcm_context_create(int, char**, uint32_t gsw230) {
+    auto* context = new (std::nothrow) RtcmContext;
+    if (context == nullptr) return nullptr;
+    context->epoch = ObservationEpoch{};
+    ephemeris_store_init(&context->store);
+    context->options = gsw230 ? kAlternateDoubleOrder : 0;
+    return context;
+}
+
+void rtcm_context_release(RtcmContext* context) { delete context; }
+
+int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, FILE* output) {
+    set_epoch_clock(&context->epoch, clock);
+    check_epoch_consistency(&context->epoch);
+    write_msg_1002(output, &context->epoch);  // a short write loses this epoch only
+    reset_epoch(&context->epoch);
+    return 1;
+}
+
+int32_t rtcm_handle_packet(const Packet* packet, FILE* output, void* opaque) {
+    if (packet == nullptr || packet->length == 0) return 1;
+    auto* context = static_cast<RtcmContext*>(opaque);
+    MessageRecord record;
+    MessageKey key = 0;
+    int32_t record_length = 0;
+    uint32_t options = context->options;  // the decoder may change its copy
+    const uint32_t status = decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
+    if (status != kStatusOk) return static_cast<int32_t>(status);
+
+    switch (key) {
+        case message_key(7):
+            rtcm_close_epoch(context, record_as<ClockStatusRecord>(record), output);
+            break;
+        case message_key(8): {
+            const SubframeDataRecord subframe = record_as<SubframeDataRecord>(record);
+            write_msg_1019(context, &subframe, output);
+            break;
+        }
+        case message_key(28):
+            store_measurement(&context->epoch, record_as<NavLibMeasurementRecord>(record));
+            break;
+        default:
+            break;
+    }
+    return 0;
+}

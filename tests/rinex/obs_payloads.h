@@ -1,0 +1,44 @@
+// MID 2, 7 and 28 payloads as the receiver sends them, for the rinex kind's tests.
+#pragma once
+#include <cstdint>
+
+#include "support/frame_builder.h"
+
+struct Mid28Fields {
+    uint8_t channel = 0;
+    uint8_t sv_id = 1;
+    double gps_software_time = 0.0;
+    double pseudorange = 20000000.0;
+    float carrier_frequency = 0.0f;
+    double carrier_phase = 0.0;
+    uint8_t sync_flags = 0x3;
+    uint8_t cno = 40;                 // all ten samples
+    uint8_t lowest_cno = 40;          // replaces the sixth sample
+    uint8_t phase_error_count = 0;
+    bool alternate_order = false;     // plain big-endian doubles (-2)
+};
+
+inline Bytes mid28(const Mid28Fields& m) {
+    PayloadBuilder p(28);
+    p.u8(m.channel).u32(123456).u8(m.sv_id);
+    p.f64(m.gps_software_time, m.alternate_order).f64(m.pseudorange, m.alternate_order);
+    p.f32(m.carrier_frequency).f64(m.carrier_phase, m.alternate_order);
+    p.u16(5000).u8(m.sync_flags);
+    for (int i = 0; i < 10; ++i) p.u8(i == 5 ? m.lowest_cno : m.cno);
+    p.u16(1000).u16(500).i16(-3).u8(m.phase_error_count).u8(7);
+    return p.bytes();
+}
+
+inline Bytes mid7(uint32_t week, uint32_t tow_hundredths, uint32_t sv_count, uint32_t drift_hz,
+                  uint32_t bias_ns) {
+    return PayloadBuilder(7).u16(week).u32(tow_hundredths).u8(sv_count).u32(drift_hz)
+        .u32(bias_ns).u32(tow_hundredths * 10).bytes();
+}
+
+inline Bytes mid2(int32_t x, int32_t y, int32_t z, uint8_t mode1) {
+    PayloadBuilder p(2);
+    p.i32(x).i32(y).i32(z).i16(8).i16(-8).i16(0).u8(mode1).u8(6).u8(0).u16(1721).u32(34560000);
+    p.u8(5);
+    for (int i = 0; i < 12; ++i) p.u8(i + 1);
+    return p.bytes();
+}

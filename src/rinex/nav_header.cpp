@@ -1,0 +1,59 @@
+#include "rinex/nav_header.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kIonoUtcLineCount = 4;
+
+// Full UTC reference week: the broadcast 8 bits, bits 8-9 from the satellite's
+// 10-bit week, the rest from the receiver's week.
+uint32_t utc_reference_week(const RinexNavContext& context, const SatelliteEphemeris& entry) {
+    return (entry.subframe1.sf1.week & 0x300u) |
+           (static_cast<uint32_t>(context.current_week) & 0xFC00u) |
+           static_cast<uint32_t>(context.store.wnt);
+}
+
+void write_iono_line(FILE* output, const double values[4], const char* label) {
+    std::fprintf(output, "  %12.4E%12.4E%12.4E%12.4E%-10s%-20s\n", values[0], values[1], values[2],
+                 values[3], "", label);
+}
+
+}  // namespace
+
+int32_t write_iono_utc_lines(FILE* output, RinexNavContext* context, const SatelliteEphemeris* entry) {
+    const EphemerisStore& store = context->store;
+    if (store.iono_utc_valid == 0 || entry->has_subframe1 == 0) return 0;
+
+    // Over the placeholders when the header left them; a pipe cannot go back, and the
+    // lines then follow whatever was written last.
+    bool repositioned = false;
+    if (context->header_written == 1 && context->iono_written == 0 && context->header_pos_valid == 1) {
+        repositioned = std::fsetpos(output, &context->header_pos) == 0;
+    }
+
+    uint32_t reference_week = utc_reference_week(*context, *entry);
+    uint32_t reference_time = static_cast<uint32_t>(std::floor(store.tot));
+    write_iono_line(output, store.alpha, "ION ALPHA");
+    write_iono_line(output, store.beta, "ION BETA");
+    std::fprintf(output, "   %19.12E%19.12E%9u%9u %-20s\n", store.a0, store.a1, reference_time,
+                 reference_week, "DELTA-UTC: A0,A1,T,W");
+    std::fprintf(output, "%6d%-54s%-20s\n", store.leap_seconds, "", "LEAP SECONDS");
+
+    if (repositioned) std::fseek(output, 0, SEEK_END);
+    return 1;
+}
+
+int32_t write_nav_header(FILE* output, RinexNavContext* context, const SatelliteEphemeris* entry) {
+    std::fprintf(output, "%9.2f%-11s%c%-19s%-20s%-20s\n", 2.1, "", 'N', ": GPS NAV DATA", "",
+                 "RINEX VERSION / TYPE");
+    std::fprintf(output, "%-20s%-20s%-20s%-20s\n", context->program_name, context->run_by,
+                 context->creation_date, "PGM / RUN BY / DATE");
+    context->iono_written = write_iono_utc_lines(output, context, entry);
+    if (context->iono_written == 0) {
+        context->header_pos_valid = std::fgetpos(output, &context->header_pos) == 0 ? 1 : 0;
+        for (int i = 0; i < kIonoUtcLineCount; ++i) std::fprintf(output, "%-60s%-20s\n", "", "COMMENT");
+    }
+    std::fprintf(output, "%-60s%-20s\n", "", "END OF HEADER");
+    return 1;
+}

@@ -1,0 +1,60 @@
+#include "rinex/nav_record.h"
+
+#include <cmath>
+
+#include "rinex/gps_time.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+}  // namespace
+
+double ura_to_metres(int32_t ura_index) {
+    uint32_t index = static_cast<uint32_t>(ura_index);
+    switch (index) {
+    case 1: return 2.8;
+    case 3: return 5.7;
+    case 5: return 11.3;
+    default: break;
+    }
+    if (index <= 6) return std::pow(2.0, 1.0 + index / 2);
+    if (index <= 14) return std::pow(2.0, static_cast<double>(index) - 2.0);
+    return 6145.0;
+}
+
+int32_t write_nav_record(FILE* output, const RinexNavContext* context, const SatelliteEphemeris* entry) {
+    if (!ephemeris_is_complete(entry)) return 0;
+    const SubframeRecord& first = entry->subframe1;
+    const Subframe1Fields& clock = first.sf1;
+    const Subframe2Fields& orbit2 = entry->subframe2.sf2;
+    const Subframe3Fields& orbit3 = entry->subframe3.sf3;
+
+    // The 10-bit broadcast week completed by the receiver's week.
+    uint32_t full_week = (clock.week & 0x3FFu) | (static_cast<uint32_t>(context->current_week) & 0xFC00u);
+    CalendarTime epoch{};
+    gps_time_to_calendar(static_cast<int32_t>(full_week), static_cast<double>(clock.toc), &epoch);
+
+    std::fprintf(output, "%2u%3u%3u%3u%3u%3u%5.1f%19.12E%19.12E%19.12E\n", unsigned{first.sv_id},
+                 static_cast<unsigned>(epoch.year % 100), static_cast<unsigned>(epoch.month),
+                 static_cast<unsigned>(epoch.day), static_cast<unsigned>(epoch.hour),
+                 static_cast<unsigned>(epoch.minute), epoch.seconds, clock.af0, clock.af1, clock.af2);
+    std::fprintf(output,
+                 "   %19.12E%19.12E%19.12E%19.12E\n"
+                 "   %19.12E%19.12E%19.12E%19.12E\n"
+                 "   %19.12E%19.12E%19.12E%19.12E\n"
+                 "   %19.12E%19.12E%19.12E%19.12E\n"
+                 "   %19.12E%19.12E%19.12E%19.12E\n"
+                 "   %19.12E%19.12E%19.12E%19.12E\n"
+                 "   %19.12E\n",
+                 static_cast<double>(orbit2.iode), orbit2.crs, orbit2.delta_n * kPi, orbit2.m0,
+                 orbit2.cuc, orbit2.e, orbit2.cus, orbit2.sqrt_a,
+                 static_cast<double>(orbit2.toe), orbit3.cic, orbit3.omega0 * kPi, orbit3.cis,
+                 orbit3.i0 * kPi, orbit3.crc, orbit3.omega * kPi, orbit3.omega_dot * kPi,
+                 orbit3.idot * kPi, static_cast<double>(clock.l2_code), static_cast<double>(full_week),
+                 static_cast<double>(clock.l2p_flag),
+                 ura_to_metres(clock.ura_index), static_cast<double>(clock.health), clock.tgd,
+                 static_cast<double>(clock.iodc),
+                 static_cast<double>(first.tow));
+    return 1;
+}

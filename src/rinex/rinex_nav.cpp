@@ -1,0 +1,63 @@
+#include "rinex/rinex_nav.h"
+
+#include <cstdio>
+#include <new>
+
+#include "codec/decode.h"
+#include "codec/message_record.h"
+#include "rinex/creation_time.h"
+#include "rinex/nav_header.h"
+#include "rinex/nav_record.h"
+#include "rinex/rinex_nav_context.h"
+
+RinexNavContext* rinex_nav_context_create(int, char**) {
+    RinexNavContext* context = new (std::nothrow) RinexNavContext{};
+    if (context == nullptr) return nullptr;
+    std::snprintf(context->program_name, sizeof context->program_name, "%s", "skytrawl");
+    format_creation_date(creation_time_now(), context->creation_date, sizeof context->creation_date);
+    context->current_week = kNoMid7Week;
+    ephemeris_store_init(&context->store);
+    return context;
+}
+
+void rinex_nav_context_release(RinexNavContext* context) { delete context; }
+
+int32_t process_subframe(RinexNavContext* context, const SubframeDataRecord& record, FILE* output) {
+    int32_t result = ephemeris_store_add(&record, &context->store);
+    if (result <= kStoreNothingNew) return result;
+    const SatelliteEphemeris* entry = ephemeris_store_lookup(&context->store, record.sv_id);
+    if (entry == nullptr) return -1;
+
+    if (context->header_written == 0) {
+        context->header_written = write_nav_header(output, context, entry);
+    } else if (context->iono_written == 0 && result == kStoreIonoUtcTaken) {
+        context->iono_written = write_iono_utc_lines(output, context, entry);
+    }
+    if (result == kStoreEphemerisTaken) write_nav_record(output, context, entry);
+    return 0;
+}
+
+int32_t rinex_nav_handle_packet(const Packet* packet, FILE* output, void* opaque_context) {
+    if (packet == nullptr || packet->length == 0) return 1;
+    RinexNavContext* context = static_cast<RinexNavContext*>(opaque_context);
+
+    MessageKey key = 0;
+    MessageRecord record;
+    int32_t record_length = 0;
+    uint32_t options = 0;
+    uint32_t status =
+        decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
+    if (status != kStatusOk) return static_cast<int32_t>(status);
+
+    switch (key) {
+    case message_key(8):
+        process_subframe(context, record_as<SubframeDataRecord>(record), output);
+        break;
+    case message_key(7):
+        context->current_week = record_as<ClockStatusRecord>(record).gps_week;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}

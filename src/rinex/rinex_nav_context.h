@@ -1,0 +1,27 @@
+// The rinex-nav kind's run state and the action taken on each subframe.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "codec/records_navigation.h"
+#include "navmsg/ephemeris_store.h"
+
+inline constexpr size_t kNavHeaderTextSize = 21;  // 20 characters and the terminator
+inline constexpr int32_t kNoMid7Week = 1024;      // full week assumed before any MID 7
+
+struct RinexNavContext {
+    char program_name[kNavHeaderTextSize];
+    char run_by[kNavHeaderTextSize];
+    char creation_date[kNavHeaderTextSize];
+    fpos_t header_pos;           // where the four ionosphere/UTC placeholder lines begin
+    int32_t header_pos_valid;
+    int32_t header_written;
+    int32_t iono_written;
+    int32_t current_week;        // full GPS week of the last MID 7
+    EphemerisStore store;
+};
+
+// MID 8: hands the subframe to the store and writes the header, the ionosphere/UTC
+// lines and the ephemeris record that it makes due. Returns the store's result when
+// that is 0 or below (nothing written), else 0.
+int32_t process_subframe(RinexNavContext* context, const SubframeDataRecord& record, FILE* output);

@@ -112,9 +112,9 @@ struct OrbitParams {
     int32_t omega = 0x40302010, omega_dot = -22000, idot = -300;
 };
 struct IonoUtcParams {
-    int32_t alpha[4] = {12, 8, -8, -8};
-    int32_t beta[4] = {88, 0, -3, -1};
-    int32_t a1 = -16, a0 = -1;
+    int32_t alpha[4] = {12, 1, -1, -1};
+    int32_t beta[4] = {44, 0, -3, -1};
+    int32_t a1 = -4, a0 = -1;
     uint32_t tot = 99, wnt = 208;
     int32_t leap_seconds = 16;
 };

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "rinex/nav_fixtures.h"
+#include "support/capture.h"
+
+namespace {
+
+// Expected text written from the file's line formats for the fixture below.
+const char* const kHeaderStart =
+    "     2.10           N: GPS NAV DATA                         RINEX VERSION / TYPE\n"
+    "skytrawl                                5-MAR-13 14:07      PGM / RUN BY / DATE \n"
+    ;
+const char* const kIonoUtcLines =
+    "    1.1176E-08  7.4506E-09 -5.9605E-08 -5.9605E-08          ION ALPHA           \n"
+    "    9.0112E+04  0.0000E+00 -1.9661E+05 -6.5536E+04          ION BETA            \n"
+    "   -9.313225746155E-10-3.552713678801E-15   405504     1744 DELTA-UTC: A0,A1,T,W\n"
+    "    16                                                      LEAP SECONDS        \n"
+    ;
+const char* const kPlaceholders =
+    "                                                            COMMENT             \n"
+    "                                                            COMMENT             \n"
+    "                                                            COMMENT             \n"
+    "                                                            COMMENT             \n"
+    ;
+const char* const kEndOfHeader =
+    "                                                            END OF HEADER       \n"
+    ;
+const char* const kRecordPrn7 =
+    " 7 13  1  3  0  0  0.0 5.748588591814E-06-5.684341886081E-13 0.000000000000E+00\n"
+    "    1.700000000000E+01-3.856250000000E+01 4.285892810353E-09 4.468042876263E-01\n"
+    "   -1.676380634308E-06 1.225970685482E-03 5.587935447693E-06 5.153583530426E+03\n"
+    "    3.456000000000E+05 1.434236764908E-07-8.656833080074E-01-1.024454832077E-07\n"
+    "    1.176351915070E+00 1.875000000000E+02 1.575410276790E+00-7.857470152314E-09\n"
+    "   -1.071473202588E-10 1.000000000000E+00 1.721000000000E+03 0.000000000000E+00\n"
+    "    2.000000000000E+00 0.000000000000E+00-5.122274160385E-09 1.700000000000E+01\n"
+    "    6.000000000000E+02\n"
+    ;
+const char* const kRecordPrn12 =
+    "12 13  1  3  4  0  0.0-1.862645149231E-06 7.958078640513E-13-2.775557561563E-17\n"
+    "    3.300000000000E+01 1.562500000000E+01-3.214419607765E-09-1.570796325332E+00\n"
+    "    2.235174179077E-06 2.222222159617E-03-1.303851604462E-06 5.153625000000E+03\n"
+    "    3.600000000000E+05-5.587935447693E-08 2.541199389532E+00 1.676380634308E-07\n"
+    "    9.817477042468E-01 2.187500000000E+02-2.454369260617E-02-8.928943354902E-09\n"
+    "    7.143154683922E-11 1.000000000000E+00 1.721000000000E+03 1.000000000000E+00\n"
+    "    4.000000000000E+00 0.000000000000E+00 1.862645149231E-09 3.300000000000E+01\n"
+    "    6.000000000000E+02\n"
+    ;
+
+ClockParams clock_prn12() {
+    ClockParams c;
+    c.ura_index = 2; c.iodc = 33; c.l2p_flag = 1; c.tgd = 4; c.af2 = -1; c.af1 = 7; c.af0 = -4000;
+    c.toc_raw = 22500;
+    return c;
+}
+OrbitParams orbit_prn12() {
+    OrbitParams o;
+    o.iode = 33; o.crs = 500; o.delta_n = -9000; o.m0 = -0x3FFFFFFF; o.cuc = 1200; o.cus = -700;
+    o.e = 0x01234567; o.sqrt_a = 0xA10D0000; o.toe_raw = 22500; o.cic = -30; o.omega0 = 0x6789ABCD;
+    o.cis = 90; o.i0 = 0x28000000; o.crc = 7000; o.omega = -0x1000000; o.omega_dot = -25000;
+    o.idot = 200;
+    return o;
+}
+
+// MID 7, PRN 7 complete, page 18 from PRN 7, PRN 12 complete.
+std::vector<Bytes> small_log() {
+    std::vector<Bytes> log = {mid7_payload(1721)};
+    append(&log, ephemeris_payloads(7, ClockParams{}, OrbitParams{}));
+    log.push_back(page18_payload(7));
+    append(&log, ephemeris_payloads(12, clock_prn12(), orbit_prn12()));
+    return log;
+}
+
+std::string run(const std::vector<Bytes>& log) {
+    NavContextPtr context = make_nav_context();
+    return run_handler(rinex_nav_handle_packet, context.get(), log);
+}
+
+TEST(RinexNavFile, IonoUtcLinesOverwriteThePlaceholdersInPlace) {
+    EXPECT_EQ(run(small_log()), std::string(kHeaderStart) + kIonoUtcLines + kEndOfHeader + kRecordPrn7 +
+                                    kRecordPrn12);
+}
+
+TEST(RinexNavFile, OnAPipeTheLinesFollowTheRecordsWrittenSoFar) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    FILE* writer = fdopen(fds[1], "wb");
+    ASSERT_NE(writer, nullptr);
+    NavContextPtr context = make_nav_context();
+    for (const Bytes& payload : small_log()) feed(rinex_nav_handle_packet, context.get(), writer, payload);
+    EXPECT_EQ(context->iono_written, 1);
+    std::fclose(writer);  // the whole file fits in the pipe's buffer
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    EXPECT_EQ(text, std::string(kHeaderStart) + kPlaceholders + kEndOfHeader + kRecordPrn7 +
+                        kIonoUtcLines + kRecordPrn12);
+}
+
+TEST(RinexNavFile, Page18BeforeTheEphemerisIsCompleteFillsTheHeaderFirst) {
+    // The page 18 arrives after subframe 1, before subframes 2 and 3.
+    std::vector<Bytes> log = {mid7_payload(1721)};
+    std::vector<Bytes> prn7 = ephemeris_payloads(7, ClockParams{}, OrbitParams{});
+    log.push_back(prn7[0]);
+    log.push_back(page18_payload(7));
+    log.push_back(prn7[1]);
+    log.push_back(prn7[2]);
+    // Header at subframe 1 with placeholders, overwritten at the page 18, then the record.
+    EXPECT_EQ(run(log), std::string(kHeaderStart) + kIonoUtcLines + kEndOfHeader + kRecordPrn7);
+}
+
+TEST(RinexNavFile, NothingUsableGivesAnEmptyOutput) {
+    TransmittedWords damaged = transmit(subframe1_words(ClockParams{}));
+    damaged[4] ^= 1u << 12;
+    NavWords almanac;
+    almanac.how(10, 5).page(3);
+    EXPECT_EQ(run({mid7_payload(1721), mid8_payload(7, damaged), mid8_payload(7, transmit(almanac)),
+                   PayloadBuilder(2).zeros(40).bytes()}),
+              "");
+}
+
+TEST(RinexNavFile, HandlerResults) {
+    NavContextPtr context = make_nav_context();
+    CapturedOutput out;
+    Packet empty{nullptr, 0, 0, 0};
+    EXPECT_EQ(rinex_nav_handle_packet(nullptr, out.stream(), context.get()), 1);
+    EXPECT_EQ(rinex_nav_handle_packet(&empty, out.stream(), context.get()), 1);
+    EXPECT_EQ(feed(rinex_nav_handle_packet, context.get(), out.stream(), PayloadBuilder(8).zeros(5)), 0x4101);
+    EXPECT_EQ(feed(rinex_nav_handle_packet, context.get(), out.stream(), mid7_payload(1999)), 0);
+    EXPECT_EQ(context->current_week, 1999);
+    TransmittedWords damaged = transmit(subframe1_words(ClockParams{}));
+    damaged[9] ^= 1;
+    EXPECT_EQ(feed(rinex_nav_handle_packet, context.get(), out.stream(), mid8_payload(7, damaged)), 0);
+    EXPECT_EQ(out.text(), "");
+}
+
+TEST(RinexNavFile, FirstSubframe1GivesAHeaderWithPlaceholdersOnly) {
+    std::string text = run({ephemeris_payloads(7, ClockParams{}, OrbitParams{})[0]});
+    EXPECT_EQ(text, std::string(kHeaderStart) + kPlaceholders + kEndOfHeader);
+}
+
+TEST(RinexNavFile, Page18FromASatelliteWithoutSubframe1KeepsThePlaceholders) {
+    std::vector<Bytes> log = {page18_payload(9)};
+    append(&log, ephemeris_payloads(7, ClockParams{}, OrbitParams{}));
+    log.push_back(page18_payload(7));  // same coefficients: the store takes nothing
+    std::string text = run(log);
+    EXPECT_EQ(text, std::string(kHeaderStart) + kPlaceholders + kEndOfHeader + kRecordPrn7);
+}
+
+TEST(RinexNavFile, UtcWeekWithoutMid7) {
+    // Broadcast week 700 (bits 8-9: 512), wnt 188, receiver week 1024: W = 1724.
+    ClockParams clock;
+    clock.week = 700;
+    IonoUtcParams iono;
+    iono.wnt = 188;
+    std::vector<Bytes> log = {ephemeris_payloads(7, clock, OrbitParams{})[0], page18_payload(7, iono)};
+    std::string text = run(log);
+    size_t at = text.find("DELTA-UTC");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(text.substr(at - 19, 19), "   405504     1724 ");
+}
+
+TEST(RinexNavFile, RepeatedEphemerisWritesOneRecord) {
+    std::vector<Bytes> log = {mid7_payload(1721)};
+    std::vector<Bytes> prn7 = ephemeris_payloads(7, ClockParams{}, OrbitParams{});
+    append(&log, prn7);
+    append(&log, prn7);
+    EXPECT_EQ(run(log), std::string(kHeaderStart) + kPlaceholders + kEndOfHeader + kRecordPrn7);
+}
+
+}  // namespace

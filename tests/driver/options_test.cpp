@@ -1,0 +1,111 @@
+// Reading the command line into the run context.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/options.h"
+#include "driver/run_context.h"
+#include "support/capture.h"
+
+namespace {
+
+struct OptionsCase {
+    std::vector<std::string> args;  // after the program name
+    OptionsOutcome outcome;
+    const char* input_path;   // nullptr: standard input
+    const char* output_path;  // nullptr: standard output
+    OutputType output_type;
+    uint32_t gsw230;
+    bool library_diagnostic;  // getopt_long wrote a line to standard error
+};
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& a : args) text += a + " ";
+    return text;
+}
+
+const OptionsCase kCases[] = {
+    {{}, OptionsOutcome::run, nullptr, nullptr, OutputType::nmea, 0, false},
+    {{"-f", "in.sirf", "-F", "out.txt", "-o", "dump", "-2"}, OptionsOutcome::run, "in.sirf", "out.txt", OutputType::dump, 1, false},
+    {{"--infile", "a", "--outfile=b", "--outtype", "rinex-nav", "--gsw230"}, OptionsOutcome::run, "a", "b", OutputType::rinex_nav, 1, false},
+    {{"-o", "rinex"}, OptionsOutcome::run, nullptr, nullptr, OutputType::rinex, 0, false},
+    {{"-o", "rtcm", "-o", "nmea"}, OptionsOutcome::run, nullptr, nullptr, OutputType::nmea, 0, false},
+    // The last of repeated paths wins, and "-" goes back to the standard stream.
+    {{"-f", "a", "-f", "b", "-F", "c", "-F", "d"}, OptionsOutcome::run, "b", "d", OutputType::nmea, 0, false},
+    {{"-f", "a", "-f", "-", "-F", "c", "-F", "-"}, OptionsOutcome::run, nullptr, nullptr, OutputType::nmea, 0, false},
+    {{"-fa", "-Fb", "-odump"}, OptionsOutcome::run, "a", "b", OutputType::dump, 0, false},
+    // Operands are ignored, wherever they stand.
+    {{"operand", "-o", "dump", "another"}, OptionsOutcome::run, nullptr, nullptr, OutputType::dump, 0, false},
+    {{"-o", "Dump"}, OptionsOutcome::wrong_output_type, nullptr, nullptr, OutputType::nmea, 0, false},
+    {{"-o", "dump", "-f", "x", "-o", "rinex-na"}, OptionsOutcome::wrong_output_type, "x", nullptr, OutputType::dump, 0, false},
+    {{"-o", "bad", "-v"}, OptionsOutcome::wrong_output_type, nullptr, nullptr, OutputType::nmea, 0, false},
+    // -v, -h, -? and --help end the scan at once.
+    {{"-v", "-o", "bad"}, OptionsOutcome::show_version, nullptr, nullptr, OutputType::nmea, 0, false},
+    {{"--version", "-x"}, OptionsOutcome::show_version, nullptr, nullptr, OutputType::nmea, 0, false},
+    {{"-2", "-h", "-o", "bad", "-f", "x"}, OptionsOutcome::show_usage, nullptr, nullptr, OutputType::nmea, 1, false},
+    {{"--help", "-o", "bad"}, OptionsOutcome::show_usage, nullptr, nullptr, OutputType::nmea, 0, false},
+    {{"-?", "-o", "bad"}, OptionsOutcome::show_usage, nullptr, nullptr, OutputType::nmea, 0, false},
+    {{"-2?"}, OptionsOutcome::show_usage, nullptr, nullptr, OutputType::nmea, 1, false},
+    {{"--gsw230", "-?2"}, OptionsOutcome::show_usage, nullptr, nullptr, OutputType::nmea, 1, false},
+    // Errors reported by the option library.
+    {{"-x", "-v"}, OptionsOutcome::usage_error, nullptr, nullptr, OutputType::nmea, 0, true},
+    {{"-o", "dump", "-f"}, OptionsOutcome::usage_error, nullptr, nullptr, OutputType::dump, 0, true},
+    {{"--infile"}, OptionsOutcome::usage_error, nullptr, nullptr, OutputType::nmea, 0, true},
+    {{"--bogus"}, OptionsOutcome::usage_error, nullptr, nullptr, OutputType::nmea, 0, true},
+    {{"--out", "x"}, OptionsOutcome::usage_error, nullptr, nullptr, OutputType::nmea, 0, true},
+    {{"--help=1"}, OptionsOutcome::usage_error, nullptr, nullptr, OutputType::nmea, 0, true},
+};
+
+TEST(Options, ReadInCommandLineOrder) {
+    for (const OptionsCase& c : kCases) {
+        std::vector<std::string> storage{"skytrawl"};
+        storage.insert(storage.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& s : storage) argv.push_back(s.data());
+        argv.push_back(nullptr);
+
+        RunContext* context = run_context_create();
+        ASSERT_NE(context, nullptr);
+        CapturedStderr errors;
+        const OptionsOutcome outcome = parse_options(context, static_cast<int>(storage.size()), argv.data());
+        const std::string diagnostic = errors.text();
+
+        const std::string what = joined(c.args);
+        EXPECT_EQ(outcome, c.outcome) << what;
+        EXPECT_STREQ(context->input_path, c.input_path) << what;
+        EXPECT_STREQ(context->output_path, c.output_path) << what;
+        EXPECT_EQ(context->output_type, c.output_type) << what;
+        EXPECT_EQ(context->gsw230, c.gsw230) << what;
+        EXPECT_EQ(!diagnostic.empty(), c.library_diagnostic) << what << ": " << diagnostic;
+        run_context_release(context);
+    }
+}
+
+TEST(RunContext, StartsWithItsInitialValues) {
+    RunContext* context = run_context_create();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->input_path, nullptr);
+    EXPECT_EQ(context->output_path, nullptr);
+    EXPECT_EQ(context->output_type, OutputType::nmea);
+    EXPECT_EQ(context->gsw230, 0u);
+    EXPECT_EQ(context->input_fd, -1);
+    EXPECT_EQ(context->read_pos, 0u);
+    EXPECT_EQ(context->read_end, 0u);
+    EXPECT_EQ(context->read_errno, 0);
+    EXPECT_EQ(context->output, nullptr);
+    EXPECT_EQ(context->handler_context, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(OutputType::rtcm), 4u);
+    run_context_release(context);
+}
+
+// Every output kind relies on two-digit exponents.
+TEST(Formatting, ExponentsHaveTwoDigits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10e|%E|%g|%.3e", 12e6, 1.5e1, 2.5e-7, 0.0);
+    EXPECT_STREQ(text, "1.2000000000e+07|1.500000E+01|2.5e-07|0.000e+00");
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// Runs the built skytrawl binary (SKYTRAWL_BIN) and collects what it did.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "support/frame_builder.h"
+
+struct BinaryRun {
+    std::string out;  // standard output
+    std::string err;  // standard error
+    int status;       // exit status, or 128 + signal
+};
+
+enum class Stdin { none, pipe, file };
+
+struct BinaryInput {
+    Stdin kind = Stdin::none;  // none: /dev/null
+    Bytes bytes;               // written into the pipe (Stdin::pipe)
+    std::string path;          // redirected from this file (Stdin::file)
+};
+
+// Runs the binary with `args`; standard output goes to `stdout_path` when given
+// (then `out` stays empty). With `ignore_sigpipe` the child starts with SIGPIPE
+// ignored and its standard output is a pipe whose reading end is already closed.
+BinaryRun run_binary(const std::vector<std::string>& args, const BinaryInput& input = {},
+                     const std::string& stdout_path = "", bool ignore_sigpipe = false);
+
+// A fresh scratch directory for one test, removed with its files at destruction.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string write(const std::string& name, const Bytes& bytes) const;  // returns the path
+
+private:
+    std::string dir_;
+};
+
+std::string read_file(const std::string& path);
+std::string source_path(const std::string& relative);  // inside SKYTRAWL_SOURCE

@@ -1,0 +1,72 @@
+// The binary's command line: usage, version, bad options and their exit statuses.
+#include <gtest/gtest.h>
+
+#include "binary_run.h"
+
+namespace {
+
+const std::string kUsage =
+    "skytrawl - Sirf binary logger\t\t$Revision: 0.4 $\n"
+    "\nUsage:\n    skytrawl [-h] [options]\n"
+    "\nOptions:\n"
+    "    -f, --infile                Input file, default: - (stdin)\n"
+    "    -F, --outfile               Output file, default: - (stdout)\n"
+    "    -o, --outtype               Output type: dump / nmea / rinex / rinex-nav / rtcm. default: nmea\n"
+    "    -2, --gsw230                Use alternate byte order that is used on GSW 2.3.0 - 2.9.9 firmwares\n"
+    "    -h, --help                  Help\n"
+    "    -v, --version               Show version\n"
+    "\n";
+const std::string kVersion = "skytrawl $Revision: 0.4 $\n";
+
+TEST(CommandLine, HelpAndVersionStopTheScanAndExitZero) {
+    const struct {
+        std::vector<std::string> args;
+        const std::string& out;
+    } cases[] = {
+        {{"-h"}, kUsage},
+        {{"-?"}, kUsage},
+        {{"--help", "-o", "bad"}, kUsage},
+        {{"-o", "dump", "-h", "-f", "/nonexistent"}, kUsage},
+        {{"-v"}, kVersion},
+        {{"--version"}, kVersion},
+        {{"-v", "-o", "bad"}, kVersion},
+        {{"-v", "-x"}, kVersion},
+    };
+    for (const auto& c : cases) {
+        const BinaryRun run = run_binary(c.args);
+        EXPECT_EQ(run.out, c.out) << c.args[0];
+        EXPECT_EQ(run.err, "") << c.args[0];
+        EXPECT_EQ(run.status, 0) << c.args[0];
+    }
+}
+
+TEST(CommandLine, UsageErrorsPrintTheDiagnosticAndUsageAndExitTwo) {
+    const struct {
+        std::vector<std::string> args;
+        const char* diagnostic;
+    } cases[] = {
+        {{"-x"}, "invalid option -- 'x'"},
+        {{"-o", "dump", "-f"}, "option requires an argument -- 'f'"},
+        {{"--outtype"}, "option '--outtype' requires an argument"},
+        {{"--nonsense", "-v"}, "unrecognized option '--nonsense'"},
+    };
+    for (const auto& c : cases) {
+        const BinaryRun run = run_binary(c.args);
+        EXPECT_EQ(run.out, kUsage) << c.args[0];
+        EXPECT_NE(run.err.find(c.diagnostic), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.back(), '\n');
+        EXPECT_EQ(run.status, 2) << c.args[0];
+    }
+}
+
+TEST(CommandLine, WrongOutputTypeExitsOneEvenAfterValidOptions) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-o", "Dump"}, {"-f", "-", "-o", "dump", "-o", "rinex_nav"}, {"--outtype=", "-v"}}) {
+        const BinaryRun run = run_binary(args);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "Wrong output type\n");
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
+}  // namespace

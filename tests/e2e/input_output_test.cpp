@@ -1,0 +1,159 @@
+// The binary on files, pipes and standard streams: what it writes, what it reports,
+// how it ends.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "binary_run.h"
+
+namespace {
+
+// Raw-copy messages: their dump lines are the MID and every payload byte in hex.
+Bytes raw_copy_log() {
+    Bytes log{0x00, 0xA0, 0x17};  // garbage before the first frame
+    for (const Bytes& frame : {sirf_frame(PayloadBuilder(190).raw({0x01, 0xAB})),
+                               sirf_frame(PayloadBuilder(225).u8(0).raw({0x10, 0x20})),
+                               Bytes{0xA0, 0xA2, 0x04, 0x00},  // over-long length: passed over
+                               sirf_frame(PayloadBuilder(228).raw({0xFF})),
+                               sirf_frame({})}) {
+        log.insert(log.end(), frame.begin(), frame.end());
+    }
+    return log;
+}
+const std::string kRawCopyDump = "190,01,AB\r\n225,00,10,20\r\n228,FF\r\n";
+
+TEST(InputOutput, DumpIsTheSameFromAFilePathRedirectedStdinAndAPipe) {
+    ScratchDir dir;
+    const std::string log = dir.write("log.sirf", raw_copy_log());
+    const BinaryRun runs[] = {
+        run_binary({"-o", "dump", "-f", log}),
+        run_binary({"--infile", "-", "--outtype", "dump"}, {Stdin::file, {}, log}),
+        run_binary({"-o", "dump"}, {Stdin::pipe, raw_copy_log(), ""}),
+        run_binary({"-f", "/nonexistent", "-f", "-", "-o", "dump", "operand"}, {Stdin::pipe, raw_copy_log(), ""}),
+    };
+    for (const BinaryRun& run : runs) {
+        EXPECT_EQ(run.out, kRawCopyDump);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+TEST(InputOutput, OutfileReceivesTheOutputAndTheLastOutfileWins) {
+    ScratchDir dir;
+    const std::string log = dir.write("log.sirf", raw_copy_log());
+    BinaryRun run = run_binary({"-o", "dump", "-f", log, "-F", dir.path("first.txt"), "-F", dir.path("out.txt")});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read_file(dir.path("out.txt")), kRawCopyDump);
+    EXPECT_FALSE(access(dir.path("first.txt").c_str(), F_OK) == 0) << "an overridden -F must not be created";
+
+    run = run_binary({"-o", "dump", "-f", log, "-F", dir.path("out.txt"), "-F", "-"});
+    EXPECT_EQ(run.out, kRawCopyDump);
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(InputOutput, DefaultKindReadsStdinAndWritesStdout) {
+    // The nmea kind has nothing to say about raw-copy messages.
+    const BinaryRun run = run_binary({}, {Stdin::pipe, raw_copy_log(), ""});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(InputOutput, EveryKindRunsToTheEndOfInput) {
+    for (const char* kind : {"dump", "nmea", "rinex", "rinex-nav", "rtcm"}) {
+        const BinaryRun run = run_binary({"-o", kind, "-2"}, {Stdin::pipe, raw_copy_log(), ""});
+        EXPECT_EQ(run.err, "") << kind;
+        EXPECT_EQ(run.status, 0) << kind;
+    }
+}
+
+TEST(InputOutput, LargeInputThroughAPipeLosesNothing) {
+    Bytes log;
+    std::string expected;
+    for (uint32_t i = 0; i < 20000; ++i) {
+        const uint8_t a = static_cast<uint8_t>(i), b = static_cast<uint8_t>(i >> 8);
+        const Bytes frame = sirf_frame(PayloadBuilder(190).raw({a, b}));
+        log.insert(log.end(), frame.begin(), frame.end());
+        if (i % 7 == 0) log.push_back(0xA0);  // a stray start byte now and then
+        char line[32];
+        std::snprintf(line, sizeof line, "190,%02X,%02X\r\n", a, b);
+        expected += line;
+    }
+    const BinaryRun run = run_binary({"-o", "dump"}, {Stdin::pipe, log, ""});
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(InputOutput, FailuresToOpenReportTheSystemMessageAndExitOne) {
+    ScratchDir dir;
+    BinaryRun run = run_binary({"-o", "dump", "-f", dir.path("missing.sirf")});
+    EXPECT_EQ(run.err, "No such file or directory\n");
+    EXPECT_EQ(run.status, 1);
+
+    const std::string log = dir.write("log.sirf", raw_copy_log());
+    run = run_binary({"-o", "dump", "-f", log, "-F", dir.path("no/such/dir/out.txt")});
+    EXPECT_EQ(run.err, "No such file or directory\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(InputOutput, AReadErrorIsReportedWithExitOne) {
+    ScratchDir dir;
+    const BinaryRun run = run_binary({"-o", "dump", "-f", dir.path("")});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Is a directory\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(InputOutput, AFailedWriteIsReportedWithExitOne) {
+    BinaryRun run = run_binary({"-o", "dump", "-F", "/dev/full"}, {Stdin::pipe, raw_copy_log(), ""});
+    EXPECT_EQ(run.err, "No space left on device\n");
+    EXPECT_EQ(run.status, 1);
+    // Standard output on a full device, and on a pipe nobody reads with SIGPIPE ignored.
+    run = run_binary({"-o", "dump"}, {Stdin::pipe, raw_copy_log(), ""}, "/dev/full");
+    EXPECT_EQ(run.err, "No space left on device\n");
+    EXPECT_EQ(run.status, 1);
+    run = run_binary({"-o", "dump"}, {Stdin::pipe, raw_copy_log(), ""}, "", true);
+    EXPECT_EQ(run.err, "Broken pipe\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(InputOutput, OutfileThatIsTheInputIsRefusedBeforeTruncating) {
+    ScratchDir dir;
+    const Bytes original = raw_copy_log();
+    const std::string log = dir.write("log.sirf", original);
+    ASSERT_EQ(link(log.c_str(), dir.path("hard-link.sirf").c_str()), 0);
+    ASSERT_EQ(symlink(log.c_str(), dir.path("sym-link.sirf").c_str()), 0);
+    const std::string same_by_other_name = dir.path("./log.sirf");
+    const std::string refusal_start = "Output file ";
+
+    const BinaryRun runs[] = {
+        run_binary({"-o", "dump", "-f", log, "-F", log}),
+        run_binary({"-o", "dump", "-f", log, "-F", same_by_other_name}),
+        run_binary({"-o", "dump", "-f", dir.path("sym-link.sirf"), "-F", dir.path("hard-link.sirf")}),
+        run_binary({"-o", "dump", "-F", log}, {Stdin::file, {}, log}),
+    };
+    for (const BinaryRun& run : runs) {
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind(refusal_start, 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("is the input file"), std::string::npos) << run.err;
+        EXPECT_EQ(run.status, 1);
+    }
+    EXPECT_EQ(read_file(log), std::string(original.begin(), original.end()));
+
+    // A new output file next to the input is fine.
+    const BinaryRun run = run_binary({"-o", "dump", "-f", log, "-F", dir.path("new.txt")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read_file(dir.path("new.txt")), kRawCopyDump);
+}
+
+TEST(InputOutput, ShippedSampleConvertsCleanly) {
+    const BinaryRun run = run_binary({"-o", "dump", "-f", source_path("samples/sample.sirf")});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out.substr(run.out.size() - 2), "\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// GSV: the satellites the receiver tracks, four to a page, from one MID 4 message.
+#include <cinttypes>
+#include <cstdio>
+
+#include "codec/append_text.h"
+#include "nmea/sentence_body.h"
+#include "nmea/standard_sentences.h"
+
+namespace {
+
+constexpr uint32_t kChannels = 12;
+constexpr uint32_t kSatellitesPerPage = 4;
+constexpr uint32_t kScratchSize = 64;
+
+// A channel counts when it names a satellite and its first C/N0 sample is not 0.
+bool qualifies(const TrackerChannel& channel) { return channel.sv_id != 0 && channel.cno[0] != 0; }
+
+// PRNs from 120 (the augmentation satellites) print 87 lower, as NMEA numbers them.
+int32_t printed_satellite(uint8_t sv_id) { return sv_id >= 120 ? sv_id - 87 : sv_id; }
+
+// Mean of the non-zero C/N0 samples; sample 0 is among them for a qualifying channel.
+int16_t signal_strength(const TrackerChannel& channel) {
+    uint32_t sum = 0, count = 0;
+    for (uint8_t sample : channel.cno) {
+        if (sample != 0) {
+            sum += sample;
+            ++count;
+        }
+    }
+    return static_cast<int16_t>(static_cast<float>(sum) / static_cast<float>(count));
+}
+
+void append_satellite(const TrackerChannel& channel, char* body, uint32_t capacity) {
+    const int16_t elevation = static_cast<int16_t>(channel.elevation * 0.5f);
+    const int16_t azimuth = static_cast<int16_t>(channel.azimuth * 1.5f);
+    char scratch[kScratchSize];
+    std::snprintf(scratch, sizeof scratch, ",%02" PRId32 ",%02hd,%03hd,%02hd", printed_satellite(channel.sv_id),
+                  elevation, azimuth, signal_strength(channel));
+    append_text(body, scratch, capacity);
+}
+
+}  // namespace
+
+uint32_t build_gsv(const TrackerDataRecord* record, char* body, uint32_t* capacity, SentenceSequence* sequence) {
+    if (record == nullptr || body == nullptr || capacity == nullptr || sequence == nullptr) return kNmeaCannotBuild;
+    if (record->channel_count > kChannels) return kNmeaCannotBuild;
+    const uint32_t page = *sequence;
+    uint32_t in_view = 0;
+    for (uint32_t c = 0; c < record->channel_count; ++c) in_view += qualifies(record->channels[c]) ? 1 : 0;
+    const uint32_t pages = (in_view + kSatellitesPerPage - 1) / kSatellitesPerPage;
+    if (pages == 0) {
+        *sequence = make_sequence(1, page);
+        print_body(body, capacity, "GPGSV,%u,%u,,,,,,,,,,,,,", 1u, 1u);
+        return 0;
+    }
+    if (page > pages) return kNmeaCannotBuild;
+    *sequence = make_sequence(pages, page);
+    const uint32_t room = *capacity;
+    std::snprintf(body, room, "GPGSV,%" PRIu32 ",%" PRIu32 ",%02" PRIu32, pages, page, in_view);
+    // The page holds the qualifying satellites numbered last - 3 to last, counted from 1.
+    const uint64_t last = uint64_t{kSatellitesPerPage} * page;
+    uint64_t index = 0;
+    for (uint32_t c = 0; c < record->channel_count; ++c) {
+        const TrackerChannel& channel = record->channels[c];
+        if (!qualifies(channel)) continue;
+        ++index;
+        if (index + kSatellitesPerPage > last && index <= last) append_satellite(channel, body, room);
+    }
+    *capacity = body_length(body, room);
+    return 0;
+}

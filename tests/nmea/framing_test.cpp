@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "codec/records_navigation.h"
+#include "codec/status.h"
+#include "nmea/sentence.h"
+#include "nmea_fixtures.h"
+
+namespace {
+
+MessageRecord geodetic_record() {
+    MessageRecord record{};
+    GeodeticNavigationRecord r{};
+    r.nav_type = 4;
+    std::memcpy(record.bytes, &r, sizeof r);
+    return record;
+}
+
+constexpr int32_t kGeodeticLength = sizeof(GeodeticNavigationRecord);
+
+}  // namespace
+
+TEST(NmeaChecksum, SuffixBehindTheBody) {
+    char text[16] = "GPXYZ";
+    EXPECT_EQ(append_nmea_checksum(text, 11), 0u);
+    EXPECT_STREQ(text, "GPXYZ*4C\r\n");
+    char zero[16] = "AA";  // a checksum byte of 0 prints as "00"
+    EXPECT_EQ(append_nmea_checksum(zero, 8), 0u);
+    EXPECT_STREQ(zero, "AA*00\r\n");
+    char empty[8] = "";
+    EXPECT_EQ(append_nmea_checksum(empty, 6), 0u);
+    EXPECT_STREQ(empty, "*00\r\n");
+}
+
+TEST(NmeaChecksum, SuffixThatDoesNotFitIsNotWritten) {
+    char text[16] = "GPXYZ";
+    std::memset(text + 6, '#', sizeof text - 6);
+    EXPECT_EQ(append_nmea_checksum(text, 10), kNmeaChecksumDoesNotFit);
+    EXPECT_EQ(std::string(text, 8), std::string("GPXYZ\0##", 8));
+    // A body without a terminator within the limit.
+    char full[4] = {'A', 'B', 'C', 'D'};
+    EXPECT_EQ(append_nmea_checksum(full, 4), kNmeaChecksumDoesNotFit);
+}
+
+TEST(FrameSentence, DollarBodyChecksumAndSize) {
+    const MessageRecord record = geodetic_record();
+    char buffer[kSentenceBufferSize];
+    uint32_t size = sizeof buffer;
+    SentenceSequence sequence = 3;
+    ASSERT_EQ(frame_sentence(message_key(41), &record, kGeodeticLength, buffer, &size, &sequence), 0u);
+    const std::string expected = framed("GPGLL,0000.0000,N,00000.0000,E,000000.000,A,A");
+    EXPECT_EQ(std::string(buffer), expected);
+    EXPECT_EQ(size, expected.size() + 1);
+    EXPECT_EQ(sequence, make_sequence(5, 3));
+}
+
+TEST(FrameSentence, SmallBuffers) {
+    const MessageRecord record = geodetic_record();
+    char buffer[64];
+    SentenceSequence sequence = 1;
+    uint32_t size = 6;
+    EXPECT_EQ(frame_sentence(message_key(41), &record, kGeodeticLength, buffer, &size, &sequence), kNmeaBufferTooSmall);
+    // Nothing is written beyond the capacity, however little room the body has.
+    for (uint32_t capacity = 7; capacity < 24; ++capacity) {
+        std::memset(buffer, '#', sizeof buffer);
+        size = capacity;
+        sequence = 1;
+        EXPECT_EQ(frame_sentence(message_key(41), &record, kGeodeticLength, buffer, &size, &sequence), 0u);
+        EXPECT_LE(size, capacity);
+        EXPECT_EQ(buffer[size - 1], '\0');
+        EXPECT_EQ(buffer[capacity], '#') << capacity;
+    }
+}
+
+TEST(BuildSentenceBody, ChoiceByKeyAndNumber) {
+    const MessageRecord record = geodetic_record();
+    char body[1017];
+    uint32_t capacity = sizeof body;
+    SentenceSequence sequence = 1;
+    EXPECT_EQ(build_sentence_body(message_key(41), nullptr, kGeodeticLength, body, &capacity, &sequence),
+              kNmeaArgumentMissing);
+    EXPECT_EQ(build_sentence_body(message_key(41), &record, kGeodeticLength, nullptr, &capacity, &sequence),
+              kNmeaArgumentMissing);
+    EXPECT_EQ(build_sentence_body(message_key(41), &record, kGeodeticLength, body, nullptr, &sequence),
+              kNmeaArgumentMissing);
+    EXPECT_EQ(build_sentence_body(message_key(41), &record, kGeodeticLength, body, &capacity, nullptr),
+              kNmeaArgumentMissing);
+    for (uint32_t asked : {0u, 6u, 0x101u}) {
+        sequence = asked;
+        EXPECT_EQ(build_sentence_body(message_key(41), &record, kGeodeticLength, body, &capacity, &sequence),
+                  kNmeaCannotBuild);
+        EXPECT_EQ(sequence, asked);
+    }
+    for (MessageKey other : {message_key(2), message_key(232, 2), message_key(0x29, 1)}) {
+        sequence = 1;
+        EXPECT_EQ(build_sentence_body(other, &record, kGeodeticLength, body, &capacity, &sequence), kNmeaNoSentence);
+        EXPECT_EQ(sequence, 1u);
+    }
+    const char* words[] = {"GPGGA,", "GPRMC,", "GPGLL,", "GPGSA,", "GPVTG,"};
+    for (uint32_t number = 1; number <= 5; ++number) {
+        capacity = sizeof body;
+        sequence = number;
+        EXPECT_EQ(build_sentence_body(message_key(41), &record, kGeodeticLength, body, &capacity, &sequence), 0u);
+        EXPECT_EQ(std::string(body, 6), words[number - 1]);
+        EXPECT_EQ(capacity, std::strlen(body));
+        EXPECT_EQ(sequence, make_sequence(5, number));
+    }
+}
+
+TEST(NmeaHandler, PacketsThatYieldNothing) {
+    CapturedOutput out;
+    Packet empty{nullptr, 0, 0, 0};
+    EXPECT_EQ(nmea_handle_packet(nullptr, out.stream(), nullptr), 1);
+    EXPECT_EQ(nmea_handle_packet(&empty, out.stream(), nullptr), 1);
+    // A wrong length and a message outside the catalogue return the decoder's status.
+    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), PayloadBuilder(41).zeros(91)),
+              static_cast<int32_t>(kStatusBytesLeftOver));
+    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), PayloadBuilder(41).zeros(89)),
+              static_cast<int32_t>(kStatusTooShort));
+    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), Bytes{3}), static_cast<int32_t>(kStatusNoLayout));
+    // Decoded messages without sentences, and a MID 4 that cannot be paged.
+    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), PayloadBuilder(7).zeros(19)), 0);
+    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), PayloadBuilder(2).zeros(40)), 0);
+    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), mid4_payload(13, {})), 0);
+    EXPECT_EQ(out.text(), "");
+}
+
+TEST(NmeaHandler, MessagesFollowOneAnother) {
+    const std::string gsv = framed("GPGSV,1,1,01,05,01,001,40");
+    const std::string mid41 = nmea_output({mid41_payload(Geodetic{})});
+    ASSERT_EQ(std::count(mid41.begin(), mid41.end(), '$'), 5);
+    EXPECT_EQ(nmea_output({mid4_payload(1, {tracked(5, 1, 2, 40)}), PayloadBuilder(7).zeros(19),
+                           mid41_payload(Geodetic{}), mid4_payload(1, {tracked(5, 1, 2, 40)})}),
+              gsv + mid41 + gsv);
+}

@@ -1,3 +1,83 @@
-#include "codec/catalogue.h"
+// MIDs 10 and 255: the receiver's error reports and its development text.
+#include <cstring>
 
-std::span<const MessageSpec* const> text_messages() { return {}; }
+#include "codec/catalogue.h"
+#include "codec/error_text.h"
+#include "codec/records_text.h"
+#include "codec/status.h"
+#include "codec/text_layout.h"
+
+namespace {
+
+using R10 = ErrorRecord;
+constexpr uint32_t kErrorWordsMax = 6;
+constexpr uint32_t kErrorWords = 5;        // wire offset of the first data word
+constexpr uint32_t kErrorFullLength = 29;  // all six words, whatever the count says
+
+// MID 10 comes in two forms: the full 29 bytes with all six words, or, as receivers
+// send it, only the `error_count` words announced (up to six); words not sent are 0.
+uint32_t decode_error(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+                      int32_t* record_length, uint32_t options) {
+    uint32_t words = kErrorWordsMax;
+    if (length != kErrorFullLength) {
+        if (length < kErrorWords) return kStatusTooShort;
+        words = static_cast<uint32_t>(payload[3]) << 8 | payload[4];
+        if (words > kErrorWordsMax) return kStatusCountTooLarge;
+        if (length < kErrorWords + 4 * words) return kStatusTooShort;
+        if (length > kErrorWords + 4 * words) return kStatusBytesLeftOver;
+    }
+    *record_length = spec.record_length;
+    std::memset(record + offsetof(R10, error_data), 0, sizeof(R10::error_data));
+    // The rows of the words sent; the table holds them as one row of six.
+    for (FieldSpec f : spec.fields) {
+        if (f.count > 1) f.count = static_cast<uint16_t>(words);
+        if (f.count > 0) read_fields({f}, payload, record, options);
+    }
+    return kStatusOk;
+}
+
+void error_line(const uint8_t* record, int32_t, char* line, size_t size) {
+    R10 error;
+    std::memcpy(&error, record, sizeof error);
+    format_error_text(line, size, error);
+}
+
+constexpr MessageSpec mid10 = {
+    .key = message_key(10), .record_name = "ErrorRecord",
+    .record_length = sizeof(R10), .length = kErrorFullLength,
+    .fields = {
+        FIELD(R10, error_id, 1, 2, U16),
+        FIELD(R10, error_count, 3, 2, U16),
+        ARRAY(R10, error_data, kErrorWords, 4, U32, kErrorWordsMax),
+    },
+    .line = {.kind = LineKind::Own, .custom = error_line},
+    .decode = decode_error,
+};
+
+using R255 = DevelopmentTextRecord;
+
+// The text up to its first NUL, kept on one line: CR and LF become spaces.
+void development_text_line(const uint8_t* record, int32_t record_length, char* line, size_t size) {
+    const uint8_t* text = record + offsetof(R255, text);
+    size_t n = 0;
+    size_t limit = record_length > 0 ? static_cast<size_t>(record_length) : 0;
+    if (limit > size - 1) limit = size - 1;
+    for (; n < limit && text[n] != 0; ++n) line[n] = text[n] == '\r' || text[n] == '\n' ? ' ' : text[n];
+    line[n] = '\0';
+}
+
+constexpr MessageSpec mid255 = {
+    .key = message_key(255), .record_name = "DevelopmentTextRecord",
+    .record_length = sizeof(R255), .length = 1,  // the text is every byte after the MID
+    .fields = {},
+    .line = {.kind = LineKind::Own, .custom = development_text_line},
+    .decode = decode_text_message,
+};
+
+static_assert(spec_is_consistent(mid10) && spec_is_consistent(mid255));
+
+constexpr const MessageSpec* kTextMessages[] = {&mid10, &mid255};
+
+}  // namespace
+
+std::span<const MessageSpec* const> text_messages() { return kTextMessages; }

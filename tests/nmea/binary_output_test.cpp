@@ -93,6 +93,15 @@ Bytes sample_log(const std::vector<Geodetic>& geodetic) {
     return frames;
 }
 
+// The Debian package installs pynmea2 for the system's interpreter, which another python3
+// earlier on the PATH may not see.
+std::string python_with_pynmea2() {
+    for (const char* python : {"python3", "/usr/bin/python3"}) {
+        if (std::system((std::string(python) + " -c 'import pynmea2' >/dev/null 2>&1").c_str()) == 0) return python;
+    }
+    return "";
+}
+
 const char* kParserScript = R"PY(
 import datetime, sys
 import pynmea2
@@ -107,7 +116,10 @@ for number, line in enumerate(open(sys.argv[1], newline=''), 1):
     msg = pynmea2.parse(line[:-2], check=True)
     kind = msg.sentence_type if hasattr(msg, 'sentence_type') else type(msg).__name__
     if isinstance(msg, pynmea2.types.proprietary.srf.SRF):
-        kind = 'PSRF' + msg.subtype
+        kind = 'P' + msg.sentence_type
+        fields = {'PSRF112': 4, 'PSRF108': 9, 'PSRF107': 54}[kind]
+        if len(msg.data) != fields:
+            sys.exit('line %d: %d fields, expected %d' % (number, len(msg.data), fields))
     counts[kind] = counts.get(kind, 0) + 1
     if kind == 'GGA':
         current = next(fixes)
@@ -138,7 +150,7 @@ TEST(NmeaBinary, AlternateDoubleOrderChangesNothing) {
     const RunResult alternate = run(bin + " -2 -f " + input.path());
     const RunResult explicit_kind = run(bin + " -o nmea -2 < " + input.path());
     ASSERT_EQ(plain.status, 0);
-    EXPECT_EQ(std::count(plain.output.begin(), plain.output.end(), '$'), 3 + 5 * (5 + 2));
+    EXPECT_EQ(std::count(plain.output.begin(), plain.output.end(), '$'), 4 + 5 * (2 + 5));
     EXPECT_EQ(alternate.status, 0);
     EXPECT_EQ(alternate.output, plain.output);
     EXPECT_EQ(explicit_kind.output, plain.output);
@@ -147,7 +159,8 @@ TEST(NmeaBinary, AlternateDoubleOrderChangesNothing) {
 TEST(NmeaBinary, Pynmea2ReadsEverySentence) {
     const std::string bin = binary_or_empty();
     if (bin.empty()) GTEST_SKIP() << "SKYTRAWL_BIN is not set; run this test through ctest";
-    if (std::system("python3 -c 'import pynmea2' >/dev/null 2>&1") != 0)
+    const std::string python = python_with_pynmea2();
+    if (python.empty())
         GTEST_SKIP() << "python3 with pynmea2 (Debian package python3-nmea2) is not installed: "
                         "the NMEA interoperability check did NOT run";
     const std::vector<Geodetic> geodetic = fixes();
@@ -165,7 +178,7 @@ TEST(NmeaBinary, Pynmea2ReadsEverySentence) {
     }
     TempFile fixes_file(expected.str());
     TempFile script(kParserScript);
-    const RunResult parsed = run("python3 " + script.path() + " " + output.path() + " " + fixes_file.path() + " 2>&1");
+    const RunResult parsed = run(python + " " + script.path() + " " + output.path() + " " + fixes_file.path() + " 2>&1");
     EXPECT_EQ(parsed.status, 0) << parsed.output;
     EXPECT_EQ(parsed.output, "GGA=5 GLL=5 GSA=5 GSV=10 PSRF107=2 PSRF108=1 PSRF112=1 RMC=5 VTG=5\n");
 }

@@ -1,6 +1,7 @@
 #include "rinex/rinex_obs_writer.h"
 
 #include "rinex/gps_time.h"
+#include "rinex/rinex_obs_format.h"
 
 namespace {
 
@@ -82,9 +83,20 @@ int32_t write_observation_line(FILE* output, const ObservationEpoch& epoch, cons
     }
     if (l1 == 0.0) loss_of_lock = ' ';
 
-    int printed = std::fprintf(output, "%14.3f%c%c%14.3f%c%c%14.3f%c%c%14.3f\n", l1, loss_of_lock,
-                               ' ', c1, ' ', strength, d1, ' ', ' ', s1);
-    return printed < 0 ? -1 : 0;
+    // "%14.3f%c%c%14.3f%c%c%14.3f%c%c%14.3f\n", assembled field by field.
+    char line[4 * kObsFieldCapacity + 8];
+    size_t used = format_obs_field(line, l1);
+    line[used++] = loss_of_lock;
+    line[used++] = ' ';
+    used += format_obs_field(line + used, c1);
+    line[used++] = ' ';
+    line[used++] = strength;
+    used += format_obs_field(line + used, d1);
+    line[used++] = ' ';
+    line[used++] = ' ';
+    used += format_obs_field(line + used, s1);
+    line[used++] = '\n';
+    return std::fwrite(line, 1, used, output) == used ? 0 : -1;
 }
 
 }  // namespace

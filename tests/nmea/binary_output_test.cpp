@@ -106,7 +106,8 @@ const char* kParserScript = R"PY(
 import datetime, sys
 import pynmea2
 
-expected = [tuple(float(v) for v in line.split()) for line in open(sys.argv[2])]
+# With a second argument: the MID 41 latitude, longitude, seconds and fix flag of each epoch.
+expected = [tuple(float(v) for v in line.split()) for line in open(sys.argv[2])] if len(sys.argv) > 2 else []
 counts = {}
 fixes = iter(expected)
 current = None
@@ -121,20 +122,20 @@ for number, line in enumerate(open(sys.argv[1], newline=''), 1):
         if len(msg.data) != fields:
             sys.exit('line %d: %d fields, expected %d' % (number, len(msg.data), fields))
     counts[kind] = counts.get(kind, 0) + 1
-    if kind == 'GGA':
+    if kind == 'GGA' and expected:
         current = next(fixes)
     lat, lon, seconds, has_fix = current if current else (0, 0, 0, 0)
     tolerance = 2e-6 if kind == 'GLL' else 1e-7
     def check(ok, what):
         if not ok:
             sys.exit('line %d (%s): %s' % (number, line.strip(), what))
-    if kind in ('GGA', 'RMC', 'GLL'):
+    if kind in ('GGA', 'RMC', 'GLL') and current:
         check(msg.timestamp == datetime.time(14, 5, int(seconds), int(round(seconds % 1 * 1e6))),
               'time %s' % msg.timestamp)
         if kind == 'GLL' or has_fix:
             check(abs(msg.latitude - lat) <= tolerance, 'latitude %r, expected %r' % (msg.latitude, lat))
             check(abs(msg.longitude - lon) <= tolerance, 'longitude %r, expected %r' % (msg.longitude, lon))
-    if kind == 'RMC':
+    if kind == 'RMC' and current:
         check(msg.datestamp == datetime.date(2026, 12, 22), 'date %s' % msg.datestamp)
 print(' '.join('%s=%d' % kv for kv in sorted(counts.items())))
 )PY";
@@ -181,4 +182,22 @@ TEST(NmeaBinary, Pynmea2ReadsEverySentence) {
     const RunResult parsed = run(python + " " + script.path() + " " + output.path() + " " + fixes_file.path() + " 2>&1");
     EXPECT_EQ(parsed.status, 0) << parsed.output;
     EXPECT_EQ(parsed.output, "GGA=5 GLL=5 GSA=5 GSV=10 PSRF107=2 PSRF108=1 PSRF112=1 RMC=5 VTG=5\n");
+}
+
+TEST(NmeaBinary, Pynmea2ReadsTheShippedSample) {
+    const std::string bin = binary_or_empty();
+    if (bin.empty()) GTEST_SKIP() << "SKYTRAWL_BIN is not set; run this test through ctest";
+    const std::string python = python_with_pynmea2();
+    if (python.empty())
+        GTEST_SKIP() << "python3 with pynmea2 (Debian package python3-nmea2) is not installed: "
+                        "the NMEA interoperability check did NOT run";
+    const char* source = std::getenv("SKYTRAWL_SOURCE");
+    const std::string sample = std::string(source ? source : ".") + "/samples/sample.sirf";
+    const RunResult nmea = run(bin + " -f " + sample);
+    ASSERT_EQ(nmea.status, 0);
+    ASSERT_FALSE(nmea.output.empty());
+    TempFile output(nmea.output);
+    TempFile script(kParserScript);
+    const RunResult parsed = run(python + " " + script.path() + " " + output.path() + " 2>&1");
+    EXPECT_EQ(parsed.status, 0) << parsed.output;
 }

@@ -1,30 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "codec/status.h"
 #include "obs_payloads.h"
-#include "rinex/rinex_obs.h"
 #include "rinex/rinex_obs_context.h"
 #include "support/capture.h"
 
 namespace {
-
-// Creation date 5-MAR-13 14:07 for every context of these tests.
-struct ObsKind {
-    explicit ObsKind(uint32_t gsw230 = 0) {
-        setenv("SKYTRAWL_NOW", "1362492420", 1);
-        context = rinex_obs_context_create(0, nullptr, gsw230);
-        unsetenv("SKYTRAWL_NOW");
-    }
-    ~ObsKind() { rinex_obs_context_release(context); }
-    std::string run(const std::vector<Bytes>& payloads) {
-        return run_handler(rinex_handle_packet, context, payloads);
-    }
-    RinexObsContext* context;
-};
 
 constexpr uint32_t kWeek = 1721;
 constexpr uint32_t kBiasNs = 250000;  // 0.25 ms

@@ -1,7 +1,13 @@
-// MID 2, 7 and 28 payloads as the receiver sends them, for the rinex kind's tests.
+// MID 2, 7 and 28 payloads as the receiver sends them, and a rinex kind to feed them
+// to, for the rinex kind's tests.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "rinex/rinex_obs.h"
+#include "support/capture.h"
 #include "support/frame_builder.h"
 
 struct Mid28Fields {
@@ -42,3 +48,18 @@ inline Bytes mid2(int32_t x, int32_t y, int32_t z, uint8_t mode1) {
     for (int i = 0; i < 12; ++i) p.u8(i + 1);
     return p.bytes();
 }
+
+// A rinex context whose creation date is fixed at 5-MAR-13 14:07.
+struct ObsKind {
+    explicit ObsKind(uint32_t gsw230 = 0) {
+        setenv("SKYTRAWL_NOW", "1362492420", 1);
+        context = rinex_obs_context_create(0, nullptr, gsw230);
+        unsetenv("SKYTRAWL_NOW");
+    }
+    ~ObsKind() { rinex_obs_context_release(context); }
+    std::string run(const std::vector<Bytes>& payloads) {
+        return run_handler(rinex_handle_packet, context, payloads);
+    }
+    RinexObsContext* context;
+};
+

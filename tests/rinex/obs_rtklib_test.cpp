@@ -1,0 +1,168 @@
+// RTKLIB's convbin reads our observation file and writes it out again: every epoch,
+// satellite and observation we wrote must come back.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "obs_payloads.h"
+#include "rinex/rinex_obs_context.h"
+
+namespace {
+
+struct Epoch {
+    std::string time;                    // "yyyy mm dd hh mm ss.sssssss"
+    std::vector<std::string> satellites; // "G05", "S20"
+    std::vector<std::string> c1;         // the 14-character C1 fields
+};
+
+std::vector<std::string> lines_after_header(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    std::string line;
+    bool body = false;
+    while (std::getline(in, line)) {
+        if (body) lines.push_back(line);
+        if (line.find("END OF HEADER") != std::string::npos) body = true;
+    }
+    return lines;
+}
+
+// Our RINEX 2.11 body: epoch lines and observation lines L1 C1 D1 S1.
+std::vector<Epoch> parse_ours(const std::string& text) {
+    std::vector<Epoch> epochs;
+    std::vector<std::string> lines = lines_after_header(text);
+    for (size_t i = 0; i < lines.size();) {
+        const std::string& head = lines[i];
+        Epoch e;
+        int yy = 0, month = 0, day = 0, hour = 0, minute = 0;
+        double seconds = 0.0;
+        std::sscanf(head.c_str(), " %2d %2d %2d %2d %2d%11lf", &yy, &month, &day, &hour, &minute, &seconds);
+        char time[40];
+        std::snprintf(time, sizeof time, "%04d %02d %02d %02d %02d%11.7f", 2000 + yy, month, day, hour,
+                      minute, seconds);
+        e.time = time;
+        int count = std::stoi(head.substr(29, 3));
+        for (int k = 0; k < count; ++k) {
+            std::string name = head.substr(32 + 3 * k, 3);
+            if (name[1] == ' ') name[1] = '0';
+            e.satellites.push_back(name);
+            e.c1.push_back(lines[i + 1 + k].substr(16, 14));
+        }
+        epochs.push_back(e);
+        i += 1 + count;
+    }
+    return epochs;
+}
+
+// convbin's RINEX 3 body: "> yyyy mm dd hh mm ss.sssssss  0 nn", then "Gnn" lines.
+std::vector<Epoch> parse_rtklib(const std::string& text) {
+    std::vector<std::string> types;
+    {
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line) && line.find("END OF HEADER") == std::string::npos) {
+            if (line.find("SYS / # / OBS TYPES") == std::string::npos) continue;
+            std::istringstream fields(line.substr(7, 53));
+            std::string t;
+            while (fields >> t) types.push_back(t);
+        }
+    }
+    size_t c1_column = 0;
+    while (c1_column < types.size() && types[c1_column] != "C1C") ++c1_column;
+    std::vector<Epoch> epochs;
+    std::vector<std::string> lines = lines_after_header(text);
+    for (size_t i = 0; i < lines.size();) {
+        const std::string& head = lines[i];
+        if (head.empty() || head[0] != '>') break;
+        Epoch e;
+        e.time = head.substr(2, 27);
+        int count = std::stoi(head.substr(32, 3));
+        for (int k = 0; k < count; ++k) {
+            const std::string& obs = lines[i + 1 + k];
+            e.satellites.push_back(obs.substr(0, 3));
+            std::string field = obs.size() >= 3 + 16 * c1_column + 14
+                                    ? obs.substr(3 + 16 * c1_column, 14) : std::string(14, ' ');
+            e.c1.push_back(field == std::string(14, ' ') ? "         0.000" : field);
+        }
+        epochs.push_back(e);
+        i += 1 + count;
+    }
+    return epochs;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+bool convbin_available() { return std::system("command -v convbin >/dev/null 2>&1") == 0; }
+
+// Thirty 1 Hz epochs of up to nine satellites, SBAS included, satellites rising and
+// setting, one satellite without a pseudorange.
+std::vector<Bytes> receiver_log() {
+    const uint8_t prn[9] = {5, 12, 23, 2, 31, 120, 17, 9, 29};
+    std::vector<Bytes> log = {mid2(4027894, 307045, 4919474, 4)};
+    const uint32_t bias_ns = 128000000;
+    for (uint32_t second = 0; second < 30; ++second) {
+        double tow = 345678.0 + second;
+        for (uint8_t channel = 0; channel < 9; ++channel) {
+            if (channel == 7 && second % 10 < 4) continue;   // not tracked in some epochs
+            Mid28Fields m;
+            m.channel = channel;
+            m.sv_id = prn[channel];
+            m.gps_software_time = tow + bias_ns / 1e9 + 1e-6 * channel;
+            m.pseudorange = 20000000.0 + 150000.0 * channel + 321.123 * second;
+            m.carrier_frequency = -300.0f * channel + 0.5f * static_cast<float>(second);
+            m.carrier_phase = channel == 3 ? 0.0 : m.pseudorange - 38000000.0;
+            m.cno = static_cast<uint8_t>(30 + 2 * channel);
+            m.lowest_cno = m.cno;
+            if (channel == 4 && second == 7) m.pseudorange = 0.0;
+            log.push_back(mid28(m));
+        }
+        log.push_back(mid7(1721, static_cast<uint32_t>(tow * 100), 8, 93000, bias_ns));
+    }
+    return log;
+}
+
+TEST(RinexObsRtklib, ConvbinSeesEveryEpochSatelliteAndPseudorange) {
+    if (!convbin_available()) {
+        GTEST_SKIP() << "convbin (Debian package rtklib) is not installed; this check needs it";
+    }
+    char dir_template[] = "/tmp/skytrawl-rtklib-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    std::string dir = dir_template;
+
+    ObsKind kind;
+    std::string ours = kind.run(receiver_log());
+    {
+        std::ofstream out(dir + "/ours.obs", std::ios::binary);
+        out << ours;
+    }
+    std::string command = "convbin -r rinex -v 3.04 -od -os -o " + dir + "/rtklib.obs " + dir +
+                          "/ours.obs >" + dir + "/convbin.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_file(dir + "/convbin.log");
+    std::string theirs = read_file(dir + "/rtklib.obs");
+
+    std::vector<Epoch> written = parse_ours(ours);
+    std::vector<Epoch> seen = parse_rtklib(theirs);
+    ASSERT_EQ(written.size(), 30u);
+    ASSERT_EQ(seen.size(), written.size()) << theirs;
+    for (size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(seen[i].time, written[i].time) << i;
+        EXPECT_EQ(seen[i].satellites, written[i].satellites) << i;
+        EXPECT_EQ(seen[i].c1, written[i].c1) << i;
+    }
+    for (const char* file : {"/ours.obs", "/rtklib.obs", "/convbin.log"}) unlink((dir + file).c_str());
+    rmdir(dir.c_str());
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "driver/output_kinds.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "codec/decode.h"
 #include "codec/dump.h"
@@ -11,13 +12,22 @@
 
 namespace {
 
-const OutputKind kOutputKinds[] = {
+constexpr OutputKind kOutputKinds[] = {
     {"dump", OutputType::dump, dump_handle_packet},
     {"nmea", OutputType::nmea, nmea_handle_packet},
     {"rinex", OutputType::rinex, rinex_handle_packet},
     {"rinex-nav", OutputType::rinex_nav, rinex_nav_handle_packet},
     {"rtcm", OutputType::rtcm, rtcm_handle_packet},
 };
+
+// The table is indexed by OutputType.
+constexpr bool table_follows_output_types() {
+    for (uint32_t i = 0; i < std::size(kOutputKinds); ++i) {
+        if (static_cast<uint32_t>(kOutputKinds[i].type) != i) return false;
+    }
+    return true;
+}
+static_assert(table_follows_output_types());
 
 }  // namespace
 

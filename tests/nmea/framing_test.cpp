@@ -136,3 +136,44 @@ TEST(NmeaHandler, MessagesFollowOneAnother) {
                            mid41_payload(Geodetic{}), mid4_payload(1, {tracked(5, 1, 2, 40)})}),
               gsv + mid41 + gsv);
 }
+
+TEST(NmeaHandler, AnyContentGivesWholeSentences) {
+    // Random field contents of the four messages, at their lengths and one byte off them.
+    struct Message {
+        uint8_t mid;
+        int sid;  // -1: none
+        size_t length;
+    };
+    const Message messages[] = {{41, -1, 91}, {4, -1, 188}, {166, -1, 8}, {232, 1, 504}};
+    uint32_t state = 12345;
+    auto next_byte = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<uint8_t>(state >> 16);
+    };
+    CapturedOutput out;
+    for (int round = 0; round < 300; ++round) {
+        for (const Message& m : messages) {
+            for (size_t length : {m.length - 1, m.length, m.length + 1}) {
+                Bytes payload{m.mid};
+                if (m.sid >= 0) payload.push_back(static_cast<uint8_t>(m.sid));
+                while (payload.size() < length) payload.push_back(next_byte());
+                if (m.mid == 4 && round % 2) payload[7] = next_byte() % 13;  // mostly a usable channel count
+                feed(nmea_handle_packet, nullptr, out.stream(), payload);
+            }
+        }
+    }
+    const std::string text = out.text();
+    size_t start = 0, sentences = 0;
+    while (start < text.size()) {
+        const size_t end = text.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = text.substr(start, end - start);
+        ASSERT_GE(line.size(), 4u);
+        ASSERT_EQ(line[0], '$');
+        ASSERT_EQ(line[line.size() - 3], '*');
+        EXPECT_EQ(framed(line.substr(1, line.size() - 4)), line + "\r\n");
+        start = end + 2;
+        ++sentences;
+    }
+    EXPECT_GT(sentences, 300u * 9);
+}

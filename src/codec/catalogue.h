@@ -35,9 +35,10 @@ std::span<const MessageSpec* const> extended_line_messages(); // MIDs 161 to 234
 std::span<const MessageSpec* const> extended_raw_messages();  // MIDs 161 to 232 without lines
 std::span<const MessageSpec* const> host_messages();          // MIDs 128 to 170
 
-// Compile-time checks of a fixed-length spec: rows in wire order without overlap, ending
-// exactly at the message's length, inside the record; the line's formats fit its fields.
-consteval bool spec_is_consistent(const MessageSpec& spec) {
+// Compile-time checks of a spec: rows in wire order without overlap, inside the record;
+// the line's formats fit its fields. (A function address cannot be compared in a
+// constant expression, so whether the spec has its own decoder is passed in.)
+consteval bool spec_rows_are_consistent(const MessageSpec& spec, bool fixed_length) {
     uint32_t header = mid_carries_sid_constexpr(key_mid(spec.key)) ? 2 : 1;
     uint32_t next = header;
     for (const FieldSpec& f : spec.fields) {
@@ -49,7 +50,12 @@ consteval bool spec_is_consistent(const MessageSpec& spec) {
             next = f.wire_offset + f.count * f.width;
         }
     }
-    if (spec.decode == nullptr && fields_end(spec.fields) > spec.length) return false;
-    if (spec.decode == nullptr && spec.fields.size() > 0 && fields_end(spec.fields) != spec.length) return false;
+    if (fixed_length && spec.fields.size() > 0 && fields_end(spec.fields) != spec.length) return false;
+    if (fixed_length && spec.length < header) return false;
     return line_matches(spec.line);
 }
+
+// A fixed-length spec: the rows also end exactly at the message's length.
+consteval bool spec_is_consistent(const MessageSpec& spec) { return spec_rows_are_consistent(spec, true); }
+// A spec with its own decoder for counted or variable parts.
+consteval bool variable_spec_is_consistent(const MessageSpec& spec) { return spec_rows_are_consistent(spec, false); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "codec/dump_line.h"
+#include "codec/number_format.h"
 
 namespace {
 
@@ -88,6 +89,25 @@ void put_conversion(BoundedText& t, const char* spec, size_t spec_length, const 
         put_hex(t, static_cast<uint32_t>(v.integer), plain ? 1 : spec[2] - '0', conv == 'X');
         return;
     }
+    if ((conv == 'f' || conv == 'e') && v.floating) {
+        // "%f", "%e", "%.Nf", "%.Ne" (an 'l' before the conversion changes nothing)
+        size_t end = spec_length - 1;
+        if (end > 1 && spec[end - 1] == 'l') --end;
+        int precision = -1;
+        if (end == 1) {
+            precision = 6;
+        } else if (spec[1] == '.' && end > 2 && end <= 4) {
+            precision = 0;
+            for (size_t i = 2; i < end; ++i)
+                precision = spec[i] >= '0' && spec[i] <= '9' ? precision * 10 + (spec[i] - '0') : -1000;
+        }
+        if (precision >= 0) {
+            char buf[kNumberTextMax];
+            char* e = conv == 'f' ? put_fixed(buf, v.real, precision) : put_scientific(buf, v.real, precision);
+            t.put(buf, e - buf);
+            return;
+        }
+    }
     if (conv == 's' && spec_length == 2) {
         t.put(v.text, std::strlen(v.text));
         return;
@@ -120,31 +140,48 @@ void put_conversion(BoundedText& t, const char* spec, size_t spec_length, const 
 
 }  // namespace
 
-size_t format_piece(char* out, size_t size, const char* format, std::initializer_list<LineArg> args,
-                    const uint8_t* record, uint32_t base) {
-    BoundedText t{out, size};
+namespace {
+
+bool is_conversion_char(char c) {
+    switch (c) {
+        case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c': case 's':
+        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+            return true;
+        default:
+            return false;
+    }
+}
+
+void format_into(BoundedText& t, const char* format, std::initializer_list<LineArg> args, const uint8_t* record,
+                 uint32_t base) {
     const LineArg* arg = args.begin();
     const char* p = format;
     while (*p) {
-        const char* percent = std::strchr(p, '%');
-        if (!percent) {
-            t.put(p, std::strlen(p));
-            break;
-        }
-        t.put(p, percent - p);
-        if (percent[1] == '%') {
+        const char* literal = p;
+        while (*p && *p != '%') ++p;
+        if (p != literal) t.put(literal, p - literal);
+        if (!*p) break;
+        if (p[1] == '%') {
             t.put("%", 1);
-            p = percent + 2;
+            p += 2;
             continue;
         }
-        const char* q = percent + 1;
-        while (*q && !std::strchr("diuxXocsfFeEgG", *q)) ++q;
+        const char* q = p + 1;
+        while (*q && !is_conversion_char(*q)) ++q;
         if (!*q || arg == args.end()) break;  // tables are checked at compile time
         Value v = load_value(*arg, record + base + arg->image_offset);
-        put_conversion(t, percent, q - percent + 1, v);
+        put_conversion(t, p, q - p + 1, v);
         ++arg;
         p = q + 1;
     }
+}
+
+}  // namespace
+
+size_t format_piece(char* out, size_t size, const char* format, std::initializer_list<LineArg> args,
+                    const uint8_t* record, uint32_t base) {
+    BoundedText t{out, size};
+    format_into(t, format, args, record, base);
     t.finish();
     return t.length;
 }
@@ -160,15 +197,18 @@ size_t append_piece(char* line, size_t line_length, const char* piece, size_t pi
 void build_table_line(const DumpLine& spec, const uint8_t* record, char* line) {
     size_t length = format_piece(line, kDumpLineSize, spec.head.format, spec.head.args, record, 0);
     if (length >= kDumpLineSize) length = kDumpLineSize - 1;
-    char piece[kDumpPieceSize];
     for (const LineBlock& block : spec.parts) {
         for (uint32_t b = 0; b < block.repeat; ++b) {
             for (const LinePiece& p : block.pieces) {
                 for (uint32_t k = 0; k < p.repeat; ++k) {
-                    size_t n = format_piece(piece, sizeof piece, p.format, p.args, record,
-                                            b * block.stride + k * p.stride);
-                    if (n >= sizeof piece) n = sizeof piece - 1;
-                    length = append_piece(line, length, piece, n);
+                    // Formatting the piece in place is the same as formatting it into the
+                    // 250-byte piece buffer and appending it: both keep at most 249
+                    // characters of it, and no more than the line has room for.
+                    size_t room = kDumpLineSize - length;
+                    BoundedText t{line + length, room < kDumpPieceSize ? room : kDumpPieceSize};
+                    format_into(t, p.format, p.args, record, b * block.stride + k * p.stride);
+                    t.finish();
+                    length += t.length < t.size ? t.length : t.size - 1;
                 }
             }
         }

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "codec/number_format.h"
+
+namespace {
+
+std::string fast_fixed(double v, int precision) {
+    char buf[kNumberTextMax];
+    return std::string(buf, put_fixed(buf, v, precision));
+}
+std::string fast_scientific(double v, int precision) {
+    char buf[kNumberTextMax];
+    return std::string(buf, put_scientific(buf, v, precision));
+}
+std::string printed(const char* format, int precision, double v) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, format, precision, v);
+    return buf;
+}
+
+void expect_same_as_printf(double v) {
+    for (int precision : {0, 1, 2, 3, 5, 6, 7, 10, 11, 12}) {
+        ASSERT_EQ(fast_fixed(v, precision), printed("%.*f", precision, v)) << v << " precision " << precision;
+        ASSERT_EQ(fast_scientific(v, precision), printed("%.*e", precision, v)) << v << " precision " << precision;
+    }
+}
+
+}  // namespace
+
+TEST(NumberFormat, TiesAndSpecialValuesMatchPrintf) {
+    for (double v : {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1e-300, 5e-324, 1e300, 12e6, 99.995, 0.045,
+                     1.0 / 3, 123456789.0125, -0.0005, 9.9999999999999995e-1, 2.675,
+                     std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity(), std::nan(""), -std::nan("")})
+        expect_same_as_printf(v);
+}
+
+TEST(NumberFormat, RandomDoublesMatchPrintf) {
+    std::mt19937_64 random(20261222);
+    for (int i = 0; i < 20000; ++i) {
+        uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::fabs(v) > 1e30 || std::fabs(v) < 1e-30) v = std::ldexp(static_cast<double>(bits >> 11), -40);
+        expect_same_as_printf(v);
+        // Values with few significant bits land on exact ties.
+        expect_same_as_printf(static_cast<double>(static_cast<int32_t>(bits)) / 1024.0);
+    }
+}
+
+TEST(NumberFormat, DecimalsOf32BitValues) {
+    char buf[kNumberTextMax];
+    EXPECT_EQ(std::string(buf, put_decimal(buf, int32_t{-2147483647 - 1})), "-2147483648");
+    EXPECT_EQ(std::string(buf, put_decimal(buf, uint32_t{4294967295u})), "4294967295");
+}

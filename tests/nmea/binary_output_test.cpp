@@ -50,11 +50,6 @@ RunResult run(const std::string& command) {
     return result;
 }
 
-std::string binary_or_empty() {
-    const char* bin = std::getenv("SKYTRAWL_BIN");
-    return bin ? bin : "";
-}
-
 std::vector<Geodetic> fixes() {
     std::vector<Geodetic> out;
     const int32_t positions[][2] = {{481173000, 115166667}, {-338688000, 1512093000}, {0, -1799999999},
@@ -140,11 +135,34 @@ for number, line in enumerate(open(sys.argv[1], newline=''), 1):
 print(' '.join('%s=%d' % kv for kv in sorted(counts.items())))
 )PY";
 
+// Runs the built program; skips when its path is not given.
+class NmeaBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("SKYTRAWL_BIN");
+        if (!path) GTEST_SKIP() << "SKYTRAWL_BIN is not set; run this test through ctest";
+        bin = path;
+    }
+    std::string bin;
+};
+
+// Also runs pynmea2 on the output; skips, saying so, when it is not installed.
+class NmeaParser : public NmeaBinary {
+protected:
+    void SetUp() override {
+        NmeaBinary::SetUp();
+        if (IsSkipped()) return;
+        python = python_with_pynmea2();
+        if (python.empty())
+            GTEST_SKIP() << "python3 with pynmea2 (Debian package python3-nmea2) is not installed: "
+                            "the NMEA interoperability check did NOT run";
+    }
+    std::string python;
+};
+
 }  // namespace
 
-TEST(NmeaBinary, AlternateDoubleOrderChangesNothing) {
-    const std::string bin = binary_or_empty();
-    if (bin.empty()) GTEST_SKIP() << "SKYTRAWL_BIN is not set; run this test through ctest";
+TEST_F(NmeaBinary, AlternateDoubleOrderChangesNothing) {
     const Bytes log = sample_log(fixes());
     TempFile input(std::string(log.begin(), log.end()));
     const RunResult plain = run(bin + " -f " + input.path());
@@ -157,13 +175,7 @@ TEST(NmeaBinary, AlternateDoubleOrderChangesNothing) {
     EXPECT_EQ(explicit_kind.output, plain.output);
 }
 
-TEST(NmeaBinary, Pynmea2ReadsEverySentence) {
-    const std::string bin = binary_or_empty();
-    if (bin.empty()) GTEST_SKIP() << "SKYTRAWL_BIN is not set; run this test through ctest";
-    const std::string python = python_with_pynmea2();
-    if (python.empty())
-        GTEST_SKIP() << "python3 with pynmea2 (Debian package python3-nmea2) is not installed: "
-                        "the NMEA interoperability check did NOT run";
+TEST_F(NmeaParser, ReadsEverySentence) {
     const std::vector<Geodetic> geodetic = fixes();
     const Bytes log = sample_log(geodetic);
     TempFile input(std::string(log.begin(), log.end()));
@@ -184,13 +196,7 @@ TEST(NmeaBinary, Pynmea2ReadsEverySentence) {
     EXPECT_EQ(parsed.output, "GGA=5 GLL=5 GSA=5 GSV=10 PSRF107=2 PSRF108=1 PSRF112=1 RMC=5 VTG=5\n");
 }
 
-TEST(NmeaBinary, Pynmea2ReadsTheShippedSample) {
-    const std::string bin = binary_or_empty();
-    if (bin.empty()) GTEST_SKIP() << "SKYTRAWL_BIN is not set; run this test through ctest";
-    const std::string python = python_with_pynmea2();
-    if (python.empty())
-        GTEST_SKIP() << "python3 with pynmea2 (Debian package python3-nmea2) is not installed: "
-                        "the NMEA interoperability check did NOT run";
+TEST_F(NmeaParser, ReadsTheShippedSample) {
     const char* source = std::getenv("SKYTRAWL_SOURCE");
     const std::string sample = std::string(source ? source : ".") + "/samples/sample.sirf";
     const RunResult nmea = run(bin + " -f " + sample);

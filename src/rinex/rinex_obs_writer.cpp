@@ -1,5 +1,8 @@
 #include "rinex/rinex_obs_writer.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "rinex/gps_time.h"
 #include "rinex/rinex_obs_format.h"
 
@@ -12,7 +15,8 @@ constexpr double kUpperPrintable = 9999999999.999;
 constexpr double kLowerPrintable = -999999999.999;
 // A phase error count the receiver uses to mark an unusable carrier phase.
 constexpr uint32_t kPhaseUnusable = 50;
-constexpr uint32_t kHalfCycleSyncBit = 0x2;  // set: carrier phase locked, no loss of lock
+// Sync flag bit 1 set: the carrier phase is tracked continuously (no loss of lock).
+constexpr uint32_t kPhaseLockSyncBit = 0x2;
 
 bool printable(double value) {
     return !(value > kUpperPrintable || value < kLowerPrintable);
@@ -43,7 +47,7 @@ int32_t write_epoch_line(FILE* output, const ObservationEpoch& epoch) {
                                static_cast<unsigned>(time.hour), static_cast<unsigned>(time.minute),
                                time.seconds, 0u, epoch.match_count % 1000);
     if (length < 0) return -1;
-    size_t used = static_cast<size_t>(length);
+    size_t used = std::min(static_cast<size_t>(length), sizeof line - 1);
     // Twelve names and the line end always fit behind the 32 characters of the time.
     for (const ChannelSlot& slot : epoch.slots) {
         if (slot.in_use == 0 || used + 3 >= sizeof line) continue;
@@ -65,7 +69,7 @@ int32_t write_observation_line(FILE* output, const ObservationEpoch& epoch, cons
     double d1 = -(slot.carrier_frequency * kL1Frequency / kSpeedOfLight - drift);
     double s1 = slot.min_cno;
 
-    bool locked = (slot.sync_flags & kHalfCycleSyncBit) != 0;
+    bool locked = (slot.sync_flags & kPhaseLockSyncBit) != 0;
     char loss_of_lock = locked ? ' ' : '1';
     if (slot.phase_error_count != 0 && locked) {
         std::fprintf(stderr, "%.5f sync_flags %x phase_err_cnt: %u\n", epoch.gps_tow,

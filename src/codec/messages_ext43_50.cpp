@@ -329,7 +329,7 @@ constexpr MessageSpec mid50 = {
     },
 };
 
-static_assert(spec_is_consistent(mid45) && spec_is_consistent(mid46) && spec_is_consistent(mid48sid1) &&
+static_assert(variable_spec_is_consistent(mid45) && spec_is_consistent(mid46) && spec_is_consistent(mid48sid1) &&
               spec_is_consistent(mid48sid2) && spec_is_consistent(mid48sid3) && spec_is_consistent(mid48sid5) &&
               spec_is_consistent(mid48sid6) && spec_is_consistent(mid48sid7) && spec_is_consistent(mid48sid8) &&
               spec_is_consistent(mid48sid80) && spec_is_consistent(mid50));

@@ -262,7 +262,7 @@ constexpr MessageSpec mid170 = {
 };
 
 static_assert(spec_is_consistent(mid128) && spec_is_consistent(mid129) && spec_is_consistent(mid130) &&
-              spec_is_consistent(mid132) && spec_is_consistent(mid133) && spec_is_consistent(mid136) &&
+              variable_spec_is_consistent(mid132) && spec_is_consistent(mid133) && spec_is_consistent(mid136) &&
               spec_is_consistent(mid137) && spec_is_consistent(mid138) && spec_is_consistent(mid139) &&
               spec_is_consistent(mid140) && spec_is_consistent(mid143) && spec_is_consistent(mid144) &&
               spec_is_consistent(mid146) && spec_is_consistent(mid147) && spec_is_consistent(mid148) &&

@@ -288,8 +288,8 @@ constexpr MessageSpec mid20 = {
     },
 };
 
-static_assert(spec_is_consistent(mid5) && spec_is_consistent(mid6) && spec_is_consistent(mid9) &&
-              spec_is_consistent(mid11) && spec_is_consistent(mid12) && spec_is_consistent(mid13) &&
+static_assert(spec_is_consistent(mid5) && variable_spec_is_consistent(mid6) && spec_is_consistent(mid9) &&
+              spec_is_consistent(mid11) && spec_is_consistent(mid12) && variable_spec_is_consistent(mid13) &&
               spec_is_consistent(mid14) && spec_is_consistent(mid15) && spec_is_consistent(mid18) &&
               spec_is_consistent(mid19) && spec_is_consistent(mid20));
 

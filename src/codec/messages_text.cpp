@@ -74,7 +74,7 @@ constexpr MessageSpec mid255 = {
     .decode = decode_text_message,
 };
 
-static_assert(spec_is_consistent(mid10) && spec_is_consistent(mid255));
+static_assert(variable_spec_is_consistent(mid10) && variable_spec_is_consistent(mid255));
 
 constexpr const MessageSpec* kTextMessages[] = {&mid10, &mid255};
 

@@ -1,0 +1,19 @@
+#include "codec/layout_rules.h"
+
+#include "codec/status.h"
+
+uint32_t decode_exact_fields(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+                             int32_t* record_length, uint32_t options) {
+    if (length < spec.length) return kStatusTooShort;
+    *record_length = spec.record_length;
+    read_fields(spec.fields, payload, record, options);
+    return length == spec.length ? kStatusOk : kStatusBytesLeftOver;
+}
+
+uint32_t decode_zero_byte_record(const MessageSpec& spec, const uint8_t*, uint32_t length, uint8_t* record,
+                                 int32_t* record_length, uint32_t) {
+    if (length < spec.length) return kStatusTooShort;
+    record[0] = 0;
+    *record_length = 1;
+    return length == spec.length ? kStatusOk : kStatusBytesLeftOver;
+}

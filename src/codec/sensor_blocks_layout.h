@@ -1,0 +1,12 @@
+// MID 234 SID 1: up to four sensor blocks, each with three counted lists, and a trailer of
+// one pair per announced sensor. Both the layout and the line follow the counts.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "codec/catalogue.h"
+
+uint32_t decode_sensor_blocks(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+                              int32_t* record_length, uint32_t options);
+
+void sensor_blocks_line(const uint8_t* record, int32_t record_length, char* line, size_t size);

@@ -1,0 +1,22 @@
+// The simulator's command line.
+#pragma once
+#include <string>
+
+#include "simulate/scenario.h"
+
+namespace sim {
+
+struct Options {
+    Scenario scenario;
+    std::string output_path;   // empty: standard output
+    bool start_given = false;  // --week/--tow were given
+    bool verbose = false;
+};
+
+enum class ParseResult { run, help, error };
+
+// Fills `options`; on error `error` holds the message.
+ParseResult parse_options(int argc, char** argv, Options* options, std::string* error);
+void print_usage(const char* program);
+
+}  // namespace sim

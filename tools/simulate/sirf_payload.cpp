@@ -1,0 +1,95 @@
+#include "simulate/sirf_payload.h"
+
+#include <cstring>
+
+namespace sim {
+
+namespace {
+
+class Writer {
+public:
+    Writer(Payload* out, uint8_t mid) : out_(out) {
+        out_->length = 0;
+        u8(mid);
+    }
+    Writer& u8(uint32_t v) {
+        out_->bytes[out_->length++] = static_cast<uint8_t>(v);
+        return *this;
+    }
+    Writer& u16(uint32_t v) { return u8(v >> 8).u8(v); }
+    Writer& u32(uint32_t v) { return u16(v >> 16).u16(v); }
+    Writer& i16(int32_t v) { return u16(static_cast<uint32_t>(v)); }
+    Writer& i32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
+    Writer& f32(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return u32(bits);
+    }
+    Writer& f64(double v, bool alternate) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        const uint32_t high = static_cast<uint32_t>(bits >> 32), low = static_cast<uint32_t>(bits);
+        return alternate ? u32(high).u32(low) : u32(low).u32(high);
+    }
+
+private:
+    Payload* out_;
+};
+
+}  // namespace
+
+void encode_mid2(const MeasuredNavigationRecord& r, Payload* out) {
+    Writer w(out, 2);
+    w.i32(r.x_position).i32(r.y_position).i32(r.z_position);
+    w.i16(r.x_velocity).i16(r.y_velocity).i16(r.z_velocity);
+    w.u8(r.mode1).u8(r.hdop).u8(r.mode2).u16(r.gps_week).u32(r.gps_tow).u8(r.svs_in_fix);
+    for (uint8_t prn : r.channel_prn) w.u8(prn);
+}
+
+void encode_mid4(const TrackerDataRecord& r, Payload* out) {
+    Writer w(out, 4);
+    w.i16(r.gps_week).u32(r.gps_tow).u8(r.channel_count);
+    for (const TrackerChannel& c : r.channels) {
+        w.u8(c.sv_id).u8(c.azimuth).u8(c.elevation).u16(c.state);
+        for (uint8_t cno : c.cno) w.u8(cno);
+    }
+}
+
+void encode_mid7(const ClockStatusRecord& r, Payload* out) {
+    Writer w(out, 7);
+    w.u16(r.gps_week).u32(r.gps_tow).u8(r.sv_count).u32(r.clock_drift).u32(r.clock_bias);
+    w.u32(r.estimated_gps_time);
+}
+
+void encode_mid8(const SubframeDataRecord& r, Payload* out) {
+    Writer w(out, 8);
+    w.u8(r.channel).u8(r.sv_id);
+    for (uint32_t word : r.words) w.u32(word);
+}
+
+void encode_mid28(const NavLibMeasurementRecord& r, bool alternate_order, Payload* out) {
+    Writer w(out, 28);
+    w.u8(r.channel).u32(r.time_tag).u8(r.sv_id);
+    w.f64(r.gps_software_time, alternate_order).f64(r.pseudorange, alternate_order);
+    w.f32(r.carrier_frequency).f64(r.carrier_phase, alternate_order);
+    w.u16(r.time_in_track).u8(r.sync_flags);
+    for (uint8_t cno : r.cno) w.u8(cno);
+    w.u16(r.delta_range_interval).u16(r.mean_delta_range_time).i16(r.extrapolation_time);
+    w.u8(r.phase_error_count).u8(r.low_power_count);
+}
+
+void encode_mid41(const GeodeticNavigationRecord& r, Payload* out) {
+    Writer w(out, 41);
+    w.u16(r.nav_valid).u16(r.nav_type).u16(r.extended_week).u32(r.gps_tow);
+    w.u16(r.utc_year).u8(r.utc_month).u8(r.utc_day).u8(r.utc_hour).u8(r.utc_minute).u16(r.utc_second);
+    w.u32(r.satellite_id_list);
+    w.i32(r.latitude).i32(r.longitude).i32(r.altitude_ellipsoid).i32(r.altitude_msl);
+    w.u8(r.map_datum).u16(r.speed_over_ground).u16(r.course_over_ground);
+    w.i16(r.magnetic_variation).i16(r.climb_rate).i16(r.heading_rate);
+    w.u32(r.ehpe).u32(r.evpe).u32(r.ete).u16(r.ehve);
+    w.i32(r.clock_bias).u32(r.clock_bias_error).i32(r.clock_drift).u32(r.clock_drift_error);
+    w.u32(r.distance).u16(r.distance_error).u16(r.heading_error);
+    w.u8(r.svs_in_fix).u8(r.hdop).u8(r.additional_mode_info);
+}
+
+}  // namespace sim

@@ -52,6 +52,11 @@ TEST(NumberFormat, RandomDoublesMatchPrintf) {
         expect_same_as_printf(v);
         // Values with few significant bits land on exact ties.
         expect_same_as_printf(static_cast<double>(static_cast<int32_t>(bits)) / 1024.0);
+        // Short decimals, whose shortest strings end on the digit being rounded.
+        static const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+        expect_same_as_printf(static_cast<double>(bits % 1000000000000ull) / powers[(bits >> 40) % 13]);
+        // Measurements as receivers send them: pseudoranges, times, Doppler.
+        expect_same_as_printf(2e7 + std::ldexp(static_cast<double>(bits >> 20), -24));
     }
 }
 

@@ -382,9 +382,11 @@ bool simulate_receiver(const Scenario& scenario, const Constellation& constellat
     rx->log = log;
     rx->stats = stats;
     rx->leap_seconds = constellation.leap_seconds >= 0 ? constellation.leap_seconds : leap_seconds_at(scenario.start);
-    const double tot = std::floor(scenario.start.sow / 4096.0) * 4096.0;
-    rx->system.utc = make_utc_iono(constellation.iono, constellation.utc_a0, constellation.utc_a1, tot,
-                                   scenario.start.week, rx->leap_seconds);
+    const double tot =
+        constellation.utc_tot >= 0 ? constellation.utc_tot : std::floor(scenario.start.sow / 4096.0) * 4096.0;
+    const int32_t utc_week = constellation.utc_week >= 0 ? constellation.utc_week : scenario.start.week;
+    rx->system.utc = make_utc_iono(constellation.iono, constellation.utc_a0, constellation.utc_a1, tot, utc_week,
+                                   rx->leap_seconds);
     rx->iono = iono_from_broadcast(rx->system.utc);
 
     const int64_t duration_ms = std::llround(scenario.duration * 1000.0);

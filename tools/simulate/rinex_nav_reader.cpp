@@ -61,6 +61,8 @@ bool read_rinex_nav(const std::string& path, Constellation* c, std::string* erro
         } else if (has_label(line, "DELTA-UTC")) {
             c->utc_a0 = field(line, 3, 19);
             c->utc_a1 = field(line, 22, 19);
+            c->utc_tot = field(line, 41, 9);
+            c->utc_week = static_cast<int32_t>(field(line, 50, 9));
         } else if (has_label(line, "LEAP SECONDS")) {
             c->leap_seconds = static_cast<int32_t>(field(line, 0, 6));
         } else if (has_label(line, "END OF HEADER")) {

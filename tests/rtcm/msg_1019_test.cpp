@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,17 +7,11 @@
 #include "rtcm/rtcm.h"
 #include "rtcm/crc24q.h"
 #include "rtcm/rtcm_context.h"
+#include "owned_context.h"
 #include "rtcm_messages.h"
 #include "support/capture.h"
 
 namespace {
-
-struct ContextDeleter {
-    void operator()(RtcmContext* c) const { rtcm_context_release(c); }
-};
-using Context = std::unique_ptr<RtcmContext, ContextDeleter>;
-
-Context new_context() { return Context(rtcm_context_create(0, nullptr, 0)); }
 
 uint32_t low_bits(int64_t value, uint32_t width) {
     return static_cast<uint32_t>(value) & (width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1);
@@ -73,7 +66,7 @@ std::vector<std::string> outputs_per_packet(RtcmContext* context, const std::vec
 }
 
 TEST(Msg1019, SentWhenTheThirdSubframeCompletesTheEphemeris) {
-    Context context = new_context();
+    OwnedRtcmContext context = new_context();
     const std::vector<std::string> out = outputs_per_packet(context.get(), {sf2(14), sf1(14), sf3(14)});
     EXPECT_TRUE(out[0].empty());
     EXPECT_TRUE(out[1].empty());
@@ -125,7 +118,7 @@ TEST(Msg1019, SentWhenTheThirdSubframeCompletesTheEphemeris) {
 }
 
 TEST(Msg1019, CompleteSatelliteResendsOnEveryRecognisedSubframe) {
-    Context context = new_context();
+    OwnedRtcmContext context = new_context();
     Bytes damaged = sf1(14);
     damaged[10] ^= 0x40;  // a data bit of the handover word: parity fails
     const std::vector<std::string> out = outputs_per_packet(
@@ -143,7 +136,7 @@ TEST(Msg1019, CompleteSatelliteResendsOnEveryRecognisedSubframe) {
 }
 
 TEST(Msg1019, NewIssueOfDataIsSentOnceAllThreeSubframesCarryIt) {
-    Context context = new_context();
+    OwnedRtcmContext context = new_context();
     ClockParams c = clock_params();
     OrbitParams o = orbit_params();
     c.iodc = 0x212;
@@ -160,7 +153,7 @@ TEST(Msg1019, NewIssueOfDataIsSentOnceAllThreeSubframesCarryIt) {
 }
 
 TEST(Msg1019, ResultsForRejectedUnknownAndIncompleteSubframes) {
-    Context context = new_context();
+    OwnedRtcmContext context = new_context();
     CapturedOutput out;
     SubframeDataRecord bad = subframe_record(5, transmit(subframe1_words(clock_params())));
     bad.words[3] ^= 0x100;

@@ -1,22 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "rinex/obs_payloads.h"
 #include "rtcm/rtcm.h"
+#include "owned_context.h"
 #include "rtcm_messages.h"
 #include "support/capture.h"
 
 namespace {
-
-struct ContextDeleter {
-    void operator()(RtcmContext* c) const { rtcm_context_release(c); }
-};
-using Context = std::unique_ptr<RtcmContext, ContextDeleter>;
-
-Context new_context(uint32_t gsw230 = 0) { return Context(rtcm_context_create(0, nullptr, gsw230)); }
 
 constexpr uint32_t kTowHundredths = 34560050;  // 345600.5 s
 constexpr double kTow = 345600.5;
@@ -45,7 +38,7 @@ std::vector<Message1002> messages_in(const std::string& stream) {
 }
 
 TEST(RtcmKind, EveryClockMessageClosesAnEpoch) {
-    Context context = new_context();
+    OwnedRtcmContext context = new_context();
     CapturedStderr err;
     const std::string out = run_handler(rtcm_handle_packet, context.get(),
                                         {measurement(0, 12, 21000000.0), mid2(1, 2, 3, 4),
@@ -67,7 +60,7 @@ TEST(RtcmKind, EveryClockMessageClosesAnEpoch) {
 }
 
 TEST(RtcmKind, MeasurementsOfAnotherEpochAreReportedAndNotSent) {
-    Context context = new_context();
+    OwnedRtcmContext context = new_context();
     CapturedStderr err;
     const std::string out = run_handler(rtcm_handle_packet, context.get(),
                                         {measurement(0, 12, 21000000.0, kTow - 1.0), measurement(12, 3, 2.1e7),
@@ -80,19 +73,19 @@ TEST(RtcmKind, MeasurementsOfAnotherEpochAreReportedAndNotSent) {
 
 TEST(RtcmKind, AlternateByteOrderOfTheDoubles) {
     const std::vector<Bytes> log = {measurement(0, 12, 21000000.0, kTow, true), clock()};
-    Context gsw230 = new_context(1);
+    OwnedRtcmContext gsw230 = new_context(1);
     const std::vector<Message1002> messages = messages_in(run_handler(rtcm_handle_packet, gsw230.get(), log));
     ASSERT_EQ(messages.size(), 1u);
     ASSERT_EQ(messages[0].satellites.size(), 1u);
     EXPECT_EQ(messages[0].satellites[0].ambiguity, 70u);
 
-    Context plain = new_context(0);  // the same bytes read in the default order: wrong time
+    OwnedRtcmContext plain = new_context(0);  // the same bytes read in the default order: wrong time
     CapturedStderr err;
     EXPECT_TRUE(run_handler(rtcm_handle_packet, plain.get(), log).empty());
 }
 
 TEST(RtcmKind, EmptyAndUndecodablePackets) {
-    Context context = new_context();
+    OwnedRtcmContext context = new_context();
     CapturedOutput out;
     EXPECT_EQ(rtcm_handle_packet(nullptr, out.stream(), context.get()), 1);
     EXPECT_EQ(feed(rtcm_handle_packet, context.get(), out.stream(), Bytes{}), 1);

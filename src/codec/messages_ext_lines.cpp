@@ -54,12 +54,14 @@ constexpr uint32_t kEntryCountOffset = 3;
 uint32_t decode_counted_entries(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
                                 int32_t* record_length, uint32_t options) {
     if (length < kEntriesHeader) return kStatusTooShort;
-    const FieldSpec* entry_row = spec.fields.begin();
-    while (entry_row->blocks == 1) ++entry_row;  // the first row of the entries
+    // The entries' size and the record's room for them, from the rows of the entries.
+    uint32_t entry_size = 0, capacity = 0;
+    for (const FieldSpec& f : spec.fields)
+        if (f.blocks > 1) entry_size = f.block_wire_stride, capacity = f.blocks;
     uint32_t count = payload[kEntryCountOffset];
-    uint32_t needed = kEntriesHeader + entry_row->block_wire_stride * count;
+    uint32_t needed = kEntriesHeader + entry_size * count;
     if (length < needed) return kStatusTooShort;
-    if (count > entry_row->blocks) return kStatusCountTooLarge;
+    if (count > capacity) return kStatusCountTooLarge;
     *record_length = spec.record_length;
     read_counted_fields(spec.fields, payload, record, options, count);
     return length == needed ? kStatusOk : kStatusBytesLeftOver;
@@ -492,11 +494,9 @@ using R234s2 = Mid234Sid2Record;
 
 uint32_t decode_two_bit_value(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
                               int32_t* record_length, uint32_t options) {
-    if (length < spec.length) return kStatusTooShort;
-    *record_length = spec.record_length;
-    read_fields(spec.fields, payload, record, options);
-    if (record[offsetof(R234s2, value1)] & 0xFC) return kStatusCountTooLarge;
-    return length == spec.length ? kStatusOk : kStatusBytesLeftOver;
+    uint32_t status = decode_exact_fields(spec, payload, length, record, record_length, options);
+    if (status != kStatusTooShort && (record[offsetof(R234s2, value1)] & 0xFC)) return kStatusCountTooLarge;
+    return status;
 }
 
 constexpr MessageSpec mid234_sid2 = {

@@ -5,20 +5,13 @@
 #include <string>
 
 #include "codec/catalogue_cases.h"
+#include "codec/raw_line.h"
 #include "codec/records_ext_lines.h"
 #include "codec/records_ext_raw.h"
 
 namespace {
 
 std::string dump(const Bytes& payload) { return dump_payloads({payload}); }
-
-// The raw-bytes line a record image gives: the MID, then ",%02X" per byte, then CR LF.
-std::string raw_line(const std::string& mid, const Bytes& image) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string line = mid;
-    for (uint8_t b : image) line += {',', hex[b >> 4], hex[b & 15]};
-    return line + "\r\n";
-}
 
 }  // namespace
 

@@ -1,11 +1,14 @@
-// RTKLIB's convbin reads our observation file and writes it out again: every epoch,
-// satellite and observation we wrote must come back.
+// RTKLIB's convbin reads our observation files and writes them out again: every epoch,
+// satellite and pseudorange we wrote must come back. The files come from payloads built
+// here and from a log of the receiver simulator converted by the program.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,7 +48,7 @@ std::vector<Epoch> parse_ours(const std::string& text) {
         double seconds = 0.0;
         std::sscanf(head.c_str(), " %2d %2d %2d %2d %2d%11lf", &yy, &month, &day, &hour, &minute, &seconds);
         char time[40];
-        std::snprintf(time, sizeof time, "%04d %02d %02d %02d %02d%11.7f", 2000 + yy, month, day, hour,
+        std::snprintf(time, sizeof time, "%04d %02d %02d %02d %02d %010.7f", 2000 + yy, month, day, hour,
                       minute, seconds);
         e.time = time;
         int count = std::stoi(head.substr(29, 3));
@@ -106,6 +109,48 @@ std::string read_file(const std::string& path) {
 
 bool convbin_available() { return std::system("command -v convbin >/dev/null 2>&1") == 0; }
 
+int run(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        char name[] = "/tmp/skytrawl-rinex-XXXXXX";
+        if (mkdtemp(name) != nullptr) path = name;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+// Has convbin read `ours` (a file in `dir`) and expects back exactly what we wrote.
+// Returns the number of epochs written.
+size_t expect_convbin_reads(const TempDir& dir, const std::string& ours_path) {
+    std::string command = "convbin -r rinex -v 3.04 -od -os -o '" + dir / "rtklib.obs" + "' '" +
+                          ours_path + "' >'" + dir / "convbin.log" + "' 2>&1";
+    EXPECT_EQ(run(command), 0) << read_file(dir / "convbin.log");
+    std::vector<Epoch> written = parse_ours(read_file(ours_path));
+    std::vector<Epoch> seen = parse_rtklib(read_file(dir / "rtklib.obs"));
+    EXPECT_EQ(seen.size(), written.size());
+    for (size_t i = 0; i < written.size() && i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].time, written[i].time) << i;
+        EXPECT_EQ(seen[i].satellites, written[i].satellites) << i;
+        EXPECT_EQ(seen[i].c1, written[i].c1) << i;
+    }
+    return written.size();
+}
+
+// The simulator beside the program in the build tree, unless named in the environment.
+std::string simulator_path(const std::string& binary) {
+    if (const char* s = std::getenv("SKYTRAWL_SIMULATE")) return s;
+    std::filesystem::path build = std::filesystem::path(binary).parent_path().parent_path().parent_path();
+    return (build / "tools" / "simulate").string();
+}
+
 // Thirty 1 Hz epochs of up to nine satellites, SBAS included, satellites rising and
 // setting, one satellite without a pseudorange.
 std::vector<Bytes> receiver_log() {
@@ -137,32 +182,36 @@ TEST(RinexObsRtklib, ConvbinSeesEveryEpochSatelliteAndPseudorange) {
     if (!convbin_available()) {
         GTEST_SKIP() << "convbin (Debian package rtklib) is not installed; this check needs it";
     }
-    char dir_template[] = "/tmp/skytrawl-rtklib-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    std::string dir = dir_template;
-
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
     ObsKind kind;
-    std::string ours = kind.run(receiver_log());
     {
-        std::ofstream out(dir + "/ours.obs", std::ios::binary);
-        out << ours;
+        std::ofstream out(dir / "ours.obs", std::ios::binary);
+        out << kind.run(receiver_log());
     }
-    std::string command = "convbin -r rinex -v 3.04 -od -os -o " + dir + "/rtklib.obs " + dir +
-                          "/ours.obs >" + dir + "/convbin.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << read_file(dir + "/convbin.log");
-    std::string theirs = read_file(dir + "/rtklib.obs");
+    EXPECT_EQ(expect_convbin_reads(dir, dir / "ours.obs"), 30u);
+}
 
-    std::vector<Epoch> written = parse_ours(ours);
-    std::vector<Epoch> seen = parse_rtklib(theirs);
-    ASSERT_EQ(written.size(), 30u);
-    ASSERT_EQ(seen.size(), written.size()) << theirs;
-    for (size_t i = 0; i < written.size(); ++i) {
-        EXPECT_EQ(seen[i].time, written[i].time) << i;
-        EXPECT_EQ(seen[i].satellites, written[i].satellites) << i;
-        EXPECT_EQ(seen[i].c1, written[i].c1) << i;
+TEST(RinexObsRtklib, ConvbinReadsTheConversionOfASimulatedLog) {
+    if (!convbin_available()) {
+        GTEST_SKIP() << "convbin (Debian package rtklib) is not installed; this check needs it";
     }
-    for (const char* file : {"/ours.obs", "/rtklib.obs", "/convbin.log"}) unlink((dir + file).c_str());
-    rmdir(dir.c_str());
+    const char* binary = std::getenv("SKYTRAWL_BIN");
+    ASSERT_NE(binary, nullptr) << "SKYTRAWL_BIN must name the built program";
+    std::string simulator = simulator_path(binary);
+    ASSERT_EQ(access(simulator.c_str(), X_OK), 0) << "no simulator at " << simulator;
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+
+    // Five minutes at 2 Hz of the built-in constellation, with a clock bias near 1 ms.
+    ASSERT_EQ(run("'" + simulator + "' --duration 300 --rate 2 --clock-bias 900000 -o '" +
+                  dir / "receiver.sirf" + "'"), 0);
+    ASSERT_EQ(run("'" + std::string(binary) + "' -o rinex -f '" + dir / "receiver.sirf" + "' -F '" +
+                  dir / "ours.obs" + "' 2>'" + dir / "stderr.txt" + "'"), 0);
+    EXPECT_EQ(read_file(dir / "stderr.txt"), "");
+    // The simulated receiver reports no satellites in its first epoch, so the header
+    // comes with the second.
+    EXPECT_GE(expect_convbin_reads(dir, dir / "ours.obs"), 590u);
 }
 
 }  // namespace

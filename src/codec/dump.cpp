@@ -52,8 +52,12 @@ uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record
     size_t length = 0;
     LineKind kind = line_kind_of(key, spec);
     if (kind == LineKind::Own) {
-        if (spec->line.custom) spec->line.custom(record, record_length, line, sizeof line);
-        else build_table_line(spec->line, record, line);
+        if (spec->line.custom) {
+            uint32_t status = spec->line.custom(record, record_length, line, sizeof line);
+            if (status != kStatusOk) return status;
+        } else {
+            build_table_line(spec->line, record, line);
+        }
         length = std::strlen(line);
     } else {
         uint32_t status = build_raw_bytes_line(key, record, record_length, kind == LineKind::RawBytesWithSid,

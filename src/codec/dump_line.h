@@ -58,8 +58,9 @@ enum class LineKind : uint8_t {
 };
 
 // Writes a message's whole line into `line` (size bytes, NUL-terminated), for lines that
-// need more than formats and fields (name tables, texts, error texts).
-using CustomLineFn = void (*)(const uint8_t* record, int32_t record_length, char* line, size_t size);
+// need more than formats and fields (name tables, texts, error texts). Returns 0, or
+// 0x4102 when the record holds more than its line can print.
+using CustomLineFn = uint32_t (*)(const uint8_t* record, int32_t record_length, char* line, size_t size);
 
 struct DumpLine {
     LineKind kind = LineKind::RawBytes;

@@ -36,10 +36,11 @@ constexpr LinePiece kMid45BlockLine = {
      ARG(R45, blocks[0].value5)}};
 static_assert(format_matches(kMid45BlockLine.format, kMid45BlockLine.args));
 
-void mid45_line(const uint8_t* record, int32_t record_length, char* line, size_t) {
+uint32_t mid45_line(const uint8_t* record, int32_t record_length, char* line, size_t) {
     uint32_t blocks = record_length > 0 ? static_cast<uint32_t>(record_length) / sizeof(Mid45Block) : 0;
     if (blocks > kMid45BlocksMax) blocks = kMid45BlocksMax;
     build_counted_line(kMid45Head, kMid45BlockLine, blocks, sizeof(Mid45Block), record, line);
+    return kStatusOk;
 }
 
 constexpr MessageSpec mid45 = {

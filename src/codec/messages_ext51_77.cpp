@@ -1,6 +1,7 @@
 // Extended messages MID 51 to 77 (MID 68 takes the text layout of MID 255).
 #include <cstdio>
 
+#include "codec/status.h"
 #include "codec/catalogue.h"
 #include "codec/counted_parts.h"
 #include "codec/records_ext51_77.h"
@@ -302,23 +303,24 @@ constexpr LinePiece kMid68Byte = {",%02X", {LineArg{offsetof(R68, text) + 2, Wir
 static_assert(format_matches(kMid68BytesHead.format, kMid68BytesHead.args) &&
               format_matches(kMid68Byte.format, kMid68Byte.args));
 
-void mid68_line(const uint8_t* record, int32_t record_length, char* line, size_t size) {
-    if (record_length < 0 || record_length > static_cast<int32_t>(kDevelopmentTextCapacity)) return;
+uint32_t mid68_line(const uint8_t* record, int32_t record_length, char* line, size_t size) {
+    if (record_length < 0 || record_length > static_cast<int32_t>(kDevelopmentTextCapacity)) return kStatusCountTooLarge;
     const uint8_t* text = record + offsetof(R68, text);
     if (text[0] == 0xE1 && text[1] == 0) {
         uint32_t bytes_after = record_length > 2 ? record_length - 2 : 0;
         build_counted_line(kMid68BytesHead, kMid68Byte, bytes_after, 1, record, line);
-        return;
+        return kStatusOk;
     }
     // Only the MID: the text would start beyond the record, so nothing follows the comma.
     if (record_length == 0) {
         std::snprintf(line, size, "68,%u,", static_cast<unsigned>(text[0]));
-        return;
+        return kStatusOk;
     }
     // The precision keeps the read within the record whatever it holds.
     int width = record_length - 1;
     std::snprintf(line, size, "68,%u,%*.*s", static_cast<unsigned>(text[0]), width, width,
                   reinterpret_cast<const char*>(text + 1));
+    return kStatusOk;
 }
 
 constexpr MessageSpec mid68 = {

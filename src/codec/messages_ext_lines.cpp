@@ -134,10 +134,11 @@ static_assert(format_matches(kMid172Sid19Head.format, kMid172Sid19Head.args) &&
               format_matches(kMid172Sid19EntryLine.format, kMid172Sid19EntryLine.args));
 
 // Only the entries the message carried; a count the record cannot hold gives no line.
-void mid172_sid19_line(const uint8_t* record, int32_t, char* line, size_t) {
+uint32_t mid172_sid19_line(const uint8_t* record, int32_t, char* line, size_t) {
     uint32_t count = record[offsetof(R172s19, entry_count)];
-    if (count > kMid172Sid19Entries) return;
+    if (count > kMid172Sid19Entries) return kStatusCountTooLarge;
     build_counted_line(kMid172Sid19Head, kMid172Sid19EntryLine, count, sizeof(Mid172Sid19Entry), record, line);
+    return kStatusOk;
 }
 
 constexpr MessageSpec mid172_sid19 = {
@@ -425,11 +426,12 @@ constexpr LinePiece kMid232Sid18Byte = {",%u", {ARG(R232s18, data[0])}};
 static_assert(format_matches(kMid232Sid18Byte.format, kMid232Sid18Byte.args));
 
 // A length the record cannot hold gives no line.
-void mid232_sid18_line(const uint8_t* record, int32_t, char* line, size_t) {
+uint32_t mid232_sid18_line(const uint8_t* record, int32_t, char* line, size_t) {
     uint32_t data_length;
     std::memcpy(&data_length, record + offsetof(R232s18, data_length), sizeof data_length);
-    if (data_length > kMid232Sid18Capacity) return;
+    if (data_length > kMid232Sid18Capacity) return kStatusCountTooLarge;
     build_counted_line(kMid232Sid18Head, kMid232Sid18Byte, data_length, 1, record, line);
+    return kStatusOk;
 }
 
 constexpr MessageSpec mid232_sid18 = {

@@ -146,10 +146,11 @@ constexpr LinePiece kVisibleSatelliteLine = {
     {ARG(R13, visible[0].sv_id), ARG(R13, visible[0].azimuth), ARG(R13, visible[0].elevation)}};
 static_assert(format_matches(kVisibleSatelliteLine.format, kVisibleSatelliteLine.args));
 
-void visible_list_line(const uint8_t* record, int32_t, char* line, size_t) {
+uint32_t visible_list_line(const uint8_t* record, int32_t, char* line, size_t) {
     uint32_t count = record[offsetof(R13, visible_count)];
     if (count > kVisibleSatellitesMax) count = kVisibleSatellitesMax;
     build_counted_line(kVisibleListHead, kVisibleSatelliteLine, count, sizeof(VisibleSatellite), record, line);
+    return kStatusOk;
 }
 
 constexpr MessageSpec mid13 = {
@@ -198,8 +199,9 @@ constexpr MessageSpec mid15 = {
 };
 
 using R18 = OkToSendRecord;
-void ok_to_send_line(const uint8_t* record, int32_t, char* line, size_t size) {
+uint32_t ok_to_send_line(const uint8_t* record, int32_t, char* line, size_t size) {
     std::snprintf(line, size, "OkToSend: %s", record[offsetof(R18, ok_to_send)] ? "1" : "0");
+    return kStatusOk;
 }
 
 constexpr MessageSpec mid18 = {

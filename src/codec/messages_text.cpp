@@ -36,10 +36,11 @@ uint32_t decode_error(const MessageSpec& spec, const uint8_t* payload, uint32_t 
     return kStatusOk;
 }
 
-void error_line(const uint8_t* record, int32_t, char* line, size_t size) {
+uint32_t error_line(const uint8_t* record, int32_t, char* line, size_t size) {
     R10 error;
     std::memcpy(&error, record, sizeof error);
     format_error_text(line, size, error);
+    return kStatusOk;
 }
 
 constexpr MessageSpec mid10 = {
@@ -57,13 +58,14 @@ constexpr MessageSpec mid10 = {
 using R255 = DevelopmentTextRecord;
 
 // The text up to its first NUL, kept on one line: CR and LF become spaces.
-void development_text_line(const uint8_t* record, int32_t record_length, char* line, size_t size) {
+uint32_t development_text_line(const uint8_t* record, int32_t record_length, char* line, size_t size) {
     const uint8_t* text = record + offsetof(R255, text);
     size_t n = 0;
     size_t limit = record_length > 0 ? static_cast<size_t>(record_length) : 0;
     if (limit > size - 1) limit = size - 1;
     for (; n < limit && text[n] != 0; ++n) line[n] = text[n] == '\r' || text[n] == '\n' ? ' ' : text[n];
     line[n] = '\0';
+    return kStatusOk;
 }
 
 constexpr MessageSpec mid255 = {

@@ -1,3 +1,4 @@
+#include "codec/status.h"
 #include "codec/navigation_parameters_text.h"
 
 #include <cinttypes>
@@ -68,7 +69,7 @@ void low_power_text(const NavigationParametersRecord& r, char (&text)[kPowerText
 
 }  // namespace
 
-void navigation_parameters_line(const uint8_t* record, int32_t, char* line, size_t size) {
+uint32_t navigation_parameters_line(const uint8_t* record, int32_t, char* line, size_t size) {
     NavigationParametersRecord r;
     std::memcpy(&r, record, sizeof r);
     char power_text[kPowerTextSize];
@@ -85,4 +86,5 @@ void navigation_parameters_line(const uint8_t* record, int32_t, char* line, size
                   static_cast<double>(static_cast<float>(r.elevation_mask) / 10.0f), unsigned{r.power_mask},
                   name_of(kDgpsSources, r.dgps_source).text(), name_of(kDgpsModes, r.dgps_mode).text(),
                   unsigned{r.dgps_timeout}, power_text);
+    return kStatusOk;
 }

@@ -5,4 +5,4 @@
 #include <cstdint>
 
 // A CustomLineFn: writes the whole text into `line` (size bytes) with one bounded write.
-void navigation_parameters_line(const uint8_t* record, int32_t record_length, char* line, size_t size);
+uint32_t navigation_parameters_line(const uint8_t* record, int32_t record_length, char* line, size_t size);

@@ -152,7 +152,7 @@ uint32_t decode_sensor_blocks(const MessageSpec& spec, const uint8_t* payload, u
     return wire.at == length ? kStatusOk : kStatusBytesLeftOver;
 }
 
-void sensor_blocks_line(const uint8_t* record, int32_t, char* line, size_t) {
+uint32_t sensor_blocks_line(const uint8_t* record, int32_t, char* line, size_t) {
     size_t length = format_piece(line, kDumpLineSize, kHead.format, kHead.args, record, 0);
     if (length >= kDumpLineSize) length = kDumpLineSize - 1;
     uint32_t sensor_count = record[offsetof(R, sensor_count)];
@@ -171,4 +171,5 @@ void sensor_blocks_line(const uint8_t* record, int32_t, char* line, size_t) {
     }
     append_repeated(line, &length, kAfterSensors, record, 0);
     append_repeated(line, &length, kTrailerItem, record, 0, sensor_count, sizeof(P));
+    return kStatusOk;
 }

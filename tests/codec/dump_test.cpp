@@ -3,6 +3,7 @@
 #include <string>
 
 #include "codec/dump.h"
+#include "codec/records_ext_lines.h"
 #include "codec/status.h"
 #include "support/capture.h"
 
@@ -119,4 +120,12 @@ TEST(DumpNavigation, Mid41PrintsAllFieldsWithTheirSignedness) {
     EXPECT_EQ(dump({p}),
               "41,0,132,1721,345678000,2013,1,2,3,4,59999,2147483649,-481173000,115000000,-1234,5678,21,100,"
               "35999,-1,-2,3,4,5,6,7,-8,9,-10,11,12,13,14,15,16,17\r\n");
+}
+
+TEST(FormatDumpLine, RecordHoldingMoreThanItsLineIsRefused) {
+    Mid172Sid19Record record{};
+    record.entry_count = 12;  // one entry more than the record and its line hold
+    char out[1024];
+    uint32_t capacity = sizeof out;
+    EXPECT_EQ(format_dump_line(message_key(172, 19), &record, sizeof record, out, &capacity), kStatusCountTooLarge);
 }

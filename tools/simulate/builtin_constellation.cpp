@@ -62,10 +62,6 @@ OrbitModel model_of(int plane, int slot, int slots_in_plane, int prn) {
     return m;
 }
 
-int32_t raw(double value, int exponent) {
-    return static_cast<int32_t>(std::llround(value / scale_pow2(exponent)));
-}
-
 // The issue whose broadcast starts at block_start (whole seconds since the GPS epoch).
 BroadcastEphemeris issue_of(const OrbitModel& m, int prn, int64_t reference, int64_t block_start) {
     const int64_t week_end = (block_start / kSecondsPerWeek + 1) * kSecondsPerWeek;
@@ -84,26 +80,26 @@ BroadcastEphemeris issue_of(const OrbitModel& m, int prn, int64_t reference, int
     e.iodc = e.iode;
     e.l2_code = 1;
     e.toc_raw = e.toe_raw = static_cast<uint16_t>(static_cast<int64_t>(toe_time.sow) / 16);
-    e.af0_raw = raw(m.af0 + m.af1 * dt, -31);
-    e.af1_raw = raw(m.af1, -43);
-    e.tgd_raw = raw(m.tgd, -31);
-    e.crs_raw = raw(m.crs, -5);
-    e.delta_n_raw = raw(m.delta_n / kPi, -43);
-    e.m0_raw = raw(wrap_pi(m.m0 + n * dt) / kPi, -31);
-    e.cuc_raw = raw(m.cuc, -29);
-    e.e_raw = static_cast<uint32_t>(std::llround(m.e / scale_pow2(-33)));
-    e.cus_raw = raw(m.cus, -29);
-    e.sqrt_a_raw = static_cast<uint32_t>(std::llround(m.sqrt_a / scale_pow2(-19)));
-    e.cic_raw = raw(m.cic, -29);
+    e.af0_raw = broadcast_signed(m.af0 + m.af1 * dt, -31);
+    e.af1_raw = broadcast_signed(m.af1, -43);
+    e.tgd_raw = broadcast_signed(m.tgd, -31);
+    e.crs_raw = broadcast_signed(m.crs, -5);
+    e.delta_n_raw = broadcast_signed(m.delta_n / kPi, -43);
+    e.m0_raw = broadcast_signed(wrap_pi(m.m0 + n * dt) / kPi, -31);
+    e.cuc_raw = broadcast_signed(m.cuc, -29);
+    e.e_raw = broadcast_unsigned(m.e, -33);
+    e.cus_raw = broadcast_signed(m.cus, -29);
+    e.sqrt_a_raw = broadcast_unsigned(m.sqrt_a, -19);
+    e.cic_raw = broadcast_signed(m.cic, -29);
     const double node = m.node_longitude + (m.omega_dot - kEarthRotationRate) * dt +
                         kEarthRotationRate * toe_time.sow;
-    e.omega0_raw = raw(wrap_pi(node) / kPi, -31);
-    e.cis_raw = raw(m.cis, -29);
-    e.i0_raw = raw((m.i0 + m.idot * dt) / kPi, -31);
-    e.crc_raw = raw(m.crc, -5);
-    e.omega_raw = raw(m.omega / kPi, -31);
-    e.omega_dot_raw = raw(m.omega_dot / kPi, -43);
-    e.idot_raw = raw(m.idot / kPi, -43);
+    e.omega0_raw = broadcast_signed(wrap_pi(node) / kPi, -31);
+    e.cis_raw = broadcast_signed(m.cis, -29);
+    e.i0_raw = broadcast_signed((m.i0 + m.idot * dt) / kPi, -31);
+    e.crc_raw = broadcast_signed(m.crc, -5);
+    e.omega_raw = broadcast_signed(m.omega / kPi, -31);
+    e.omega_dot_raw = broadcast_signed(m.omega_dot / kPi, -43);
+    e.idot_raw = broadcast_signed(m.idot / kPi, -43);
     e.broadcast_from = from_whole_seconds(block_start);
     return e;
 }

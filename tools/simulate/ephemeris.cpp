@@ -8,6 +8,14 @@ namespace sim {
 
 double scale_pow2(int exponent) { return std::ldexp(1.0, exponent); }
 
+int32_t broadcast_signed(double value, int exponent) {
+    return static_cast<int32_t>(std::llround(value / scale_pow2(exponent)));
+}
+
+uint32_t broadcast_unsigned(double value, int exponent) {
+    return static_cast<uint32_t>(std::llround(value / scale_pow2(exponent)));
+}
+
 EphemerisValues ephemeris_values(const BroadcastEphemeris& eph) {
     EphemerisValues v{};
     v.toc = eph.toc_raw * 16.0;

@@ -58,5 +58,8 @@ EphemerisValues ephemeris_values(const BroadcastEphemeris& eph);
 
 // Scale factors of the broadcast integers.
 double scale_pow2(int exponent);
+// A physical value as the nearest broadcast integer in units of 2^exponent.
+int32_t broadcast_signed(double value, int exponent);
+uint32_t broadcast_unsigned(double value, int exponent);
 
 }  // namespace sim

@@ -11,6 +11,9 @@ namespace sim {
 namespace {
 
 constexpr uint32_t kPreamble = 0x8B;
+// Scale exponents of the ionosphere coefficients on page 18.
+constexpr int kAlphaExp[4] = {-30, -27, -24, -24};
+constexpr int kBetaExp[4] = {11, 14, 16, 16};
 constexpr uint32_t kDataIdGps = 1;
 
 int32_t quantise(double value, int exponent, int bits, bool is_signed) {
@@ -104,8 +107,6 @@ void put_dummy(SubframeData& d) {
 
 UtcIono make_utc_iono(const IonoParameters& iono, double a0, double a1, double tot, int32_t wnt_full,
                       int32_t leap_seconds) {
-    static constexpr int kAlphaExp[4] = {-30, -27, -24, -24};
-    static constexpr int kBetaExp[4] = {11, 14, 16, 16};
     UtcIono u;
     for (int i = 0; i < 4; ++i) {
         u.alpha_raw[i] = quantise(iono.alpha[i], kAlphaExp[i], 8, true);
@@ -122,8 +123,6 @@ UtcIono make_utc_iono(const IonoParameters& iono, double a0, double a1, double t
 }
 
 IonoParameters iono_from_broadcast(const UtcIono& utc) {
-    static constexpr int kAlphaExp[4] = {-30, -27, -24, -24};
-    static constexpr int kBetaExp[4] = {11, 14, 16, 16};
     IonoParameters p;
     for (int i = 0; i < 4; ++i) {
         p.alpha[i] = utc.alpha_raw[i] * scale_pow2(kAlphaExp[i]);

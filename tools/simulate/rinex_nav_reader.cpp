@@ -23,13 +23,6 @@ double field(const std::string& line, size_t start, size_t width) {
     return std::strtod(s.c_str(), nullptr);
 }
 
-int32_t raw_signed(double value, int exponent) {
-    return static_cast<int32_t>(std::llround(value / scale_pow2(exponent)));
-}
-uint32_t raw_unsigned(double value, int exponent) {
-    return static_cast<uint32_t>(std::llround(value / scale_pow2(exponent)));
-}
-
 // Smallest URA index whose accuracy in metres is at least the value given.
 uint8_t ura_index_of(double metres) {
     static constexpr double kUra[15] = {2.0,   2.8,   4.0,    5.7,    8.0,    11.3,   16.0,  32.0,
@@ -86,7 +79,7 @@ bool read_rinex_nav(const std::string& path, Constellation* c, std::string* erro
         const std::string& l0 = lines[0];
         const int prn = static_cast<int>(field(l0, 0, 2));
         if (prn < 1 || prn > kMaxSatellites) continue;
-        double v[29];
+        double v[31];  // clock line, then seven orbit lines of four fields
         v[0] = field(l0, 22, 19);
         v[1] = field(l0, 41, 19);
         v[2] = field(l0, 60, 19);
@@ -101,32 +94,32 @@ bool read_rinex_nav(const std::string& path, Constellation* c, std::string* erro
 
         BroadcastEphemeris e;
         e.prn = static_cast<uint8_t>(prn);
-        e.af0_raw = raw_signed(v[0], -31);
-        e.af1_raw = raw_signed(v[1], -43);
-        e.af2_raw = raw_signed(v[2], -55);
+        e.af0_raw = broadcast_signed(v[0], -31);
+        e.af1_raw = broadcast_signed(v[1], -43);
+        e.af2_raw = broadcast_signed(v[2], -55);
         e.iode = static_cast<uint8_t>(std::llround(v[3]));
-        e.crs_raw = raw_signed(v[4], -5);
-        e.delta_n_raw = raw_signed(v[5] / kPi, -43);
-        e.m0_raw = raw_signed(v[6] / kPi, -31);
-        e.cuc_raw = raw_signed(v[7], -29);
-        e.e_raw = raw_unsigned(v[8], -33);
-        e.cus_raw = raw_signed(v[9], -29);
-        e.sqrt_a_raw = raw_unsigned(v[10], -19);
+        e.crs_raw = broadcast_signed(v[4], -5);
+        e.delta_n_raw = broadcast_signed(v[5] / kPi, -43);
+        e.m0_raw = broadcast_signed(v[6] / kPi, -31);
+        e.cuc_raw = broadcast_signed(v[7], -29);
+        e.e_raw = broadcast_unsigned(v[8], -33);
+        e.cus_raw = broadcast_signed(v[9], -29);
+        e.sqrt_a_raw = broadcast_unsigned(v[10], -19);
         e.toe_raw = static_cast<uint16_t>(std::llround(v[11] / 16.0));
-        e.cic_raw = raw_signed(v[12], -29);
-        e.omega0_raw = raw_signed(v[13] / kPi, -31);
-        e.cis_raw = raw_signed(v[14], -29);
-        e.i0_raw = raw_signed(v[15] / kPi, -31);
-        e.crc_raw = raw_signed(v[16], -5);
-        e.omega_raw = raw_signed(v[17] / kPi, -31);
-        e.omega_dot_raw = raw_signed(v[18] / kPi, -43);
-        e.idot_raw = raw_signed(v[19] / kPi, -43);
+        e.cic_raw = broadcast_signed(v[12], -29);
+        e.omega0_raw = broadcast_signed(v[13] / kPi, -31);
+        e.cis_raw = broadcast_signed(v[14], -29);
+        e.i0_raw = broadcast_signed(v[15] / kPi, -31);
+        e.crc_raw = broadcast_signed(v[16], -5);
+        e.omega_raw = broadcast_signed(v[17] / kPi, -31);
+        e.omega_dot_raw = broadcast_signed(v[18] / kPi, -43);
+        e.idot_raw = broadcast_signed(v[19] / kPi, -43);
         e.l2_code = static_cast<uint8_t>(std::llround(v[20]));
         e.week = static_cast<int32_t>(std::llround(v[21]));
         e.l2p_flag = static_cast<uint8_t>(std::llround(v[22]));
         e.ura_index = ura_index_of(v[23]);
         e.health = static_cast<uint8_t>(std::llround(v[24]));
-        e.tgd_raw = raw_signed(v[25], -31);
+        e.tgd_raw = broadcast_signed(v[25], -31);
         e.iodc = static_cast<uint16_t>(std::llround(v[26]));
         e.fit_interval_flag = v[28] > 4.0 ? 1 : 0;
         e.toc_raw = static_cast<uint16_t>(std::llround(seconds_between(toc, GpsTime{e.week, 0.0}) / 16.0));

@@ -182,6 +182,12 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         return ParseResult::error;
     }
     o->start_given = week_given || tow_given;
+    // MID 7 carries the bias as unsigned 32-bit nanoseconds.
+    const double final_bias = s.clock_bias_ns + s.clock_drift_hz / kL1Frequency * s.duration * 1e9;
+    if (!s.clock_steering && final_bias > 4.0e9) {
+        *error = "without clock steering the clock bias would pass 4 s; shorten --duration or lower --clock-drift";
+        return ParseResult::error;
+    }
     return ParseResult::run;
 }
 

@@ -1,0 +1,134 @@
+// RTKLIB's rnx2rtkp positions from our two RINEX files of a simulated log: every epoch's
+// single-point solution must lie at the simulated station.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ECEF metres of the simulated receiver.
+constexpr double kStation[3] = {4027894.0, 307045.0, 4919474.0};
+constexpr const char* kStationOption = "--station 4027894,307045,4919474";
+
+int run(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char name[] = "/tmp/skytrawl-nav-XXXXXX";
+        if (mkdtemp(name) != nullptr) path = name;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        if (!path.empty()) fs::remove_all(path, ignored);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+// The simulator beside the program in the build tree, unless named in the environment.
+std::string simulator_path(const std::string& binary) {
+    if (const char* s = std::getenv("SKYTRAWL_SIMULATE")) return s;
+    return (fs::path(binary).parent_path().parent_path().parent_path() / "tools" / "simulate").string();
+}
+
+struct Solutions {
+    size_t epochs = 0;
+    double worst = 0;  // largest distance from the station, m
+};
+
+// rnx2rtkp's ECEF solution lines: date, time, x, y, z, quality, ...
+Solutions read_solutions(const std::string& path) {
+    Solutions s;
+    std::istringstream in(read_file(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '%') continue;
+        std::istringstream fields(line);
+        std::string date, time;
+        double xyz[3];
+        int quality = 0;
+        if (!(fields >> date >> time >> xyz[0] >> xyz[1] >> xyz[2] >> quality)) continue;
+        EXPECT_EQ(quality, 5) << "single-point solution expected: " << line;
+        double d = std::hypot(xyz[0] - kStation[0], xyz[1] - kStation[1], xyz[2] - kStation[2]);
+        s.worst = std::max(s.worst, d);
+        ++s.epochs;
+    }
+    return s;
+}
+
+struct PositioningCase {
+    const char* name;
+    const char* simulate_options;
+    double tolerance;  // m
+};
+
+void PrintTo(const PositioningCase& c, std::ostream* os) { *os << c.name; }
+
+class NavPositioning : public ::testing::TestWithParam<PositioningCase> {};
+
+TEST_P(NavPositioning, EverySolutionLiesAtTheStation) {
+    if (run("command -v rnx2rtkp >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "rnx2rtkp not found: install the Debian package rtklib to run this test";
+    }
+    const char* binary = std::getenv("SKYTRAWL_BIN");
+    ASSERT_NE(binary, nullptr) << "SKYTRAWL_BIN must name the built program";
+    const std::string simulate = simulator_path(binary);
+    ASSERT_EQ(access(simulate.c_str(), X_OK), 0) << "simulator not built: " << simulate;
+    const PositioningCase& c = GetParam();
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string log = dir / "log.sirf", obs = dir / "ours.obs", nav = dir / "ours.nav";
+
+    ASSERT_EQ(run(quoted(simulate) + " " + kStationOption + " " + c.simulate_options + " -o " + quoted(log)), 0);
+    const std::string program = quoted(binary) + " -f " + quoted(log);
+    ASSERT_EQ(run(program + " -o rinex -F " + quoted(obs) + " 2>/dev/null"), 0);
+    ASSERT_EQ(run(program + " -o rinex-nav -F " + quoted(nav)), 0);
+    // At midday the broadcast ionosphere of our header matters to the decimetre.
+    ASSERT_NE(read_file(nav).find("ION ALPHA"), std::string::npos);
+
+    {
+        std::ofstream conf(dir / "spp.conf");
+        conf << "pos1-posmode=single\npos1-ionoopt=brdc\npos1-tropopt=saas\nout-solformat=xyz\n";
+    }
+    ASSERT_EQ(run("rnx2rtkp -k " + quoted(dir / "spp.conf") + " -o " + quoted(dir / "sol.pos") + " " +
+                  quoted(obs) + " " + quoted(nav) + " >/dev/null 2>&1"),
+              0);
+    Solutions s = read_solutions(dir / "sol.pos");
+    // The observation file starts with the second simulated epoch.
+    EXPECT_GE(s.epochs, 295u);
+    EXPECT_LE(s.worst, c.tolerance);
+    std::printf("[ %s ] %zu solutions, worst %.4f m from the station\n", c.name, s.epochs, s.worst);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SimulatedLogs, NavPositioning,
+    ::testing::Values(
+        // Some channels deliver their subframes inverted (the simulator's default).
+        // Exact measurements: what is left is our rounding of the printed values.
+        PositioningCase{"exact", "--tow 388800 --duration 300 --noise 0", 0.05},
+        PositioningCase{"noisy", "--tow 388800 --duration 300 --noise 0.5", 5.0}),
+    [](const ::testing::TestParamInfo<PositioningCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

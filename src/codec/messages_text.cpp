@@ -57,8 +57,10 @@ constexpr MessageSpec mid10 = {
 
 using R255 = DevelopmentTextRecord;
 
-// The text up to its first NUL, kept on one line: CR and LF become spaces.
+// The text up to its first NUL, kept on one line: CR and LF become spaces. A length
+// beyond the record's text is refused rather than read past the record.
 uint32_t development_text_line(const uint8_t* record, int32_t record_length, char* line, size_t size) {
+    if (record_length > static_cast<int32_t>(kDevelopmentTextCapacity)) return kStatusCountTooLarge;
     const uint8_t* text = record + offsetof(R255, text);
     size_t n = 0;
     size_t limit = record_length > 0 ? static_cast<size_t>(record_length) : 0;

@@ -130,3 +130,19 @@ TEST(DevelopmentText, Records) {
     EXPECT_EQ(decode_payload(PayloadBuilder(255).zeros(2047)).status, kStatusOk);
     EXPECT_EQ(decode_payload(PayloadBuilder(255).zeros(2048)).status, kStatusCountTooLarge);
 }
+
+TEST(DevelopmentText, LineReadsNoFurtherThanTheRecord) {
+    // A record length beyond what the record can hold is refused, not read past its end.
+    MessageRecord record;
+    std::memset(record.bytes, 'a', sizeof record.bytes);
+    char out[1024];
+    for (int32_t length : {2048, 3000}) {
+        SCOPED_TRACE(length);
+        uint32_t capacity = sizeof out;
+        EXPECT_EQ(format_dump_line(message_key(255), record.bytes, length, out, &capacity), kStatusCountTooLarge);
+    }
+    record.bytes[3] = '\0';
+    uint32_t capacity = sizeof out;
+    ASSERT_EQ(format_dump_line(message_key(255), record.bytes, 2047, out, &capacity), kStatusOk);
+    EXPECT_EQ(std::string(out, capacity), "aaa\r\n");
+}

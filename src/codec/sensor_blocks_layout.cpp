@@ -131,13 +131,21 @@ static_assert(pieces_match());
 
 uint32_t capped(uint32_t count, uint32_t capacity) { return count < capacity ? count : capacity; }
 
+// The first length test once sensor_count is known: 5 + 20 bytes for each announced
+// sensor, counted as 16 for its block and 4 for its trailer pair. Only four blocks are
+// on the wire, so sensors beyond the fourth count their trailer pair alone; otherwise a
+// complete message of five or more sensors with short lists would be refused.
+uint32_t least_length(uint32_t sensor_count) {
+    return 5 + 16 * capped(sensor_count, kMid234Sid1Sensors) + 4 * sensor_count;
+}
+
 }  // namespace
 
 uint32_t decode_sensor_blocks(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
                               int32_t* record_length, uint32_t options) {
     if (length < kFirstBlock) return kStatusTooShort;
     uint32_t sensor_count = payload[kSensorCountOffset];
-    if (length < 5 + 20 * sensor_count) return kStatusTooShort;
+    if (length < least_length(sensor_count)) return kStatusTooShort;
     *record_length = spec.record_length;
     read_fields(spec.fields, payload, record, options);  // sensor_count and value1
 

@@ -237,6 +237,24 @@ TEST(ExtLineMessages, Mid234Sid1SensorBlocks) {
     ASSERT_EQ(d.status, kStatusOk);
     EXPECT_EQ(dump(five), expected + "\r\n");
 
+    // Five announced sensors whose blocks carry the shortest lists make a complete message
+    // of 4 + 4 x 19 + 1 + 5 x 4 = 101 bytes, fewer than 5 + 20 x 5: it still decodes.
+    PayloadBuilder short_lists(234, 1);
+    short_lists.u8(5).u8(0);
+    for (int i = 0; i < 4; ++i) add_sensor(short_lists, 1, 0, 0);
+    short_lists.u8(2);
+    for (int k = 0; k < 5; ++k) short_lists.u16(k).u16(k + 1);
+    ASSERT_EQ(short_lists.size(), 101u);
+    expected = "234,1,5,0";
+    for (int i = 0; i < 4; ++i) expected += sensor_text(1, 0, 0);
+    expected += ",2,0,1,1,2,2,3,3,4,4,5";
+    EXPECT_EQ(dump(short_lists), expected + "\r\n");
+    for (size_t cut = 4; cut < short_lists.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        EXPECT_EQ(decode_payload(Bytes(short_lists.bytes().begin(), short_lists.bytes().begin() + cut)).status,
+                  kStatusTooShort);
+    }
+
     auto single = [](uint8_t list1, uint8_t list2, uint8_t list3) {
         PayloadBuilder p(234, 1);
         p.u8(1).u8(0);

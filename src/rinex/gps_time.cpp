@@ -28,7 +28,9 @@ bool is_leap_year(int64_t year) {
 
 void calendar_from_unix_seconds(int64_t unix_seconds, CalendarTime* calendar) {
     int64_t days = floor_div(unix_seconds, kSecondsPerDay);
-    int64_t second_of_day = unix_seconds - days * kSecondsPerDay;
+    // The remainder, not seconds - days * 86400: that product overflows near INT64_MIN.
+    int64_t second_of_day = unix_seconds % kSecondsPerDay;
+    if (second_of_day < 0) second_of_day += kSecondsPerDay;
 
     // Civil date from a day count, in 400-year eras of a March-based year.
     int64_t z = days + 719468;

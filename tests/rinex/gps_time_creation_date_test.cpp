@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -20,6 +21,13 @@ TEST(CreationDate, FormatsDayMonthYearHourMinute) {
     EXPECT_EQ(creation_date(946684799), "31-DEC-99 23:59");   // seconds are dropped
     EXPECT_EQ(creation_date(946684800), "1-JAN-00 00:00");
     EXPECT_EQ(creation_date(0), "1-JAN-70 00:00");
+    EXPECT_EQ(creation_date(-1), "31-DEC-69 23:59");
+}
+
+// SKYTRAWL_NOW accepts any 64-bit count: the extremes must format without overflow.
+TEST(CreationDate, ExtremeFixedClocksFormat) {
+    EXPECT_FALSE(creation_date(INT64_MIN).empty());
+    EXPECT_FALSE(creation_date(INT64_MAX).empty());
 }
 
 TEST(CreationDate, FixedClockFromTheEnvironment) {

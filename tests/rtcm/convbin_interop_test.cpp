@@ -19,12 +19,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kL1Wavelength = 299792458.0 / 1575420000.0;
-// Both files print three decimals, so each printed value is within 0.0005 of what it
-// stands for; on top of that the pseudorange field truncates to 0.02 m and the phase
-// difference to 0.0005 m.
-constexpr double kPrintRounding = 0.001;
-constexpr double kPseudorangeTolerance = 0.02 + kPrintRounding;
-constexpr double kPhaseTolerance = 0.0005 / kL1Wavelength + kPrintRounding;  // cycles
+// The pseudorange field truncates to 0.02 m and the phase difference to 0.0005 m
+// (0.0027 cycles). Both files print three decimals, and rounding both to 0.001 cannot widen
+// a gap beyond the next multiple of 0.001 at or above it: the printed values differ by at most
+// 0.020 m and 0.003 cycles. The small margin covers reading the decimals back.
+constexpr double kReadMargin = 1e-6;
+constexpr double kPseudorangeTolerance = 0.020 + kReadMargin;
+constexpr double kPhaseTolerance = 0.003 + kReadMargin;  // cycles
+static_assert(0.0005 / kL1Wavelength < 0.003);
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 

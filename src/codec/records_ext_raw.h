@@ -102,6 +102,7 @@ static_assert(sizeof(Mid172Sid1Record) == 28 && offsetof(Mid172Sid1Record, value
 struct Mid172Sid2Record {
     uint8_t value1;
 };
+static_assert(sizeof(Mid172Sid2Record) == 1);
 
 // MID 172 SID 3 (the two-byte layout of MIDs 138, 140 and 147).
 struct Mid172Sid3Record {

@@ -1,16 +1,23 @@
 #include "rtcm/bit_writer.h"
 
 int32_t put_bits(uint8_t* buffer, uint32_t position, int32_t count, uint32_t value) {
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t shift = count - 1 - i;  // bit of `value` that lands here
-        const uint32_t bit = shift < 32 ? (value >> shift) & 1u : 0u;
-        const uint32_t target = position + static_cast<uint32_t>(i);
-        const uint8_t mask = static_cast<uint8_t>(0x80u >> (target % 8));
-        if (bit) {
-            buffer[target / 8] |= mask;
-        } else {
-            buffer[target / 8] &= static_cast<uint8_t>(~mask);
-        }
+    // A byte at a time: each step fills the bits of one target byte that the field
+    // covers and keeps the others, which gives the same bytes as setting or clearing
+    // every target bit on its own.
+    uint32_t remaining = count > 0 ? static_cast<uint32_t>(count) : 0u;
+    while (remaining > 0) {
+        const uint32_t offset = position % 8;  // first target bit within the byte
+        const uint32_t room = 8 - offset;
+        const uint32_t take = remaining < room ? remaining : room;
+        const uint32_t shift = remaining - take;  // value bit that lands at the step's last bit
+        // Bits of a field wider than 32 above the value's bit 31 are zeros.
+        const uint32_t chunk = shift < 32 ? (value >> shift) & ((1u << take) - 1) : 0u;
+        const uint32_t low = room - take;  // target bits after the step's last bit
+        const uint8_t mask = static_cast<uint8_t>(((1u << take) - 1) << low);
+        uint8_t& target = buffer[position / 8];
+        target = static_cast<uint8_t>((target & ~mask) | (chunk << low));
+        position += take;
+        remaining -= take;
     }
     return count;
 }

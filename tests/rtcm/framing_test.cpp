@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,33 @@ TEST(PutBits, FullWidthThirtyTwoBitField) {
     EXPECT_EQ(get_bits(buffer, 4, 32), 0x89ABCDEFu);
     EXPECT_EQ(buffer[0], 0x08);
     EXPECT_EQ(buffer[4], 0xF0);
+}
+
+// The bit writer's definition, one target bit at a time.
+void put_bits_one_by_one(uint8_t* buffer, uint32_t position, int32_t count, uint32_t value) {
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t shift = count - 1 - i;
+        const uint32_t bit = shift < 32 ? (value >> shift) & 1u : 0u;
+        const uint32_t target = position + static_cast<uint32_t>(i);
+        const uint8_t mask = static_cast<uint8_t>(0x80u >> (target % 8));
+        buffer[target / 8] = static_cast<uint8_t>(bit ? buffer[target / 8] | mask : buffer[target / 8] & ~mask);
+    }
+}
+
+TEST(PutBits, AgreesWithTheBitByBitDefinitionOverRandomFields) {
+    std::mt19937 random(1002);
+    for (int round = 0; round < 200000; ++round) {
+        uint8_t fast[12], slow[12];
+        for (uint8_t& b : fast) b = static_cast<uint8_t>(random());
+        std::memcpy(slow, fast, sizeof fast);
+        const uint32_t position = random() % 40;
+        const int32_t count = static_cast<int32_t>(random() % 44) - 2;  // -2 to 41
+        const uint32_t value = static_cast<uint32_t>(random());
+        ASSERT_EQ(put_bits(fast, position, count, value), count);
+        put_bits_one_by_one(slow, position, count, value);
+        ASSERT_EQ(std::memcmp(fast, slow, sizeof fast), 0)
+            << "position " << position << ", count " << count << ", value " << value;
+    }
 }
 
 TEST(RtcmFrame, HeaderPayloadAndCrcOnTheStream) {

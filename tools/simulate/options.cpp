@@ -34,7 +34,7 @@ bool parse_triple(const char* text, double v[3]) {
 
 enum LongOnly {
     kNav = 1000, kStation, kLlh, kWeek, kTow, kDuration, kRate, kClockBias, kClockDrift, kNoSteering,
-    kMask, kNoise, kNoAtmosphere, kPolarity, kSeed, kFaults,
+    kMask, kNoise, kNoAtmosphere, kPolarity, kSeed, kFaults, kHostTraffic,
 };
 
 }  // namespace
@@ -66,6 +66,9 @@ void print_usage(const char* program) {
         "        --seed N             seed of the noise (default 1)\n"
         "    -2, --gsw230             MID 28 doubles in the byte order of GSW 2.3.0 - 2.9.9\n"
         "        --faults N           damage the stream after every N frames\n"
+        "        --host-traffic       also record what the logging host sends the receiver:\n"
+        "                             a MID 166 rate command before the first epoch and a\n"
+        "                             MID 232 SID 1 ephemeris push once a minute\n"
         "    -v, --verbose            summary on standard error\n"
         "    -h, --help               this text\n",
         program, program);
@@ -91,6 +94,7 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         {"seed", required_argument, nullptr, kSeed},
         {"gsw230", no_argument, nullptr, '2'},
         {"faults", required_argument, nullptr, kFaults},
+        {"host-traffic", no_argument, nullptr, kHostTraffic},
         {"verbose", no_argument, nullptr, 'v'},
         {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
@@ -172,6 +176,7 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
             if (!parse_number(optarg, &v) || v < 1 || v > 1e9 || v != std::floor(v)) return bad("--faults");
             s.fault_every = static_cast<uint32_t>(v);
             break;
+        case kHostTraffic: s.host_traffic = true; break;
         case 'v': o->verbose = true; break;
         case 'h': return ParseResult::help;
         default: *error = "unknown option"; return ParseResult::error;

@@ -19,6 +19,7 @@ constexpr double kBitSyncSeconds = 1.0;       // from acquisition to data-bit al
 constexpr double kDopplerStep = 0.05;         // s, half step of the numerical range rate
 constexpr double kPowerOnLead = 30.0;         // s the receiver ran before the first epoch
 constexpr double kClockStep = 1e6;            // ns: the receiver steps its clock by 1 ms
+constexpr int64_t kPushInterval = 60000;      // ms between the host's ephemeris pushes
 
 struct Channel {
     int prn = 0;                          // 0: free
@@ -48,6 +49,7 @@ struct Receiver {
     Random random;
     int used_last_epoch = 0;
     uint64_t acquisitions = 0;
+    uint32_t pushes = 0;                  // host ephemeris pushes written
     double drift;                         // s/s
     LogWriter* log;
     ReceiverStats* stats;
@@ -367,6 +369,77 @@ void run_epoch(Receiver* rx, GpsTime t) {
     ++rx->stats->epochs;
 }
 
+// The host's command to send the navigation-library measurements (MID 28) once a
+// second, as a logger that records observations would send it after connecting.
+void write_rate_command(Receiver* rx) {
+    SetMessageRateRecord m166{};
+    m166.rate_mode = 0;  // set the rate of one message
+    m166.message_id = 28;
+    m166.update_rate = 1;
+    Payload p;
+    encode_mid166(m166, &p);
+    write(rx, p);
+}
+
+// One block of the host's ephemeris push: a broadcast issue, its integers in the order
+// of subframes 2, 3 and 1.
+Mid232Sid1Block ephemeris_block(const BroadcastEphemeris& e) {
+    Mid232Sid1Block b{};
+    b.value1 = e.prn;
+    b.value2 = 1;
+    b.value3 = e.ura_index;
+    b.value4 = e.iode;
+    b.value5 = static_cast<int16_t>(e.crs_raw);
+    b.value6 = static_cast<int16_t>(e.delta_n_raw);
+    b.value7 = e.m0_raw;
+    b.value8 = static_cast<int16_t>(e.cuc_raw);
+    b.value9 = e.e_raw;
+    b.value10 = static_cast<int16_t>(e.cus_raw);
+    b.value11 = e.sqrt_a_raw;
+    b.value12 = e.toe_raw;
+    b.value13 = static_cast<int16_t>(e.cic_raw);
+    b.value14 = e.omega0_raw;
+    b.value15 = static_cast<int16_t>(e.cis_raw);
+    b.value16 = e.i0_raw;
+    b.value17 = static_cast<int16_t>(e.crc_raw);
+    b.value18 = e.omega_raw;
+    b.value19 = e.omega_dot_raw;
+    b.value20 = static_cast<int16_t>(e.idot_raw);
+    b.value21 = e.toc_raw;
+    b.value22 = static_cast<int8_t>(e.tgd_raw);
+    b.value23 = static_cast<int8_t>(e.af2_raw);
+    b.value24 = static_cast<int16_t>(e.af1_raw);
+    b.value25 = e.af0_raw;
+    b.value26 = e.health;
+    return b;
+}
+
+// The host's ephemeris push (MID 232 SID 1): week and second, the issues in use on two
+// tracked channels (the next two at every push; the other six blocks empty, which keeps
+// the message's dump line short enough to be written), and eight signed trailing bytes.
+void write_ephemeris_push(Receiver* rx, GpsTime t) {
+    static constexpr int8_t kTrailing[8] = {-1, -128, 127, 0, -42, 17, -3, 64};
+    constexpr uint32_t kBlocksPushed = 2;
+    Mid232Sid1Record m232{};
+    m232.value1 = static_cast<uint16_t>(t.week);
+    m232.value2 = static_cast<uint32_t>(t.sow);
+    const BroadcastEphemeris* tracked[kChannels];
+    uint32_t count = 0;
+    for (const Channel& ch : rx->channels) {
+        const BroadcastEphemeris* e = ch.prn == 0 ? nullptr : broadcast_at(*rx->constellation, ch.prn, t);
+        if (e != nullptr) tracked[count++] = e;
+    }
+    for (uint32_t i = 0; i < kBlocksPushed && i < count; ++i)
+        m232.blocks[i] = ephemeris_block(*tracked[(rx->pushes * kBlocksPushed + i) % count]);
+    int8_t* trailing[8] = {&m232.value3, &m232.value4, &m232.value5, &m232.value6,
+                           &m232.value7, &m232.value8, &m232.value9, &m232.value10};
+    for (int i = 0; i < 8; ++i) *trailing[i] = kTrailing[i];
+    Payload p;
+    encode_mid232_sid1(m232, &p);
+    write(rx, p);
+    ++rx->pushes;
+}
+
 }  // namespace
 
 bool simulate_receiver(const Scenario& scenario, const Constellation& constellation, LogWriter* log,
@@ -389,10 +462,13 @@ bool simulate_receiver(const Scenario& scenario, const Constellation& constellat
                                    rx->leap_seconds);
     rx->iono = iono_from_broadcast(rx->system.utc);
 
+    if (scenario.host_traffic) write_rate_command(rx);
     const int64_t duration_ms = std::llround(scenario.duration * 1000.0);
     for (int64_t k = 0; k * scenario.interval_ms < duration_ms; ++k) {
-        const GpsTime t = add_seconds(scenario.start, static_cast<double>(k * scenario.interval_ms) / 1000.0);
+        const int64_t elapsed_ms = k * scenario.interval_ms;
+        const GpsTime t = add_seconds(scenario.start, static_cast<double>(elapsed_ms) / 1000.0);
         run_epoch(rx, t);
+        if (scenario.host_traffic && elapsed_ms % kPushInterval == 0) write_ephemeris_push(rx, t);
         if (log->failed) break;
     }
     stats->acquisitions = rx->acquisitions;

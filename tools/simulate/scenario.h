@@ -24,6 +24,7 @@ struct Scenario {
     uint64_t seed = 1;
     std::string nav_path;           // RINEX navigation file; empty: built-in constellation
     uint32_t fault_every = 0;       // inject a fault after every this many frames
+    bool host_traffic = false;      // also the logging host's own messages to the receiver
 };
 
 }  // namespace sim

@@ -18,6 +18,7 @@ public:
     }
     Writer& u16(uint32_t v) { return u8(v >> 8).u8(v); }
     Writer& u32(uint32_t v) { return u16(v >> 16).u16(v); }
+    Writer& i8(int32_t v) { return u8(static_cast<uint32_t>(v)); }
     Writer& i16(int32_t v) { return u16(static_cast<uint32_t>(v)); }
     Writer& i32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
     Writer& f32(float v) {
@@ -90,6 +91,24 @@ void encode_mid41(const GeodeticNavigationRecord& r, Payload* out) {
     w.i32(r.clock_bias).u32(r.clock_bias_error).i32(r.clock_drift).u32(r.clock_drift_error);
     w.u32(r.distance).u16(r.distance_error).u16(r.heading_error);
     w.u8(r.svs_in_fix).u8(r.hdop).u8(r.additional_mode_info);
+}
+
+void encode_mid166(const SetMessageRateRecord& r, Payload* out) {
+    Writer w(out, 166);
+    w.u8(r.rate_mode).u8(r.message_id).u8(r.update_rate);
+    for (uint8_t b : r.reserved) w.u8(b);
+}
+
+void encode_mid232_sid1(const Mid232Sid1Record& r, Payload* out) {
+    Writer w(out, 232);
+    w.u8(1).u16(r.value1).u32(r.value2);
+    for (const Mid232Sid1Block& b : r.blocks) {
+        w.u8(b.value1).u8(b.value2).u8(b.value3).u8(b.value4).i16(b.value5).i16(b.value6).i32(b.value7);
+        w.i16(b.value8).u32(b.value9).i16(b.value10).u32(b.value11).u16(b.value12).i16(b.value13);
+        w.i32(b.value14).i16(b.value15).i32(b.value16).i16(b.value17).i32(b.value18).i32(b.value19);
+        w.i16(b.value20).u16(b.value21).i8(b.value22).i8(b.value23).i16(b.value24).i32(b.value25).u8(b.value26);
+    }
+    w.i8(r.value3).i8(r.value4).i8(r.value5).i8(r.value6).i8(r.value7).i8(r.value8).i8(r.value9).i8(r.value10);
 }
 
 }  // namespace sim

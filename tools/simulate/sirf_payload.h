@@ -1,9 +1,12 @@
 // Writes the payloads of the SiRF binary messages the simulator sends (MIDs 2, 4, 7,
-// 8, 28, 41) from the project's own record types, big-endian as on the wire.
+// 8, 28, 41, and the host's MIDs 166 and 232 SID 1) from the project's own record
+// types, big-endian as on the wire.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+#include "codec/records_ext_lines.h"
+#include "codec/records_host.h"
 #include "codec/records_navigation.h"
 
 namespace sim {
@@ -23,5 +26,7 @@ void encode_mid8(const SubframeDataRecord& r, Payload* out);
 // instead of the default order with the less significant 32-bit word first.
 void encode_mid28(const NavLibMeasurementRecord& r, bool alternate_order, Payload* out);
 void encode_mid41(const GeodeticNavigationRecord& r, Payload* out);
+void encode_mid166(const SetMessageRateRecord& r, Payload* out);
+void encode_mid232_sid1(const Mid232Sid1Record& r, Payload* out);
 
 }  // namespace sim

@@ -145,6 +145,26 @@ TEST(Msg1002, PseudorangeModulusAndAmbiguity) {
     EXPECT_NEAR(biased.pseudorange, 10684888.0, 1.0);
 }
 
+TEST(Msg1002, FieldsReceiveTheLowBitsOfValuesTooWideForThem) {
+    // 1e8 m: 333 whole light-milliseconds, sent as 333 mod 256; the remainder
+    // 169111.486 m in 0.02 m units. PRN 65 goes out as 1.
+    const Satellite1002 far = block_of(measured(65, 1e8, 0));
+    EXPECT_EQ(far.ambiguity, 77u);
+    EXPECT_EQ(far.pseudorange, 8455574u);
+    EXPECT_EQ(far.sv_id, 1u);
+
+    // A bias larger than the pseudorange leaves a negative remainder (-1997.92458 m),
+    // sent as the low 24 bits of its two's-complement pattern.
+    const Satellite1002 negative = block_of(measured(3, 1000.0, 0), 10000);
+    EXPECT_EQ(negative.ambiguity, 0u);
+    EXPECT_EQ(negative.pseudorange, (1u << 24) - 99896u);
+
+    // An epoch time beyond 30 bits of milliseconds keeps its low 30 bits.
+    const Sent late = send(checked_epoch({measured(1, 2.1e7, 0)}, 0, 1100000.0));
+    ASSERT_EQ(late.frames.size(), 1u);
+    EXPECT_EQ(parse_1002(late.frames[0].payload).tow_ms, 1100000000u - (1u << 30));
+}
+
 TEST(Msg1002, MissingPseudorangeIsSentAsInvalid) {
     // Zero, and values no ambiguity can express, give the invalid fields.
     for (double pr : {0.0, double{NAN}, double{INFINITY}, 1e300}) {

@@ -148,12 +148,26 @@ TEST(InputOutput, OutfileThatIsTheInputIsRefusedBeforeTruncating) {
     EXPECT_EQ(read_file(dir.path("new.txt")), kRawCopyDump);
 }
 
+// The README's main command shows every sentence kind of the nmea output, and every
+// other kind has something to write from the same log, all without a diagnostic.
 TEST(InputOutput, ShippedSampleConvertsCleanly) {
-    const BinaryRun run = run_binary({"-o", "dump", "-f", source_path("samples/sample.sirf")});
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 0);
-    ASSERT_FALSE(run.out.empty());
-    EXPECT_EQ(run.out.substr(run.out.size() - 2), "\r\n");
+    const std::string sample = source_path("samples/sample.sirf");
+    const BinaryRun nmea = run_binary({"-f", sample});
+    EXPECT_EQ(nmea.err, "");
+    EXPECT_EQ(nmea.status, 0);
+    for (const char* kind : {"GPGGA", "GPRMC", "GPGLL", "GPGSA", "GPVTG", "GPGSV", "PSRF112", "PSRF108", "PSRF107"}) {
+        const std::string start = std::string("$") + kind + ",";
+        EXPECT_TRUE(nmea.out.rfind(start, 0) == 0 || nmea.out.find("\n" + start) != std::string::npos)
+            << "no " << kind << " sentence";
+    }
+
+    for (const char* kind : {"dump", "rinex", "rinex-nav", "rtcm"}) {
+        SCOPED_TRACE(kind);
+        const BinaryRun run = run_binary({"-o", kind, "-f", sample});
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_FALSE(run.out.empty());
+    }
 }
 
 }  // namespace

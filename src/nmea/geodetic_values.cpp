@@ -48,8 +48,6 @@ Coordinate longitude_of(int32_t units, int32_t minute_fraction_digits) {
     return coordinate_of(units, minute_fraction_digits, 'E', 'W');
 }
 
-double utc_seconds(const GeodeticNavigationRecord& record) { return record.utc_second * 0.001; }
-
 double speed_knots(uint16_t speed_over_ground) {
     return metres_per_hour(speed_over_ground) / kMetresPerNauticalMile;
 }

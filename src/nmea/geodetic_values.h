@@ -27,9 +27,6 @@ struct Coordinate {
 Coordinate latitude_of(int32_t units, int32_t minute_fraction_digits);
 Coordinate longitude_of(int32_t units, int32_t minute_fraction_digits);
 
-// Seconds of the minute from the milliseconds of the record.
-double utc_seconds(const GeodeticNavigationRecord& record);
-
 double speed_knots(uint16_t speed_over_ground);
 double speed_kilometres_per_hour(uint16_t speed_over_ground);
 double course_degrees(uint16_t course_over_ground);

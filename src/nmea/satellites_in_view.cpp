@@ -1,16 +1,11 @@
 // GSV: the satellites the receiver tracks, four to a page, from one MID 4 message.
-#include <cinttypes>
-#include <cstdio>
-
-#include "codec/append_text.h"
-#include "nmea/sentence_body.h"
+#include "nmea/body_text.h"
 #include "nmea/standard_sentences.h"
 
 namespace {
 
 constexpr uint32_t kChannels = 12;
 constexpr uint32_t kSatellitesPerPage = 4;
-constexpr uint32_t kScratchSize = 64;
 
 // A channel counts when it names a satellite and its first C/N0 sample is not 0.
 bool qualifies(const TrackerChannel& channel) { return channel.sv_id != 0 && channel.cno[0] != 0; }
@@ -30,13 +25,19 @@ int16_t signal_strength(const TrackerChannel& channel) {
     return static_cast<int16_t>(static_cast<float>(sum) / static_cast<float>(count));
 }
 
-void append_satellite(const TrackerChannel& channel, char* body, uint32_t capacity) {
+// ",%02d,%02hd,%03hd,%02hd": number, elevation, azimuth, signal strength. All four are
+// below 400 and never negative, so the zero-padded unsigned digits are printf's.
+void put_satellite(BodyText& b, const TrackerChannel& channel) {
     const int16_t elevation = static_cast<int16_t>(channel.elevation * 0.5f);
     const int16_t azimuth = static_cast<int16_t>(channel.azimuth * 1.5f);
-    char scratch[kScratchSize];
-    std::snprintf(scratch, sizeof scratch, ",%02" PRId32 ",%02hd,%03hd,%02hd", printed_satellite(channel.sv_id),
-                  elevation, azimuth, signal_strength(channel));
-    append_text(body, scratch, capacity);
+    put_char(b, ',');
+    put_zero_padded(b, static_cast<uint32_t>(printed_satellite(channel.sv_id)), 2);
+    put_char(b, ',');
+    put_zero_padded(b, static_cast<uint32_t>(elevation), 2);
+    put_char(b, ',');
+    put_zero_padded(b, static_cast<uint32_t>(azimuth), 3);
+    put_char(b, ',');
+    put_zero_padded(b, static_cast<uint32_t>(signal_strength(channel)), 2);
 }
 
 }  // namespace
@@ -50,13 +51,20 @@ uint32_t build_gsv(const TrackerDataRecord* record, char* body, uint32_t* capaci
     const uint32_t pages = (in_view + kSatellitesPerPage - 1) / kSatellitesPerPage;
     if (pages == 0) {
         *sequence = make_sequence(1, page);
-        print_body(body, capacity, "GPGSV,%u,%u,,,,,,,,,,,,,", 1u, 1u);
+        BodyText b;
+        put_text(b, "GPGSV,1,1,,,,,,,,,,,,,");
+        finish_body(b, body, capacity);
         return 0;
     }
     if (page > pages) return kNmeaCannotBuild;
     *sequence = make_sequence(pages, page);
-    const uint32_t room = *capacity;
-    std::snprintf(body, room, "GPGSV,%" PRIu32 ",%" PRIu32 ",%02" PRIu32, pages, page, in_view);
+    BodyText b;
+    put_text(b, "GPGSV,");
+    put_zero_padded(b, pages, 1);
+    put_char(b, ',');
+    put_zero_padded(b, page, 1);
+    put_char(b, ',');
+    put_zero_padded(b, in_view, 2);
     // The page holds the qualifying satellites numbered last - 3 to last, counted from 1.
     const uint64_t last = uint64_t{kSatellitesPerPage} * page;
     uint64_t index = 0;
@@ -64,8 +72,8 @@ uint32_t build_gsv(const TrackerDataRecord* record, char* body, uint32_t* capaci
         const TrackerChannel& channel = record->channels[c];
         if (!qualifies(channel)) continue;
         ++index;
-        if (index + kSatellitesPerPage > last && index <= last) append_satellite(channel, body, room);
+        if (index + kSatellitesPerPage > last && index <= last) put_satellite(b, channel);
     }
-    *capacity = body_length(body, room);
+    finish_body(b, body, capacity);
     return 0;
 }

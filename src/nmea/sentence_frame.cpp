@@ -1,5 +1,3 @@
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 
 #include "nmea/proprietary_sentences.h"
@@ -61,7 +59,15 @@ uint32_t append_nmea_checksum(char* body, uint32_t limit) {
     uint8_t checksum = 0;
     for (uint32_t i = 0; i < length; ++i) checksum ^= static_cast<uint8_t>(body[i]);
     if (limit - length < kChecksumSuffixBytes) return kNmeaChecksumDoesNotFit;
-    std::snprintf(body + length, kChecksumSuffixBytes, "*%02" PRIX32 "\r\n", uint32_t{checksum});
+    // "*%02lX\r\n" and the terminator
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    char* suffix = body + length;
+    suffix[0] = '*';
+    suffix[1] = kHex[checksum >> 4];
+    suffix[2] = kHex[checksum & 0xF];
+    suffix[3] = '\r';
+    suffix[4] = '\n';
+    suffix[5] = '\0';
     return 0;
 }
 

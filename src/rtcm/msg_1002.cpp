@@ -19,7 +19,10 @@ constexpr double kSpeedOfLight = 299792458.0;         // m/s
 constexpr double kLightMillisecond = 299792.458;      // m, modulus of the pseudorange field
 constexpr double kPseudorangeUnit = 0.02;             // m
 constexpr double kPhaseUnit = 0.0005;                 // m
-constexpr uint32_t kInvalidPseudorange = 0x80000;
+// DF011 has no invalid value: a missing pseudorange goes out as 0 with ambiguity 0, which
+// decoders read as a range of 0.0 m, i.e. none. (0x80000 would reach them as a real
+// range of 10485.76 m.)
+constexpr uint32_t kMissingPseudorange = 0;
 constexpr int32_t kInvalidPhaseDifference = -524288;  // 0x80000 in the signed 20-bit field
 constexpr double kMaxPhaseDifference = 524287;
 constexpr double kMaxAmbiguity = 2147483647.0;        // keeps the conversion to int32 defined
@@ -36,7 +39,7 @@ struct L1Observables {
 // against the pseudorange as sent (ambiguity and field), so a decoder gets the phase
 // back to the field's 0.5 mm.
 L1Observables l1_observables(const ChannelSlot& slot, double bias) {
-    L1Observables out{kInvalidPseudorange, kInvalidPhaseDifference, 0};
+    L1Observables out{kMissingPseudorange, kInvalidPhaseDifference, 0};
     if (slot.pseudorange == 0.0) return out;
     const double range = slot.pseudorange - bias * kSpeedOfLight;
     const double ambiguity = std::trunc(range / kLightMillisecond);

@@ -165,11 +165,12 @@ TEST(Msg1002, FieldsReceiveTheLowBitsOfValuesTooWideForThem) {
     EXPECT_EQ(parse_1002(late.frames[0].payload).tow_ms, 1100000000u - (1u << 30));
 }
 
-TEST(Msg1002, MissingPseudorangeIsSentAsInvalid) {
-    // Zero, and values no ambiguity can express, give the invalid fields.
+TEST(Msg1002, MissingPseudorangeIsSentAsNone) {
+    // Zero, and values no ambiguity can express, go out as a range of 0 m, which peers
+    // read as no pseudorange, and the invalid phase difference.
     for (double pr : {0.0, double{NAN}, double{INFINITY}, 1e300}) {
         const Satellite1002 b = block_of(measured(9, pr, 2.1e7));
-        EXPECT_EQ(b.pseudorange, 0x80000u) << pr;
+        EXPECT_EQ(b.pseudorange, 0u) << pr;
         EXPECT_EQ(b.ambiguity, 0u) << pr;
         EXPECT_EQ(b.phase_difference, -524288) << pr;
         EXPECT_EQ(b.sv_id, 9u);

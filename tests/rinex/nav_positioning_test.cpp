@@ -2,56 +2,21 @@
 // single-point solution must lie at the simulated station.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-namespace {
+#include "support/external_tools.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 // ECEF metres of the simulated receiver.
 constexpr double kStation[3] = {4027894.0, 307045.0, 4919474.0};
 constexpr const char* kStationOption = "--station 4027894,307045,4919474";
-
-int run(const std::string& command) {
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char name[] = "/tmp/skytrawl-nav-XXXXXX";
-        if (mkdtemp(name) != nullptr) path = name;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
-
-// The simulator beside the program in the build tree, unless named in the environment.
-std::string simulator_path(const std::string& binary) {
-    if (const char* s = std::getenv("SKYTRAWL_SIMULATE")) return s;
-    return (fs::path(binary).parent_path().parent_path().parent_path() / "tools" / "simulate").string();
-}
 
 struct Solutions {
     size_t epochs = 0;
@@ -89,7 +54,7 @@ void PrintTo(const PositioningCase& c, std::ostream* os) { *os << c.name; }
 class NavPositioning : public ::testing::TestWithParam<PositioningCase> {};
 
 TEST_P(NavPositioning, EverySolutionLiesAtTheStation) {
-    if (run("command -v rnx2rtkp >/dev/null 2>&1") != 0) {
+    if (!tool_available("rnx2rtkp")) {
         GTEST_SKIP() << "rnx2rtkp not found: install the Debian package rtklib to run this test";
     }
     const char* binary = std::getenv("SKYTRAWL_BIN");

@@ -1,0 +1,41 @@
+#include "support/external_tools.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    char name[] = "/tmp/skytrawl-test-XXXXXX";
+    if (mkdtemp(name) != nullptr) path = name;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+}
+
+int run(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+bool tool_available(const std::string& tool) { return run("command -v " + tool + " >/dev/null 2>&1") == 0; }
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::string simulator_path(const std::string& binary) {
+    if (const char* s = std::getenv("SKYTRAWL_SIMULATE")) return s;
+    return (fs::path(binary).parent_path().parent_path().parent_path() / "tools" / "simulate").string();
+}

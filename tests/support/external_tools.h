@@ -1,0 +1,28 @@
+// For tests that run programs through the shell: the built program, the receiver
+// simulator and peer tools (RTKLIB, ...), with their files in a scratch directory.
+#pragma once
+#include <filesystem>
+#include <string>
+
+// A fresh directory under /tmp, removed with everything in it when the test ends.
+// `path` stays empty when it could not be made.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+// Runs `command` with the shell; its exit status, or -1 when it did not exit normally.
+int run(const std::string& command);
+// `s` in single quotes, for a shell command line.
+std::string quoted(const std::string& s);
+// Whether the shell finds `tool`.
+bool tool_available(const std::string& tool);
+// The whole file, or an empty text when it cannot be read.
+std::string read_file(const std::string& path);
+// The receiver simulator beside the program `binary` in the build tree, unless the
+// environment names it in SKYTRAWL_SIMULATE.
+std::string simulator_path(const std::string& binary);

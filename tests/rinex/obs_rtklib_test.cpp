@@ -3,12 +3,10 @@
 // here and from a log of the receiver simulator converted by the program.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +14,7 @@
 
 #include "obs_payloads.h"
 #include "rinex/rinex_obs_context.h"
+#include "support/external_tools.h"
 
 namespace {
 
@@ -100,33 +99,6 @@ std::vector<Epoch> parse_rtklib(const std::string& text) {
     return epochs;
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-bool convbin_available() { return std::system("command -v convbin >/dev/null 2>&1") == 0; }
-
-int run(const std::string& command) {
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char name[] = "/tmp/skytrawl-rinex-XXXXXX";
-        if (mkdtemp(name) != nullptr) path = name;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
-
 // Has convbin read `ours` (a file in `dir`) and expects back exactly what we wrote.
 // Returns the number of epochs written.
 size_t expect_convbin_reads(const TempDir& dir, const std::string& ours_path) {
@@ -142,13 +114,6 @@ size_t expect_convbin_reads(const TempDir& dir, const std::string& ours_path) {
         EXPECT_EQ(seen[i].c1, written[i].c1) << i;
     }
     return written.size();
-}
-
-// The simulator beside the program in the build tree, unless named in the environment.
-std::string simulator_path(const std::string& binary) {
-    if (const char* s = std::getenv("SKYTRAWL_SIMULATE")) return s;
-    std::filesystem::path build = std::filesystem::path(binary).parent_path().parent_path().parent_path();
-    return (build / "tools" / "simulate").string();
 }
 
 // Thirty 1 Hz epochs of up to nine satellites, SBAS included, satellites rising and
@@ -179,7 +144,7 @@ std::vector<Bytes> receiver_log() {
 }
 
 TEST(RinexObsRtklib, ConvbinSeesEveryEpochSatelliteAndPseudorange) {
-    if (!convbin_available()) {
+    if (!tool_available("convbin")) {
         GTEST_SKIP() << "convbin (Debian package rtklib) is not installed; this check needs it";
     }
     TempDir dir;
@@ -193,7 +158,7 @@ TEST(RinexObsRtklib, ConvbinSeesEveryEpochSatelliteAndPseudorange) {
 }
 
 TEST(RinexObsRtklib, ConvbinReadsTheConversionOfASimulatedLog) {
-    if (!convbin_available()) {
+    if (!tool_available("convbin")) {
         GTEST_SKIP() << "convbin (Debian package rtklib) is not installed; this check needs it";
     }
     const char* binary = std::getenv("SKYTRAWL_BIN");

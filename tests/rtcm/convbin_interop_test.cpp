@@ -6,17 +6,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "rinex_reading.h"
+#include "support/external_tools.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kL1Wavelength = 299792458.0 / 1575420000.0;
 // The pseudorange field truncates to 0.02 m and the phase difference to 0.0005 m
@@ -27,33 +25,6 @@ constexpr double kReadMargin = 1e-6;
 constexpr double kPseudorangeTolerance = 0.020 + kReadMargin;
 constexpr double kPhaseTolerance = 0.003 + kReadMargin;  // cycles
 static_assert(0.0005 / kL1Wavelength < 0.003);
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-int run(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The simulator beside the program in the build tree, unless named in the environment.
-std::string simulator_path(const std::string& binary) {
-    if (const char* s = std::getenv("SKYTRAWL_SIMULATE")) return s;
-    const fs::path build = fs::path(binary).parent_path().parent_path().parent_path();
-    return (build / "tools" / "simulate").string();
-}
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char name[] = "/tmp/skytrawl-rtcm-XXXXXX";
-        if (mkdtemp(name) != nullptr) path = name;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
 
 const ObservationEpochRead* epoch_near(const ObservationFile& file, double seconds) {
     for (const ObservationEpochRead& e : file.epochs) {
@@ -159,7 +130,7 @@ TEST_P(ConvbinInterop, DecodedStreamAgreesWithOurRinexFiles) {
     ASSERT_EQ(access(binary, X_OK), 0) << "program not built: " << binary;
     const std::string simulate = simulator_path(binary);
     ASSERT_EQ(access(simulate.c_str(), X_OK), 0) << "simulator not built: " << simulate;
-    if (run("command -v convbin >/dev/null 2>&1") != 0) {
+    if (!tool_available("convbin")) {
         GTEST_SKIP() << "convbin not found: install the Debian package rtklib to run this test";
     }
 

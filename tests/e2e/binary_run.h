@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/external_tools.h"  // read_file
 #include "support/frame_builder.h"
 
 struct BinaryRun {
@@ -39,5 +40,4 @@ private:
     std::string dir_;
 };
 
-std::string read_file(const std::string& path);
 std::string source_path(const std::string& relative);  // inside SKYTRAWL_SOURCE

@@ -20,6 +20,9 @@ TEST(FormatFixedPoint, DigitsFromSinglePrecisionSteps) {
         {-7.25f, 3, 2, "-07.25"},         // the sign takes one integer digit
         {-0.001f, 2, 2, "-0.00"},
         {1e30f, 2, 2, "83.64"},           // beyond 32 bits the product stops at 2147483647
+        // Digit counts beyond the table stop at 12 and 11 (and at 0 below), inside the text.
+        {2.5f, 40, 30, "000000000000.00214748364"},
+        {2.5f, -1, -1, "."},
     };
     for (const Case& c : cases) {
         char text[kFixedPointTextSize];

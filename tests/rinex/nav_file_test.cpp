@@ -165,6 +165,38 @@ TEST(RinexNavFile, UtcWeekWithoutMid7) {
     EXPECT_EQ(text.substr(at - 19, 19), "   405504     1724 ");
 }
 
+TEST(RinexNavFile, NewIonosphereAfterTheHeaderIsCompleteWritesNothingMore) {
+    // The store takes the changed page 18 (result 2), but the header lines stand.
+    IonoUtcParams changed;
+    changed.beta[3] = 5;
+    std::vector<Bytes> log = small_log();
+    log.push_back(page18_payload(7, changed));
+    log.push_back(page18_payload(12));
+    EXPECT_EQ(run(log), std::string(kHeaderStart) + kIonoUtcLines + kEndOfHeader + kRecordPrn7 +
+                            kRecordPrn12);
+}
+
+TEST(RinexNavFile, SubframeActionReturnsTheStoreResultsOfNothingWritten) {
+    NavContextPtr context = make_nav_context();
+    CapturedOutput out;
+    TransmittedWords subframe1 = transmit(subframe1_words(ClockParams{}));
+    TransmittedWords damaged = subframe1;
+    damaged[3] ^= 1u << 20;
+    struct ActionCase {
+        uint8_t prn;
+        const TransmittedWords* words;
+        int32_t result;
+    };
+    const ActionCase cases[] = {
+        {7, &damaged, -1}, {33, &subframe1, -2}, {7, &subframe1, 0}, {7, &subframe1, 0},
+    };
+    for (const ActionCase& c : cases) {
+        SubframeDataRecord record = subframe_record(c.prn, *c.words);
+        EXPECT_EQ(process_subframe(context.get(), record, out.stream()), c.result) << int{c.prn};
+    }
+    EXPECT_EQ(out.text(), std::string(kHeaderStart) + kPlaceholders + kEndOfHeader);
+}
+
 TEST(RinexNavFile, RepeatedEphemerisWritesOneRecord) {
     std::vector<Bytes> log = {mid7_payload(1721)};
     std::vector<Bytes> prn7 = ephemeris_payloads(7, ClockParams{}, OrbitParams{});

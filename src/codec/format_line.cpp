@@ -10,6 +10,8 @@ namespace {
 
 // A bounded writer with snprintf's result: counts everything, stores what fits.
 struct BoundedText {
+    BoundedText(char* text, size_t text_size) : out(text), size(text_size) {}
+
     char* out;
     size_t size;
     size_t length = 0;
@@ -152,8 +154,10 @@ bool is_conversion_char(char c) {
     }
 }
 
-void format_into(BoundedText& t, const char* format, std::initializer_list<LineArg> args, const uint8_t* record,
-                 uint32_t base) {
+// Formats a format by reading it as it goes; used for formats the cache below cannot
+// hold, and the reference for what a compiled format must print.
+void interpret_format(BoundedText& t, const char* format, std::initializer_list<LineArg> args,
+                      const uint8_t* record, uint32_t base) {
     const LineArg* arg = args.begin();
     const char* p = format;
     while (*p) {
@@ -174,6 +178,353 @@ void format_into(BoundedText& t, const char* format, std::initializer_list<LineA
         ++arg;
         p = q + 1;
     }
+}
+
+// A format read once into steps: each step is the literal text before a conversion,
+// then the conversion, classified so that the common ones print without looking at
+// the format again.
+enum class Conversion : uint8_t {
+    None,        // literal text only
+    Stop,        // a conversion without its conversion character: nothing more is printed
+    Signed,      // %d %i %ld, optionally zero-padded to `width`
+    Unsigned,    // %u %lu, optionally zero-padded to `width`
+    Hex,         // %x %lx, optionally zero-padded
+    HexUpper,    // %X
+    Fixed,       // %f %.Nf
+    Scientific,  // %e %.Ne
+    Text,        // %s
+    Other,       // anything else, printed from its text by put_conversion
+};
+
+struct Step {
+    char literal[8];         // the literal text when it is this short
+    uint16_t literal_begin;  // offsets into the format
+    uint16_t literal_length;
+    uint16_t spec_begin;     // the conversion's text, from its '%'
+    uint8_t spec_length;
+    Conversion conversion;
+    uint8_t width;
+    uint8_t precision;
+};
+
+// Bytes a step may write beyond its text: a short literal is copied as all 8 bytes.
+constexpr size_t kStepSlack = sizeof(Step::literal);
+constexpr size_t kUnbounded = SIZE_MAX / 4;
+
+struct CompiledFormat {
+    const char* format;  // nullptr: free slot
+    uint16_t first_step;
+    uint16_t step_count;
+    bool compiled;       // false: too large for the step pool, interpreted each time
+    size_t max_length;   // longest text the format can print, or kUnbounded
+};
+
+// Formats are the catalogue's string literals, so a format's address names its text
+// for the whole run. The cache is filled at first use and never freed; the program is
+// single-threaded.
+constexpr size_t kFormatSlots = 2048;  // a power of two, well above the catalogue's formats
+constexpr size_t kStepPool = 16384;
+CompiledFormat format_slots[kFormatSlots];
+Step step_pool[kStepPool];
+size_t steps_used = 0;
+size_t formats_used = 0;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the conversion text spec[0..length) ('%' to the conversion character).
+void classify(const char* spec, size_t length, Step& step) {
+    step.conversion = Conversion::Other;
+    char conv = spec[length - 1];
+    size_t end = length - 1;  // the flags, width, precision and modifiers: spec[1..end)
+    if (end > 1 && spec[end - 1] == 'l') --end;
+    if (end > 1 && spec[end - 1] == 'l') return;  // %lld and the like: printed as written
+    const char* body = spec + 1;
+    size_t body_length = end - 1;
+    switch (conv) {
+        case 'd': case 'i': case 'u': case 'x': case 'X': {
+            uint8_t width = 0;
+            if (body_length == 2 && body[0] == '0' && body[1] >= '1' && body[1] <= '8') width = body[1] - '0';
+            else if (body_length != 0) return;
+            step.width = width;
+            step.conversion = conv == 'u' ? Conversion::Unsigned
+                            : conv == 'x' ? Conversion::Hex
+                            : conv == 'X' ? Conversion::HexUpper
+                                          : Conversion::Signed;
+            return;
+        }
+        case 'f': case 'e': {
+            int precision;
+            if (body_length == 0) precision = 6;
+            else if (body_length >= 2 && body_length <= 3 && body[0] == '.' && is_digit(body[1]) &&
+                     (body_length == 2 || is_digit(body[2])))
+                precision = body_length == 2 ? body[1] - '0' : (body[1] - '0') * 10 + (body[2] - '0');
+            else return;
+            if (precision > 40) return;
+            step.precision = static_cast<uint8_t>(precision);
+            step.conversion = conv == 'f' ? Conversion::Fixed : Conversion::Scientific;
+            return;
+        }
+        case 's':
+            if (length == 2) step.conversion = Conversion::Text;
+            return;
+        default:
+            return;
+    }
+}
+
+// The longest text a step prints.
+size_t step_max_length(const Step& s) {
+    size_t n = s.literal_length;
+    switch (s.conversion) {
+        case Conversion::None: case Conversion::Stop: return n;
+        case Conversion::Signed: return n + (s.width > 11 ? s.width : 11);
+        case Conversion::Unsigned: return n + (s.width > 10 ? s.width : 10);
+        case Conversion::Hex: case Conversion::HexUpper: return n + 8;
+        case Conversion::Scientific: return n + s.precision + 8;  // -d.ddde+ddd
+        case Conversion::Fixed: return n + s.precision + 311;     // up to 309 whole digits
+        default: return kUnbounded;
+    }
+}
+
+// Reads a format into steps at the end of the pool; false when the pool is full or
+// the format too long for the offsets.
+bool compile_format(const char* format, CompiledFormat& slot) {
+    if (std::strlen(format) > UINT16_MAX) return false;
+    size_t first = steps_used, used = steps_used;
+    auto add = [&](const char* literal, const char* literal_end, Conversion conversion) -> Step* {
+        if (used == kStepPool) return nullptr;
+        Step& s = step_pool[used++];
+        s = Step{{}, static_cast<uint16_t>(literal - format), static_cast<uint16_t>(literal_end - literal), 0, 0,
+                 conversion, 0, 0};
+        if (s.literal_length <= sizeof s.literal) std::memcpy(s.literal, literal, s.literal_length);
+        return &s;
+    };
+    const char* p = format;
+    while (*p) {
+        const char* literal = p;
+        while (*p && *p != '%') ++p;
+        if (!*p) {
+            if (!add(literal, p, Conversion::None)) return false;
+            break;
+        }
+        if (p[1] == '%') {  // the first '%' is printed as literal text, the second skipped
+            if (!add(literal, p + 1, Conversion::None)) return false;
+            p += 2;
+            continue;
+        }
+        const char* q = p + 1;
+        while (*q && !is_conversion_char(*q)) ++q;
+        Step* step = add(literal, p, Conversion::Stop);
+        if (!step) return false;
+        if (!*q) break;
+        if (q - p + 1 > UINT8_MAX) return false;
+        step->spec_begin = static_cast<uint16_t>(p - format);
+        step->spec_length = static_cast<uint8_t>(q - p + 1);
+        classify(p, q - p + 1, *step);
+        p = q + 1;
+    }
+    if (used - first > UINT16_MAX) return false;
+    size_t max_length = 0;
+    for (size_t i = first; i < used; ++i) {
+        max_length += step_max_length(step_pool[i]);
+        if (max_length > kUnbounded) max_length = kUnbounded;
+    }
+    slot.first_step = static_cast<uint16_t>(first);
+    slot.step_count = static_cast<uint16_t>(used - first);
+    slot.max_length = max_length;
+    steps_used = used;
+    return true;
+}
+
+[[gnu::noinline]] const CompiledFormat* add_format(CompiledFormat& slot, const char* format) {
+    if (formats_used >= kFormatSlots / 2) return nullptr;
+    ++formats_used;
+    slot.format = format;
+    slot.compiled = compile_format(format, slot);
+    return slot.compiled ? &slot : nullptr;
+}
+
+// The cached steps of a format, read at its first use; nullptr when it cannot be cached.
+inline const CompiledFormat* compiled_format(const char* format) {
+    uint64_t hash = reinterpret_cast<uintptr_t>(format) * 0x9E3779B97F4A7C15ull;
+    size_t index = static_cast<size_t>(hash >> 53) & (kFormatSlots - 1);
+    for (size_t probe = 0; probe < kFormatSlots; ++probe, index = (index + 1) & (kFormatSlots - 1)) {
+        CompiledFormat& slot = format_slots[index];
+        if (slot.format == format) return slot.compiled ? &slot : nullptr;
+        if (slot.format == nullptr) return add_format(slot, format);
+    }
+    return nullptr;
+}
+
+// Writes `v` zero-padded to `width` characters (a sign counts), as %0Nd and %0Nu do.
+char* put_padded(char* out, uint32_t magnitude, bool negative, unsigned width) {
+    char digits[12];
+    char* end = put_decimal(digits, magnitude);
+    unsigned n = static_cast<unsigned>(end - digits) + (negative ? 1 : 0);
+    if (negative) *out++ = '-';
+    for (; n < width; ++n) *out++ = '0';
+    std::memcpy(out, digits, end - digits);
+    return out + (end - digits);
+}
+
+char* put_hex_digits(char* out, uint32_t v, unsigned min_digits, bool upper) {
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    if (min_digits == 8) {  // %08lx: every digit, no search for the first
+        for (int i = 7; i >= 0; --i, v >>= 4) out[i] = digits[v & 15];
+        return out + 8;
+    }
+    char buf[8];
+    unsigned n = 0;
+    do { buf[7 - n++] = digits[v & 15]; v >>= 4; } while (v);
+    while (n < min_digits && n < 8) buf[7 - n++] = '0';
+    std::memcpy(out, buf + 8 - n, n);
+    return out + n;
+}
+
+// An integer field as the integer conversions print it: widened to 32 bits, signed
+// fields sign-extended. Only for arguments without a transform.
+uint32_t load_integer(WireType type, const uint8_t* field) {
+    switch (type) {
+        case WireType::U8: return *field;
+        case WireType::I8: return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(*field)));
+        case WireType::U16: { uint16_t x; std::memcpy(&x, field, 2); return x; }
+        case WireType::I16: { int16_t x; std::memcpy(&x, field, 2); return static_cast<uint32_t>(static_cast<int32_t>(x)); }
+        default: { uint32_t x; std::memcpy(&x, field, 4); return x; }
+    }
+}
+
+bool is_integer_type(WireType type) { return type != WireType::TEXT && !is_float_type(type); }
+
+// Runs the steps of a format `repeat` times, the fields `stride` bytes further each time.
+// Checked: as one bounded formatted write into t (snprintf's rules; repeat is 1).
+// Unchecked: the caller has made sure that t has room for repeat x max_length +
+// kStepSlack characters and the terminator, so no write needs a bound.
+// The output position is kept in locals: stores through a char pointer could alias the
+// writer's fields and would make the compiler reload them after every character.
+template <bool Checked>
+void run_steps(BoundedText& t, const char* format, const CompiledFormat& compiled,
+               std::initializer_list<LineArg> args, const uint8_t* record, uint32_t base,
+               uint32_t repeat = 1, uint32_t stride = 0) {
+    char* const out = t.out;
+    const size_t size = t.size;
+    size_t length = t.length;
+    char scratch[kNumberTextMax];
+    // Where to write a text of at most n characters: in place when it fits whole with
+    // room left for the terminator, else the scratch buffer, copied by commit.
+    auto reserve = [&](size_t n) { return !Checked || length + n < size ? out + length : scratch; };
+    auto commit = [&](char* begin, char* end) {
+        if (!Checked || begin != scratch) {
+            length += end - begin;
+        } else {
+            t.length = length;
+            t.put(scratch, end - scratch);
+            length = t.length;
+        }
+    };
+    auto put = [&](const char* text, size_t n) {
+        if (Checked) {
+            t.length = length;
+            t.put(text, n);
+            length = t.length;
+        } else {
+            std::memcpy(out + length, text, n);
+            length += n;
+        }
+    };
+    auto slow = [&](const Step* step, const Value& v) {
+        t.length = length;
+        put_conversion(t, format + step->spec_begin, step->spec_length, v);
+        length = t.length;
+    };
+
+    const Step* const first = step_pool + compiled.first_step;
+    const Step* const last = first + compiled.step_count;
+    for (uint32_t k = 0; k < repeat; ++k, base += stride) {
+        const LineArg* arg = args.begin();
+        for (const Step* step = first; step != last; ++step) {
+            if (step->literal_length <= sizeof step->literal && (!Checked || length + sizeof step->literal < size)) {
+                // Short literals are kept in the step and copied whole; what lies past
+                // their end is overwritten by what follows or cut by the terminator.
+                std::memcpy(out + length, step->literal, sizeof step->literal);
+                length += step->literal_length;
+            } else {
+                put(format + step->literal_begin, step->literal_length);
+            }
+            if (step->conversion == Conversion::None) continue;
+            if (step->conversion == Conversion::Stop || arg == args.end()) break;
+            const LineArg& a = *arg++;
+            const uint8_t* field = record + base + a.image_offset;
+            bool plain_integer = a.transform == ArgTransform::None && is_integer_type(a.type);
+            if (plain_integer && step->width == 0) {
+                if (step->conversion == Conversion::Unsigned) {
+                    char* at = reserve(10);
+                    commit(at, put_decimal(at, load_integer(a.type, field)));
+                    continue;
+                }
+                if (step->conversion == Conversion::Signed) {
+                    char* at = reserve(11);
+                    commit(at, put_decimal(at, static_cast<int32_t>(load_integer(a.type, field))));
+                    continue;
+                }
+            }
+            Value v = load_value(a, field);
+            switch (step->conversion) {
+                case Conversion::Signed: {
+                    int32_t x = static_cast<int32_t>(v.integer);
+                    char* at = reserve(12);
+                    commit(at, step->width ? put_padded(at, x < 0 ? 0u - static_cast<uint32_t>(x) : x, x < 0,
+                                                        step->width)
+                                           : put_decimal(at, x));
+                    break;
+                }
+                case Conversion::Unsigned: {
+                    uint32_t x = static_cast<uint32_t>(v.integer);
+                    char* at = reserve(12);
+                    commit(at, step->width ? put_padded(at, x, false, step->width) : put_decimal(at, x));
+                    break;
+                }
+                case Conversion::Hex: case Conversion::HexUpper: {
+                    char* at = reserve(8);
+                    commit(at, put_hex_digits(at, static_cast<uint32_t>(v.integer), step->width,
+                                              step->conversion == Conversion::HexUpper));
+                    break;
+                }
+                case Conversion::Scientific:
+                    if (v.floating) {
+                        char* at = reserve(step->precision + 10);
+                        commit(at, put_scientific(at, v.real, step->precision));
+                    } else {
+                        slow(step, v);
+                    }
+                    break;
+                case Conversion::Fixed:
+                    if (v.floating) {
+                        // numbers of up to 15 whole digits go straight into the output
+                        char* at = !Checked || std::fabs(v.real) < 1e15 ? reserve(step->precision + 18) : scratch;
+                        commit(at, put_fixed(at, v.real, step->precision));
+                    } else {
+                        slow(step, v);
+                    }
+                    break;
+                case Conversion::Text:
+                    put(v.text, std::strlen(v.text));
+                    break;
+                default:
+                    slow(step, v);
+                    break;
+            }
+        }
+    }
+    t.length = length;
+}
+
+// One bounded formatted write of `format` into t, as snprintf would make it.
+void format_into(BoundedText& t, const char* format, std::initializer_list<LineArg> args, const uint8_t* record,
+                 uint32_t base) {
+    const CompiledFormat* compiled = compiled_format(format);
+    if (!compiled) interpret_format(t, format, args, record, base);
+    else if (t.length + compiled->max_length + kStepSlack < t.size) run_steps<false>(t, format, *compiled, args, record, base);
+    else run_steps<true>(t, format, *compiled, args, record, base);
 }
 
 }  // namespace
@@ -200,13 +551,25 @@ void build_table_line(const DumpLine& spec, const uint8_t* record, char* line) {
     for (const LineBlock& block : spec.parts) {
         for (uint32_t b = 0; b < block.repeat; ++b) {
             for (const LinePiece& p : block.pieces) {
+                const CompiledFormat* compiled = compiled_format(p.format);
+                const uint32_t base = b * block.stride;
+                // A piece that can never fill the piece buffer, with room in the line for
+                // every repetition, is written in one go: no repetition is ever cut.
+                if (compiled && compiled->max_length < kDumpPieceSize &&
+                    length + p.repeat * compiled->max_length + kStepSlack < kDumpLineSize) {
+                    BoundedText t{line + length, kDumpLineSize - length};
+                    run_steps<false>(t, p.format, *compiled, p.args, record, base, p.repeat, p.stride);
+                    length += t.length;
+                    line[length] = '\0';
+                    continue;
+                }
                 for (uint32_t k = 0; k < p.repeat; ++k) {
                     // Formatting the piece in place is the same as formatting it into the
                     // 250-byte piece buffer and appending it: both keep at most 249
                     // characters of it, and no more than the line has room for.
                     size_t room = kDumpLineSize - length;
                     BoundedText t{line + length, room < kDumpPieceSize ? room : kDumpPieceSize};
-                    format_into(t, p.format, p.args, record, b * block.stride + k * p.stride);
+                    format_into(t, p.format, p.args, record, base + k * p.stride);
                     t.finish();
                     length += t.length < t.size ? t.length : t.size - 1;
                 }

@@ -5,38 +5,53 @@
 
 namespace {
 
+uint32_t load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return __builtin_bswap32(v);
+}
+
+// A big-endian integer of 1 to 8 bytes.
 uint64_t read_big_endian(const uint8_t* p, uint32_t width) {
-    uint64_t v = 0;
-    for (uint32_t i = 0; i < width; ++i) v = (v << 8) | p[i];
-    return v;
+    switch (width) {
+        case 1: return p[0];
+        case 2: return static_cast<uint32_t>(p[0]) << 8 | p[1];
+        case 4: return load32(p);
+        case 8: return static_cast<uint64_t>(load32(p)) << 32 | load32(p + 4);
+        default: {
+            uint64_t v = 0;
+            for (uint32_t i = 0; i < width; ++i) v = (v << 8) | p[i];
+            return v;
+        }
+    }
 }
 
 // The receiver's double: by default two big-endian 32-bit words, the less significant
 // half first; in the alternate order a plain big-endian double.
 double read_receiver_double(const uint8_t* p, uint32_t options) {
-    uint64_t first = read_big_endian(p, 4), second = read_big_endian(p + 4, 4);
+    uint64_t first = load32(p), second = load32(p + 4);
     uint64_t bits = (options & kAlternateDoubleOrder) ? (first << 32 | second) : (second << 32 | first);
     double d;
     std::memcpy(&d, &bits, 8);
     return d;
 }
 
-void store_value(const FieldSpec& f, const uint8_t* wire, uint8_t* image, uint32_t options) {
+[[gnu::always_inline]] inline void store_value(const FieldSpec& f, const uint8_t* wire, uint8_t* image, uint32_t options) {
     switch (f.type) {
-        case WireType::U8: case WireType::I8: case WireType::U16: case WireType::I16:
-        case WireType::U32: case WireType::I32: {
+        case WireType::U8: case WireType::I8:
+            *image = *wire;  // a one-byte field is one wire byte
+            break;
+        case WireType::U16: case WireType::I16: case WireType::U32: case WireType::I32: {
             uint64_t raw = read_big_endian(wire, f.width);
             uint32_t bits = static_cast<uint32_t>(raw);
             if (is_signed_type(f.type) && f.width < 4 && (raw >> (8 * f.width - 1)) & 1)
                 bits |= ~0u << (8 * f.width);  // sign-extend a narrow wire field
-            uint32_t size = storage_size(f.type);
-            if (size == 1) { uint8_t v = static_cast<uint8_t>(bits); std::memcpy(image, &v, 1); }
-            else if (size == 2) { uint16_t v = static_cast<uint16_t>(bits); std::memcpy(image, &v, 2); }
+            if (storage_size(f.type) == 2) { uint16_t v = static_cast<uint16_t>(bits); std::memcpy(image, &v, 2); }
             else std::memcpy(image, &bits, 4);
             break;
         }
         case WireType::F32: {
-            uint32_t bits = static_cast<uint32_t>(read_big_endian(wire, 4));
+            uint32_t bits = load32(wire);
             std::memcpy(image, &bits, 4);
             break;
         }
@@ -61,11 +76,23 @@ void store_value(const FieldSpec& f, const uint8_t* wire, uint8_t* image, uint32
 void read_fields(std::initializer_list<FieldSpec> fields, const uint8_t* payload, uint8_t* record,
                  uint32_t options, uint32_t base) {
     for (const FieldSpec& f : fields) {
+        const uint8_t* wire = payload + base + f.wire_offset;
+        uint8_t* image = record + f.image_offset;
+        if (f.blocks == 1 && f.count == 1) {  // most rows: one value
+            store_value(f, wire, image, options);
+            continue;
+        }
         uint32_t step = f.type == WireType::TEXT ? f.width : storage_size(f.type);
+        if (f.width == 1 && step == 1) {  // arrays of bytes are copied as they are
+            for (uint32_t b = 0; b < f.blocks; ++b)
+                std::memcpy(image + b * f.block_image_stride, wire + b * f.block_wire_stride, f.count);
+            continue;
+        }
         for (uint32_t b = 0; b < f.blocks; ++b) {
-            const uint8_t* wire = payload + base + f.wire_offset + b * f.block_wire_stride;
-            uint8_t* image = record + f.image_offset + b * f.block_image_stride;
-            for (uint32_t k = 0; k < f.count; ++k) store_value(f, wire + k * f.width, image + k * step, options);
+            const uint8_t* block_wire = wire + b * f.block_wire_stride;
+            uint8_t* block_image = image + b * f.block_image_stride;
+            for (uint32_t k = 0; k < f.count; ++k)
+                store_value(f, block_wire + k * f.width, block_image + k * step, options);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "codec/dump.h"
@@ -32,6 +33,49 @@ TEST(DumpRawBytes, LongLinesAreWrittenWholeOrNotAtAll) {
     EXPECT_EQ(fits.substr(fits.size() - 5), ",5A\r\n");
     EXPECT_EQ(dump({PayloadBuilder(190).repeat_u8(0x5A, 340)}), "");
     EXPECT_EQ(dump({PayloadBuilder(190).repeat_u8(0x5A, 400)}), "");
+}
+
+// A line is handed back whole with its CR LF when it has 2 to 1021 characters, and
+// not at all otherwise: the output buffer and the capacity stay as they were.
+TEST(FormatDumpLine, RawLinesFrom2To1021CharactersAreWrittenWhole) {
+    const struct {
+        MessageKey key;
+        int32_t record_length;
+        size_t line_length;  // 0: nothing written
+    } cases[] = {
+        {message_key(1), 0, 0},           // "1": shorter than 2 characters
+        {message_key(99), 0, 2},          // "99"
+        {message_key(1), 340, 1021},      // 1 + 3 x 340
+        {message_key(1), 341, 0},         // 1024 characters
+        {message_key(99), 339, 1019},
+        {message_key(99), 340, 0},        // 1022 characters: not written with "\r" alone
+        {message_key(190), 340, 0},       // 1023 characters: not written cut
+        {message_key(225, 0), 338, 1020}, // "225,00" and 338 bytes
+        {message_key(225, 0), 339, 0},
+    };
+    uint8_t record[400];
+    for (size_t i = 0; i < sizeof record; ++i) record[i] = static_cast<uint8_t>(i * 7);
+    for (const auto& c : cases) {
+        char out[1024];
+        std::memset(out, '#', sizeof out);
+        uint32_t capacity = sizeof out;
+        const uint32_t status = format_dump_line(c.key, record, c.record_length, out, &capacity);
+        const std::string what = std::to_string(key_mid(c.key)) + " with " + std::to_string(c.record_length);
+        if (c.line_length == 0) {
+            EXPECT_EQ(status, kStatusTooShort) << what;
+            EXPECT_EQ(capacity, sizeof out) << what;
+            EXPECT_EQ(out[0], '#') << what;
+            continue;
+        }
+        ASSERT_EQ(status, kStatusOk) << what;
+        ASSERT_EQ(capacity, c.line_length + 2) << what;
+        EXPECT_EQ(std::string(out + c.line_length, 3), std::string("\r\n\0", 3)) << what;
+        if (c.record_length > 0) {
+            char last[8];
+            std::snprintf(last, sizeof last, ",%02X", record[c.record_length - 1]);
+            EXPECT_EQ(std::string(out + c.line_length - 3, 3), last) << what;
+        }
+    }
 }
 
 TEST(DumpHandler, EmptyPacketAndFailedDecodeWriteNothing) {

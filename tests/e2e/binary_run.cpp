@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,7 +57,15 @@ BinaryRun run_binary(const std::vector<std::string>& args, const BinaryInput& in
     posix_spawn_file_actions_init(&actions);
 
     int stdin_pipe[2] = {-1, -1};
-    if (input.kind == Stdin::pipe) {
+    int stdin_socket[2] = {-1, -1};
+    if (input.kind == Stdin::failing_socket) {
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, stdin_socket) != 0) throw std::runtime_error("socketpair failed");
+        if (write(stdin_socket[1], input.bytes.data(), input.bytes.size()) != static_cast<ssize_t>(input.bytes.size()))
+            throw std::runtime_error("socket write failed");
+        fcntl(stdin_socket[0], F_SETFL, fcntl(stdin_socket[0], F_GETFL) | O_NONBLOCK);
+        posix_spawn_file_actions_adddup2(&actions, stdin_socket[0], 0);
+        posix_spawn_file_actions_addclose(&actions, stdin_socket[1]);
+    } else if (input.kind == Stdin::pipe) {
         if (pipe(stdin_pipe) != 0) throw std::runtime_error("pipe failed");
         posix_spawn_file_actions_adddup2(&actions, stdin_pipe[0], 0);
         posix_spawn_file_actions_addclose(&actions, stdin_pipe[1]);
@@ -104,8 +113,10 @@ BinaryRun run_binary(const std::vector<std::string>& args, const BinaryInput& in
         signal(SIGPIPE, SIG_IGN);
         feeder = std::thread(write_all, stdin_pipe[1], input.bytes);
     }
+    if (stdin_socket[0] >= 0) close(stdin_socket[0]);
     int wait_status = 0;
     waitpid(pid, &wait_status, 0);
+    if (stdin_socket[1] >= 0) close(stdin_socket[1]);  // open until the end: no end of input
     if (feeder.joinable()) feeder.join();
 
     BinaryRun run;

@@ -12,11 +12,13 @@ struct BinaryRun {
     int status;       // exit status, or 128 + signal
 };
 
-enum class Stdin { none, pipe, file };
+// none: /dev/null. failing_socket: a non-blocking socket that holds `bytes` and then,
+// its writer still open, fails the next read (EAGAIN): a read error after good input.
+enum class Stdin { none, pipe, file, failing_socket };
 
 struct BinaryInput {
-    Stdin kind = Stdin::none;  // none: /dev/null
-    Bytes bytes;               // written into the pipe (Stdin::pipe)
+    Stdin kind = Stdin::none;
+    Bytes bytes;               // written into the pipe or the socket
     std::string path;          // redirected from this file (Stdin::file)
 };
 

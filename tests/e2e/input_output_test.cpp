@@ -106,6 +106,18 @@ TEST(InputOutput, AReadErrorIsReportedWithExitOne) {
     EXPECT_EQ(run.status, 1);
 }
 
+// A read that fails after good input: what was converted is written all the same.
+TEST(InputOutput, AReadErrorAfterFramesKeepsTheirOutputAndExitsOne) {
+    for (const char* outfile : {"-", "file"}) {
+        ScratchDir dir;
+        const std::string path = std::string(outfile) == "-" ? "-" : dir.path("out.txt");
+        const BinaryRun run = run_binary({"-o", "dump", "-F", path}, {Stdin::failing_socket, raw_copy_log(), ""});
+        EXPECT_EQ(path == "-" ? run.out : read_file(path), kRawCopyDump) << outfile;
+        EXPECT_EQ(run.err, "Resource temporarily unavailable\n") << outfile;
+        EXPECT_EQ(run.status, 1) << outfile;
+    }
+}
+
 TEST(InputOutput, AFailedWriteIsReportedWithExitOne) {
     BinaryRun run = run_binary({"-o", "dump", "-F", "/dev/full"}, {Stdin::pipe, raw_copy_log(), ""});
     EXPECT_EQ(run.err, "No space left on device\n");

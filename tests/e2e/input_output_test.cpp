@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "binary_run.h"
@@ -104,6 +106,50 @@ TEST(InputOutput, AReadErrorIsReportedWithExitOne) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "Is a directory\n");
     EXPECT_EQ(run.status, 1);
+}
+
+// A MID 28 whose three doubles carry the same eight wire bytes.
+Bytes measurement_log(std::initializer_list<uint8_t> double_bytes) {
+    PayloadBuilder p(28);
+    p.u8(3).u32(1000).u8(17).raw(double_bytes).raw(double_bytes).f32(-1234.5f).raw(double_bytes);
+    p.u16(500).u8(0x17).repeat_u8(40, 10).u16(1).u16(2).i16(-3).u8(4).u8(5);
+    return sirf_frame(p);
+}
+
+std::string measurement_line(double value) {
+    char line[256];
+    std::snprintf(line, sizeof line, "28,3,1000,17,%.10e,%.10e,-1.2345000000e+03,%.10e,500,23,"
+                  "40,40,40,40,40,40,40,40,40,40,1,2,-3,4,5\r\n", value, value, value);
+    return line;
+}
+
+double double_of_bits(uint64_t bits) {
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+// Without -2 the doubles arrive as two big-endian words, the less significant first;
+// with -2 as plain big-endian doubles. The float between them is big-endian in both.
+TEST(InputOutput, Gsw230SelectsTheByteOrderOfMid28Doubles) {
+    const Bytes split_words = measurement_log({0x00, 0x00, 0x00, 0x00, 0x40, 0x59, 0x00, 0x00});
+    const Bytes big_endian = measurement_log({0x40, 0x59, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    const struct {
+        std::vector<std::string> args;
+        const Bytes& log;
+        std::string out;
+    } cases[] = {
+        {{"-o", "dump"}, split_words, measurement_line(100.0)},
+        {{"--gsw230", "-o", "dump"}, big_endian, measurement_line(100.0)},
+        {{"-o", "dump"}, big_endian, measurement_line(double_of_bits(0x0000000040590000ull))},
+        {{"-2", "-o", "dump"}, split_words, measurement_line(double_of_bits(0x0000000040590000ull))},
+    };
+    ASSERT_EQ(double_of_bits(0x4059000000000000ull), 100.0);
+    for (const auto& c : cases) {
+        const BinaryRun run = run_binary(c.args, {Stdin::pipe, c.log, ""});
+        EXPECT_EQ(run.out, c.out) << c.args[0] << " " << c.args[1] << " " << c.args.back();
+        EXPECT_EQ(run.status, 0);
+    }
 }
 
 // A read that fails after good input: what was converted is written all the same.

@@ -33,15 +33,32 @@ bool replace_path(char*& slot, const char* value) {
 
 // getopt_long answers '?' both for an explicit -? and for its own errors. An error
 // on a short option leaves the option letter in optopt; an error on a long option
-// consumes that "--" element. A plain -? does neither.
+// consumes that "--" element. A plain -? does neither, but leaves optopt as the last
+// error set it (see forget_earlier_errors).
 bool is_explicit_question_mark(char** argv, int optind_before) {
     if (optopt != 0) return false;
     return optind == optind_before || std::strncmp(argv[optind - 1], "--", 2) != 0;
 }
 
+// The library keeps the option letter of its last error in its own state and shows
+// it in optopt after every later call; assigning optopt does not reach that state.
+// An unknown long option, read without a diagnostic, sets it back to 0, so that a -?
+// of this scan is not taken for the error of an earlier one.
+void forget_earlier_errors() {
+    static char program[] = "skytrawl";
+    static char unknown[] = "--\x7f";
+    char* argv[] = {program, unknown, nullptr};
+    const int saved_opterr = opterr;
+    opterr = 0;
+    optind = 0;
+    getopt_long(2, argv, "", kLongOptions, nullptr);
+    opterr = saved_opterr;
+}
+
 }  // namespace
 
 OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
+    forget_earlier_errors();
     optind = 0;  // full rescan, also when called more than once in a process
     opterr = 1;
     for (;;) {

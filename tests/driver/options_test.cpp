@@ -84,6 +84,26 @@ TEST(Options, ReadInCommandLineOrder) {
     }
 }
 
+// Each scan starts afresh: the library's memory of an earlier error (its optopt) does
+// not turn a later explicit -? into a usage error.
+TEST(Options, AnExplicitQuestionMarkAfterAnEarlierErrorIsStillHelp) {
+    for (const std::vector<std::string>& scans : std::vector<std::vector<std::string>>{
+             {"-x", "-?"}, {"-f", "-?"}, {"--infile", "-?"}, {"-x", "-2?"}}) {
+        OptionsOutcome last = OptionsOutcome::run;
+        for (const std::string& arg : scans) {
+            std::string program = "skytrawl", value = arg;
+            char* argv[] = {program.data(), value.data(), nullptr};
+            RunContext* context = run_context_create();
+            ASSERT_NE(context, nullptr);
+            CapturedStderr errors;
+            last = parse_options(context, 2, argv);
+            errors.text();
+            run_context_release(context);
+        }
+        EXPECT_EQ(last, OptionsOutcome::show_usage) << scans[0] << " then " << scans[1];
+    }
+}
+
 TEST(RunContext, StartsWithItsInitialValues) {
     RunContext* context = run_context_create();
     ASSERT_NE(context, nullptr);

@@ -74,6 +74,8 @@ inline constexpr size_t kDumpPieceSize = 250;
 
 // Formats one repetition of a piece as one bounded formatted write would (snprintf
 // semantics): writes at most size - 1 characters and a NUL, returns the full length.
+// `format` must keep its text at its address for the whole run (a string literal, as
+// the catalogue's are): each format is read once and what was read is kept by address.
 size_t format_piece(char* out, size_t size, const char* format, std::initializer_list<LineArg> args,
                     const uint8_t* record, uint32_t base);
 

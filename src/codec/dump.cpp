@@ -34,6 +34,17 @@ uint32_t build_raw_bytes_line(MessageKey key, const uint8_t* record, int32_t rec
     return kStatusOk;
 }
 
+// The bytes of the record that decoding the payload can fill or a line can print.
+size_t record_image_bound(const uint8_t* payload, uint32_t length) {
+    constexpr size_t kMargin = 256;
+    uint32_t mid = payload[0];
+    MessageKey key = mid_carries_sid(mid) && length >= 2 ? message_key(mid, payload[1]) : message_key(mid);
+    const MessageSpec* spec = catalogue_find(key);
+    size_t bound = spec ? spec->record_length : length;
+    if (bound < kMargin) bound = kMargin;
+    return bound < kMessageRecordSize ? bound : kMessageRecordSize;
+}
+
 LineKind line_kind_of(MessageKey key, const MessageSpec* spec) {
     if (spec) return spec->line.kind;
     return key == message_key(225, 0) ? LineKind::RawBytesWithSid : LineKind::RawBytes;
@@ -82,7 +93,10 @@ int32_t dump_handle_packet(const Packet* packet, FILE* output, void*) {
     uint32_t options = dump_options;
     MessageKey key = 0;
     MessageRecord record;
-    std::memset(record.bytes, 0, sizeof record.bytes);  // bytes no field fills print as 00
+    // Bytes of the record image that no field fills print as 00. A line prints only the
+    // image of its key's layout, or the bytes copied for a key without one, so only that
+    // much (and never less than a small margin) needs clearing.
+    std::memset(record.bytes, 0, record_image_bound(packet->payload, packet->length));
     int32_t record_length = 0;
     uint32_t status = decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
     if (status != kStatusOk) return static_cast<int32_t>(status);

@@ -196,6 +196,17 @@ enum class Conversion : uint8_t {
     Other,       // anything else, printed from its text by put_conversion
 };
 
+// A conversion together with the kind of field it was first used with: how the field
+// is loaded and printed, decided once.
+enum class Op : uint8_t {
+    General,  // through the conversion and load_value
+    Literal,  // a step of literal text only
+    UnsignedU8, UnsignedU16, UnsignedI8, UnsignedI16, Unsigned32,  // %u (a signed field widened first)
+    SignedU8, SignedU16, SignedI8, SignedI16, Signed32,            // %d
+    HexU8, Hex32,                                                  // %x %X %0Nx of a byte or a word
+    ScientificF64, ScientificF32,
+};
+
 struct Step {
     char literal[8];         // the literal text when it is this short
     uint16_t literal_begin;  // offsets into the format
@@ -205,7 +216,44 @@ struct Step {
     Conversion conversion;
     uint8_t width;
     uint8_t precision;
+    Op op;                   // valid for an argument whose signature matches
+    uint32_t signature;
 };
+
+// The parts of an argument that an Op depends on.
+inline uint32_t signature_of(const LineArg& a) {
+    return a.image_offset | static_cast<uint32_t>(a.type) << 16 | static_cast<uint32_t>(a.transform) << 24;
+}
+
+Op op_for(const Step& s, const LineArg& a) {
+    if (a.transform != ArgTransform::None) return Op::General;
+    auto by_type = [&](Op u8, Op u16, Op i8, Op i16, Op w32) {
+        switch (a.type) {
+            case WireType::U8: return u8;
+            case WireType::U16: return u16;
+            case WireType::I8: return i8;
+            case WireType::I16: return i16;
+            case WireType::U32: case WireType::I32: return w32;
+            default: return Op::General;
+        }
+    };
+    switch (s.conversion) {
+        case Conversion::Unsigned:
+            if (s.width) return Op::General;
+            return by_type(Op::UnsignedU8, Op::UnsignedU16, Op::UnsignedI8, Op::UnsignedI16, Op::Unsigned32);
+        case Conversion::Signed:
+            if (s.width) return Op::General;
+            return by_type(Op::SignedU8, Op::SignedU16, Op::SignedI8, Op::SignedI16, Op::Signed32);
+        case Conversion::Hex: case Conversion::HexUpper:
+            return a.type == WireType::U8 ? Op::HexU8
+                 : a.type == WireType::U32 || a.type == WireType::I32 ? Op::Hex32 : Op::General;
+        case Conversion::Scientific:
+            return a.type == WireType::F64 || a.type == WireType::F64BE ? Op::ScientificF64
+                 : a.type == WireType::F32 ? Op::ScientificF32 : Op::General;
+        default:
+            return Op::General;
+    }
+}
 
 // Bytes a step may write beyond its text: a short literal is copied as all 8 bytes.
 constexpr size_t kStepSlack = sizeof(Step::literal);
@@ -213,15 +261,20 @@ constexpr size_t kUnbounded = SIZE_MAX / 4;
 
 struct CompiledFormat {
     const char* format;  // nullptr: free slot
+    const LineArg* args; // with the format, the key of the slot
     uint16_t first_step;
     uint16_t step_count;
     bool compiled;       // false: too large for the step pool, interpreted each time
+    bool bound;          // every step has an Op for the arguments it was read with
+    uint16_t conversions;
     size_t max_length;   // longest text the format can print, or kUnbounded
 };
 
 // Formats are the catalogue's string literals, so a format's address names its text
-// for the whole run. The cache is filled at first use and never freed; the program is
-// single-threaded.
+// for the whole run. A slot is keyed by the format and the address of its argument
+// list; the arguments themselves are checked at every use (by signature), so an argument
+// list that changes under the same address is printed correctly, only more slowly. The
+// cache is filled at first use and never freed; the program is single-threaded.
 constexpr size_t kFormatSlots = 2048;  // a power of two, well above the catalogue's formats
 constexpr size_t kStepPool = 16384;
 CompiledFormat format_slots[kFormatSlots];
@@ -288,14 +341,14 @@ size_t step_max_length(const Step& s) {
 
 // Reads a format into steps at the end of the pool; false when the pool is full or
 // the format too long for the offsets.
-bool compile_format(const char* format, CompiledFormat& slot) {
+bool compile_format(const char* format, std::initializer_list<LineArg> args, CompiledFormat& slot) {
     if (std::strlen(format) > UINT16_MAX) return false;
     size_t first = steps_used, used = steps_used;
     auto add = [&](const char* literal, const char* literal_end, Conversion conversion) -> Step* {
         if (used == kStepPool) return nullptr;
         Step& s = step_pool[used++];
         s = Step{{}, static_cast<uint16_t>(literal - format), static_cast<uint16_t>(literal_end - literal), 0, 0,
-                 conversion, 0, 0};
+                 conversion, 0, 0, Op::General, 0};
         if (s.literal_length <= sizeof s.literal) std::memcpy(s.literal, literal, s.literal_length);
         return &s;
     };
@@ -324,6 +377,28 @@ bool compile_format(const char* format, CompiledFormat& slot) {
         p = q + 1;
     }
     if (used - first > UINT16_MAX) return false;
+    const LineArg* arg = args.begin();
+    bool bound = true;
+    uint16_t conversions = 0;
+    for (size_t i = first; i < used; ++i) {
+        Step& s = step_pool[i];
+        if (s.literal_length > sizeof s.literal) bound = false;
+        if (s.conversion == Conversion::None) {
+            s.op = Op::Literal;
+            continue;
+        }
+        if (s.conversion == Conversion::Stop || arg == args.end()) {
+            bound = false;
+            break;
+        }
+        s.op = op_for(s, *arg);
+        s.signature = signature_of(*arg);
+        if (s.op == Op::General) bound = false;
+        ++arg;
+        ++conversions;
+    }
+    slot.bound = bound && arg == args.end();
+    slot.conversions = conversions;
     size_t max_length = 0;
     for (size_t i = first; i < used; ++i) {
         max_length += step_max_length(step_pool[i]);
@@ -336,22 +411,25 @@ bool compile_format(const char* format, CompiledFormat& slot) {
     return true;
 }
 
-[[gnu::noinline]] const CompiledFormat* add_format(CompiledFormat& slot, const char* format) {
+[[gnu::noinline]] const CompiledFormat* add_format(CompiledFormat& slot, const char* format,
+                                                  std::initializer_list<LineArg> args) {
     if (formats_used >= kFormatSlots / 2) return nullptr;
     ++formats_used;
     slot.format = format;
-    slot.compiled = compile_format(format, slot);
+    slot.args = args.begin();
+    slot.compiled = compile_format(format, args, slot);
     return slot.compiled ? &slot : nullptr;
 }
 
 // The cached steps of a format, read at its first use; nullptr when it cannot be cached.
-inline const CompiledFormat* compiled_format(const char* format) {
-    uint64_t hash = reinterpret_cast<uintptr_t>(format) * 0x9E3779B97F4A7C15ull;
+inline const CompiledFormat* compiled_format(const char* format, std::initializer_list<LineArg> args) {
+    uint64_t hash = (reinterpret_cast<uintptr_t>(format) ^ reinterpret_cast<uintptr_t>(args.begin()) << 1) *
+                    0x9E3779B97F4A7C15ull;
     size_t index = static_cast<size_t>(hash >> 53) & (kFormatSlots - 1);
     for (size_t probe = 0; probe < kFormatSlots; ++probe, index = (index + 1) & (kFormatSlots - 1)) {
         CompiledFormat& slot = format_slots[index];
-        if (slot.format == format) return slot.compiled ? &slot : nullptr;
-        if (slot.format == nullptr) return add_format(slot, format);
+        if (slot.format == format && slot.args == args.begin()) return slot.compiled ? &slot : nullptr;
+        if (slot.format == nullptr) return add_format(slot, format, args);
     }
     return nullptr;
 }
@@ -369,6 +447,11 @@ char* put_padded(char* out, uint32_t magnitude, bool negative, unsigned width) {
 
 char* put_hex_digits(char* out, uint32_t v, unsigned min_digits, bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    if (min_digits == 2 && v < 256) {  // %02X of a byte
+        out[0] = digits[v >> 4];
+        out[1] = digits[v & 15];
+        return out + 2;
+    }
     if (min_digits == 8) {  // %08lx: every digit, no search for the first
         for (int i = 7; i >= 0; --i, v >>= 4) out[i] = digits[v & 15];
         return out + 8;
@@ -392,6 +475,12 @@ uint32_t load_integer(WireType type, const uint8_t* field) {
         default: { uint32_t x; std::memcpy(&x, field, 4); return x; }
     }
 }
+
+uint16_t load_u16(const uint8_t* p) { uint16_t v; std::memcpy(&v, p, 2); return v; }
+int16_t load_i16(const uint8_t* p) { int16_t v; std::memcpy(&v, p, 2); return v; }
+uint32_t load_u32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
+double load_f32(const uint8_t* p) { float v; std::memcpy(&v, p, 4); return v; }
+double load_f64(const uint8_t* p) { double v; std::memcpy(&v, p, 8); return v; }
 
 bool is_integer_type(WireType type) { return type != WireType::TEXT && !is_float_type(type); }
 
@@ -454,16 +543,49 @@ void run_steps(BoundedText& t, const char* format, const CompiledFormat& compile
             if (step->conversion == Conversion::Stop || arg == args.end()) break;
             const LineArg& a = *arg++;
             const uint8_t* field = record + base + a.image_offset;
+            if (step->op > Op::Literal && signature_of(a) == step->signature) {
+                char* const begin = reserve(step->precision + 12);  // covers every Op's text
+                char* at = begin;
+                switch (step->op) {
+                    case Op::UnsignedU8: at = put_decimal(at, uint32_t{*field}); break;
+                    case Op::UnsignedU16: at = put_decimal(at, uint32_t{load_u16(field)}); break;
+                    case Op::UnsignedI8: at = put_decimal(at, static_cast<uint32_t>(int32_t{static_cast<int8_t>(*field)})); break;
+                    case Op::UnsignedI16: at = put_decimal(at, static_cast<uint32_t>(int32_t{load_i16(field)})); break;
+                    case Op::Unsigned32: at = put_decimal(at, load_u32(field)); break;
+                    case Op::SignedU8: at = put_decimal(at, int32_t{*field}); break;
+                    case Op::SignedU16: at = put_decimal(at, int32_t{load_u16(field)}); break;
+                    case Op::SignedI8: at = put_decimal(at, int32_t{static_cast<int8_t>(*field)}); break;
+                    case Op::SignedI16: at = put_decimal(at, int32_t{load_i16(field)}); break;
+                    case Op::Signed32: at = put_decimal(at, static_cast<int32_t>(load_u32(field))); break;
+                    case Op::HexU8:
+                        at = put_hex_digits(at, *field, step->width, step->conversion == Conversion::HexUpper);
+                        break;
+                    case Op::Hex32:
+                        at = put_hex_digits(at, load_u32(field), step->width, step->conversion == Conversion::HexUpper);
+                        break;
+                    case Op::ScientificF64: at = put_scientific(at, load_f64(field), step->precision); break;
+                    case Op::ScientificF32: at = put_scientific(at, load_f32(field), step->precision); break;
+                    case Op::General: case Op::Literal: break;
+                }
+                commit(begin, at);
+                continue;
+            }
             bool plain_integer = a.transform == ArgTransform::None && is_integer_type(a.type);
-            if (plain_integer && step->width == 0) {
-                if (step->conversion == Conversion::Unsigned) {
+            if (plain_integer) {
+                if (step->conversion == Conversion::Unsigned && step->width == 0) {
                     char* at = reserve(10);
                     commit(at, put_decimal(at, load_integer(a.type, field)));
                     continue;
                 }
-                if (step->conversion == Conversion::Signed) {
+                if (step->conversion == Conversion::Signed && step->width == 0) {
                     char* at = reserve(11);
                     commit(at, put_decimal(at, static_cast<int32_t>(load_integer(a.type, field))));
+                    continue;
+                }
+                if (step->conversion == Conversion::Hex || step->conversion == Conversion::HexUpper) {
+                    char* at = reserve(8);
+                    commit(at, put_hex_digits(at, load_integer(a.type, field), step->width,
+                                              step->conversion == Conversion::HexUpper));
                     continue;
                 }
             }
@@ -518,12 +640,73 @@ void run_steps(BoundedText& t, const char* format, const CompiledFormat& compile
     t.length = length;
 }
 
+// Prints one field by its Op.
+[[gnu::always_inline]] inline char* put_field(char* at, const Step& step, const uint8_t* field) {
+    switch (step.op) {
+        case Op::UnsignedU8: return put_decimal(at, uint32_t{*field});
+        case Op::UnsignedU16: return put_decimal(at, uint32_t{load_u16(field)});
+        case Op::UnsignedI8: return put_decimal(at, static_cast<uint32_t>(int32_t{static_cast<int8_t>(*field)}));
+        case Op::UnsignedI16: return put_decimal(at, static_cast<uint32_t>(int32_t{load_i16(field)}));
+        case Op::Unsigned32: return put_decimal(at, load_u32(field));
+        case Op::SignedU8: return put_decimal(at, int32_t{*field});
+        case Op::SignedU16: return put_decimal(at, int32_t{load_u16(field)});
+        case Op::SignedI8: return put_decimal(at, int32_t{static_cast<int8_t>(*field)});
+        case Op::SignedI16: return put_decimal(at, int32_t{load_i16(field)});
+        case Op::Signed32: return put_decimal(at, static_cast<int32_t>(load_u32(field)));
+        case Op::HexU8: return put_hex_digits(at, *field, step.width, step.conversion == Conversion::HexUpper);
+        case Op::Hex32: return put_hex_digits(at, load_u32(field), step.width, step.conversion == Conversion::HexUpper);
+        case Op::ScientificF64: return put_scientific(at, load_f64(field), step.precision);
+        case Op::ScientificF32: return put_scientific(at, load_f32(field), step.precision);
+        case Op::General: case Op::Literal: break;
+    }
+    return at;
+}
+
+// True when `args` are the arguments the format's Ops were chosen for.
+bool arguments_match(const CompiledFormat& compiled, std::initializer_list<LineArg> args) {
+    if (!compiled.bound || args.size() != compiled.conversions) return false;
+    const LineArg* arg = args.begin();
+    const Step* const last = step_pool + compiled.first_step + compiled.step_count;
+    for (const Step* step = step_pool + compiled.first_step; step != last; ++step)
+        if (step->op != Op::Literal && signature_of(*arg++) != step->signature) return false;
+    return true;
+}
+
+// The steps of a bound format whose arguments match, where the caller has made sure of
+// room as for run_steps<false>: every step is a short literal and an Op, nothing else
+// is looked at. Returns the end of the text.
+char* run_bound_steps(char* at, const CompiledFormat& compiled, const uint8_t* record, uint32_t base,
+                      uint32_t repeat, uint32_t stride) {
+    const Step* const first = step_pool + compiled.first_step;
+    const Step* const last = first + compiled.step_count;
+    for (uint32_t k = 0; k < repeat; ++k, base += stride) {
+        for (const Step* step = first; step != last; ++step) {
+            std::memcpy(at, step->literal, sizeof step->literal);
+            at += step->literal_length;
+            if (step->op != Op::Literal) at = put_field(at, *step, record + base + (step->signature & 0xFFFF));
+        }
+    }
+    return at;
+}
+
+// Runs the steps without bounds, through the bound runner when the arguments allow.
+void run_unchecked(BoundedText& t, const char* format, const CompiledFormat& compiled,
+                   std::initializer_list<LineArg> args, const uint8_t* record, uint32_t base,
+                   uint32_t repeat = 1, uint32_t stride = 0) {
+    if (arguments_match(compiled, args)) {
+        char* start = t.out + t.length;
+        t.length += run_bound_steps(start, compiled, record, base, repeat, stride) - start;
+        return;
+    }
+    run_steps<false>(t, format, compiled, args, record, base, repeat, stride);
+}
+
 // One bounded formatted write of `format` into t, as snprintf would make it.
 void format_into(BoundedText& t, const char* format, std::initializer_list<LineArg> args, const uint8_t* record,
                  uint32_t base) {
-    const CompiledFormat* compiled = compiled_format(format);
+    const CompiledFormat* compiled = compiled_format(format, args);
     if (!compiled) interpret_format(t, format, args, record, base);
-    else if (t.length + compiled->max_length + kStepSlack < t.size) run_steps<false>(t, format, *compiled, args, record, base);
+    else if (t.length + compiled->max_length + kStepSlack < t.size) run_unchecked(t, format, *compiled, args, record, base);
     else run_steps<true>(t, format, *compiled, args, record, base);
 }
 
@@ -545,35 +728,53 @@ size_t append_piece(char* line, size_t line_length, const char* piece, size_t pi
     return line_length + n;
 }
 
+namespace {
+
+// Appends `repeat` repetitions of a piece to the line, the fields `stride` bytes further
+// each time, each as if formatted into the 250-byte piece buffer and appended within the
+// line buffer (formatting in place keeps the same characters: at most 249 of the piece,
+// and no more than the line has room for). Returns the new line length.
+size_t append_repeated(char* line, size_t length, const LinePiece& p, const uint8_t* record, uint32_t base,
+                       uint32_t repeat, uint32_t stride) {
+    const CompiledFormat* compiled = compiled_format(p.format, p.args);
+    uint32_t k = 0;
+    if (compiled && compiled->max_length < kDumpPieceSize) {
+        // A piece that can never fill the piece buffer is written without bounds for as
+        // many repetitions as the line surely has room for, again while that is any.
+        while (k < repeat && length + compiled->max_length + kStepSlack + 1 <= kDumpLineSize) {
+            size_t room = kDumpLineSize - length - kStepSlack - 1;
+            size_t fit = compiled->max_length ? room / compiled->max_length : repeat;
+            uint32_t chunk = fit < repeat - k ? static_cast<uint32_t>(fit) : repeat - k;
+            BoundedText t{line + length, kDumpLineSize - length};
+            run_unchecked(t, p.format, *compiled, p.args, record, base + k * stride, chunk, stride);
+            length += t.length;
+            line[length] = '\0';
+            k += chunk;
+        }
+    }
+    for (; k < repeat && length < kDumpLineSize - 1; ++k) {
+        size_t room = kDumpLineSize - length;
+        BoundedText t{line + length, room < kDumpPieceSize ? room : kDumpPieceSize};
+        format_into(t, p.format, p.args, record, base + k * stride);
+        t.finish();
+        length += t.length < t.size ? t.length : t.size - 1;
+    }
+    return length;
+}
+
+}  // namespace
+
 void build_table_line(const DumpLine& spec, const uint8_t* record, char* line) {
     size_t length = format_piece(line, kDumpLineSize, spec.head.format, spec.head.args, record, 0);
     if (length >= kDumpLineSize) length = kDumpLineSize - 1;
     for (const LineBlock& block : spec.parts) {
-        for (uint32_t b = 0; b < block.repeat; ++b) {
-            for (const LinePiece& p : block.pieces) {
-                const CompiledFormat* compiled = compiled_format(p.format);
-                const uint32_t base = b * block.stride;
-                // A piece that can never fill the piece buffer, with room in the line for
-                // every repetition, is written in one go: no repetition is ever cut.
-                if (compiled && compiled->max_length < kDumpPieceSize &&
-                    length + p.repeat * compiled->max_length + kStepSlack < kDumpLineSize) {
-                    BoundedText t{line + length, kDumpLineSize - length};
-                    run_steps<false>(t, p.format, *compiled, p.args, record, base, p.repeat, p.stride);
-                    length += t.length;
-                    line[length] = '\0';
-                    continue;
-                }
-                for (uint32_t k = 0; k < p.repeat; ++k) {
-                    // Formatting the piece in place is the same as formatting it into the
-                    // 250-byte piece buffer and appending it: both keep at most 249
-                    // characters of it, and no more than the line has room for.
-                    size_t room = kDumpLineSize - length;
-                    BoundedText t{line + length, room < kDumpPieceSize ? room : kDumpPieceSize};
-                    format_into(t, p.format, p.args, record, base + k * p.stride);
-                    t.finish();
-                    length += t.length < t.size ? t.length : t.size - 1;
-                }
-            }
+        if (block.pieces.size() == 1 && block.pieces.begin()->repeat == 1) {
+            // A block of one piece: its repetitions are the piece's.
+            length = append_repeated(line, length, *block.pieces.begin(), record, 0, block.repeat, block.stride);
+            continue;
         }
+        for (uint32_t b = 0; b < block.repeat; ++b)
+            for (const LinePiece& p : block.pieces)
+                length = append_repeated(line, length, p, record, b * block.stride, p.repeat, p.stride);
     }
 }

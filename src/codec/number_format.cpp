@@ -27,23 +27,11 @@ char* put_with_to_chars(char* out, double v, std::chars_format style, int precis
     return r.ptr;
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+using number_text::kDigitPairs;
+using number_text::write_digits32;
 
 // Writes exactly `count` decimal digits of v (zero-padded) ending just before `end`,
 // eight at a time in 32-bit arithmetic.
-inline void write_digits32(char* end, uint32_t v, int count) {
-    while (count >= 2) {
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
-        v /= 100;
-        count -= 2;
-    }
-    if (count) *--end = static_cast<char>('0' + v % 10);
-}
-
 inline void write_digits(char* end, uint64_t v, int count) {
     while (count > 8) {
         write_digits32(end, static_cast<uint32_t>(v % 100000000), 8);
@@ -89,16 +77,22 @@ Binary decompose(double v) {
     return {fraction | uint64_t{1} << 52, biased - 1075};
 }
 
-// How the dropped part of a quotient compares with one half of the last kept unit.
-enum class Rest { below_half, half, above_half };
+// How the dropped part of a quotient compares with one half of the last kept unit;
+// kept as flags so that rounding takes no branch on the digits.
+struct Rest {
+    bool above_half;
+    bool half;
+};
+constexpr Rest kBelowHalf = {false, false};
 
 inline Rest compare_with_half(u128 rest, u128 unit) {
     u128 twice = rest << 1;  // rest < unit < 2^127
-    return twice < unit ? Rest::below_half : twice == unit ? Rest::half : Rest::above_half;
+    return {twice > unit, twice == unit};
 }
 
+// Round to nearest, ties to even.
 inline uint64_t rounded(uint64_t quotient, Rest rest) {
-    return quotient + (rest == Rest::above_half || (rest == Rest::half && (quotient & 1)));
+    return quotient + (rest.above_half | (rest.half & static_cast<bool>(quotient & 1)));
 }
 
 // floor(|v| / 10^scale) and how the rest compares with one half, exactly; false when
@@ -118,14 +112,14 @@ inline uint64_t rounded(uint64_t quotient, Rest rest) {
         if (shift >= 0) {
             if (shift >= 64 || (n >> (64 - shift)) != 0) return false;
             *quotient = static_cast<uint64_t>(n << shift);
-            *rest = Rest::below_half;
+            *rest = kBelowHalf;
             return true;
         }
         if (-shift >= 127) {
             // below one half of the last unit unless n reaches 2^126
             if (n >> 126) return false;
             *quotient = 0;
-            *rest = Rest::below_half;
+            *rest = kBelowHalf;
             return true;
         }
         u128 q = n >> -shift;
@@ -234,27 +228,6 @@ char* put_significand_and_exponent(char* p, uint64_t digits, int exponent10, int
 
 }  // namespace
 
-char* put_decimal(char* out, uint32_t v) {
-    if (v < 10) {
-        *out = static_cast<char>('0' + v);
-        return out + 1;
-    }
-    if (v < 100) {
-        std::memcpy(out, kDigitPairs + 2 * v, 2);
-        return out + 2;
-    }
-    int n = v < 1000 ? 3 : v < 10000 ? 4 : v < 100000 ? 5 : v < 1000000 ? 6 : v < 10000000 ? 7
-          : v < 100000000 ? 8 : v < 1000000000 ? 9 : 10;
-    write_digits(out + n, v, n);
-    return out + n;
-}
-
-char* put_decimal(char* out, int32_t v) {
-    if (v >= 0) return put_decimal(out, static_cast<uint32_t>(v));
-    *out = '-';
-    return put_decimal(out + 1, 0u - static_cast<uint32_t>(v));
-}
-
 char* put_fixed(char* out, double v, int precision) {
     if (!std::isfinite(v) || precision > 40) return put_with_printf(out, "%.*f", precision, v);
     Binary b = decompose(v);
@@ -292,7 +265,7 @@ char* put_scientific(char* out, double v, int precision) {
         exponent10 = guess_decimal_exponent(std::fabs(v), b);
         uint64_t low = kPow10[precision], high = kPow10[precision + 1];
         uint64_t quotient = 0;
-        Rest rest = Rest::below_half;
+        Rest rest = kBelowHalf;
         for (int tries = 0;; ++tries) {
             if (tries == 3 || !divide_by_power_of_ten(b, exponent10 - precision, &quotient, &rest))
                 return put_with_to_chars(out, v, std::chars_format::scientific, precision, "%.*e");

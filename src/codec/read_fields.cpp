@@ -11,6 +11,19 @@ uint32_t load32(const uint8_t* p) {
     return __builtin_bswap32(v);
 }
 
+// A big-endian field of its record member's full width, stored in host order.
+void store16(uint8_t* image, const uint8_t* wire) {
+    uint16_t v;
+    std::memcpy(&v, wire, 2);
+    v = __builtin_bswap16(v);
+    std::memcpy(image, &v, 2);
+}
+
+void store32(uint8_t* image, const uint8_t* wire) {
+    uint32_t v = load32(wire);
+    std::memcpy(image, &v, 4);
+}
+
 // A big-endian integer of 1 to 8 bytes.
 uint64_t read_big_endian(const uint8_t* p, uint32_t width) {
     switch (width) {
@@ -78,7 +91,22 @@ void read_fields(std::initializer_list<FieldSpec> fields, const uint8_t* payload
     for (const FieldSpec& f : fields) {
         const uint8_t* wire = payload + base + f.wire_offset;
         uint8_t* image = record + f.image_offset;
-        if (f.blocks == 1 && f.count == 1) {  // most rows: one value
+        if (f.blocks == 1 && f.count == 1) {  // most rows: one value, mostly of its full width
+            switch (f.type) {
+                case WireType::U8: case WireType::I8:
+                    *image = *wire;
+                    continue;
+                case WireType::U16: case WireType::I16:
+                    if (f.width != 2) break;
+                    store16(image, wire);
+                    continue;
+                case WireType::U32: case WireType::I32: case WireType::F32:
+                    if (f.width != 4) break;
+                    store32(image, wire);
+                    continue;
+                default:
+                    break;
+            }
             store_value(f, wire, image, options);
             continue;
         }

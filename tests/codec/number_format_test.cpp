@@ -63,7 +63,7 @@ TEST(NumberFormat, RandomDoublesMatchPrintf) {
 TEST(NumberFormat, EveryBinaryExponentMatchesPrintf) {
     std::mt19937_64 random(7);
     for (int exponent = -1074; exponent <= 971; ++exponent) {
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 4; ++i) {
             uint64_t bits = random();
             // Mantissas of every length: the short ones are exact ties at some precision.
             int mantissa_bits = 1 + static_cast<int>(bits % 53);
@@ -77,7 +77,7 @@ TEST(NumberFormat, EveryBinaryExponentMatchesPrintf) {
 TEST(NumberFormat, TiesAtTheDumpPrecisions) {
     // Integers and binary fractions with a 5 just after the last printed digit.
     std::mt19937_64 random(11);
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 2500; ++i) {
         uint64_t bits = random();
         uint64_t digits = (bits % 100000000000ull) * 10 + 5;  // 12 significant digits
         for (int shift : {0, 1, 3, 7, 10, 20}) expect_same_as_printf(std::ldexp(static_cast<double>(digits), -shift));

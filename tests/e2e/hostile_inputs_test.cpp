@@ -1,0 +1,288 @@
+// Damaged and hostile logs through the reader and every output kind: nothing may crash,
+// stall, grow without bound or lose the frames that can still be converted.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "binary_run.h"
+#include "codec/catalogue.h"
+#include "codec/dump.h"
+#include "driver/output_kinds.h"
+#include "hostile_pipeline.h"
+#include "support/capture.h"
+
+namespace {
+
+Bytes repeated(const Bytes& piece, size_t times) {
+    Bytes all;
+    for (size_t i = 0; i < times; ++i) all.insert(all.end(), piece.begin(), piece.end());
+    return all;
+}
+
+void append(Bytes& to, const Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+// A frame whose length field is 0xFFFF, with what would be its payload and end.
+Bytes over_long_frame() { return Bytes{0xA0, 0xA2, 0xFF, 0xFF, 0x02, 0x00, 0x01, 0x00, 0x00, 0xB0, 0xB3}; }
+
+}  // namespace
+
+TEST(HostileInputs, EmptyStartPairsAndOverLongLengthsGiveNothing) {
+    const Bytes inputs[] = {
+        {},
+        repeated({0xA0, 0xA2}, 32768),       // every candidate's length is 0xA0A2
+        repeated(over_long_frame(), 4000),  // every length field 0xFFFF
+        repeated({0xA0, 0xA2, 0xFF, 0xFF}, 8000),
+    };
+    for (const Bytes& input : inputs)
+        for (OutputType kind : kAllKinds)
+            for (bool gsw230 : {false, true}) {
+                PipelineRun run = run_pipeline(input, kind, gsw230);
+                EXPECT_EQ(run.out, "") << kind_name(kind) << " on " << input.size() << " bytes";
+                EXPECT_EQ(run.read_errno, 0);
+            }
+    // The program itself on an empty file.
+    ScratchDir dir;
+    const std::string empty = dir.write("empty.sirf", {});
+    for (OutputType kind : kAllKinds) {
+        BinaryRun run = run_binary({"-o", kind_name(kind), "-f", empty});
+        EXPECT_EQ(run.status, 0) << kind_name(kind);
+        EXPECT_EQ(run.out, "") << kind_name(kind);
+        EXPECT_EQ(run.err, "") << kind_name(kind);
+    }
+}
+
+TEST(HostileInputs, FramesAmongOverLongLengthsAreStillFound) {
+    // Each rejected candidate is passed over by one byte: a frame right after one, and
+    // a frame inside the span an over-long length claims, are both delivered.
+    Bytes input = repeated(over_long_frame(), 50);
+    append(input, sirf_frame(PayloadBuilder(190).raw({0x01})));
+    append(input, {0xA0, 0xA2, 0xFF, 0xFF});
+    append(input, sirf_frame(PayloadBuilder(190).raw({0x02})));
+    append(input, repeated(over_long_frame(), 50));
+    for (bool gsw230 : {false, true})
+        EXPECT_EQ(run_pipeline(input, OutputType::dump, gsw230).out, "190,01\r\n190,02\r\n");
+}
+
+namespace {
+
+struct ChildRun {
+    int status = -1;
+    long max_rss_kb = 0;
+    size_t output_bytes = 0;
+    bool finished = false;
+};
+
+// The program on `bytes` of zeros written into a pipe, within a deadline.
+ChildRun zeros_through_a_pipe(const char* kind, size_t bytes, std::chrono::seconds deadline) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+    const char* binary = std::getenv("SKYTRAWL_BIN");
+    if (!binary) throw std::runtime_error("SKYTRAWL_BIN is not set");
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[0]); close(in[1]); close(out[0]); close(out[1]);
+        execl(binary, binary, "-o", kind, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    ChildRun run;
+    std::thread writer([&] {
+        std::vector<uint8_t> zeros(65536, 0);
+        for (size_t done = 0; done < bytes;) {
+            size_t n = std::min(zeros.size(), bytes - done);
+            ssize_t w = write(in[1], zeros.data(), n);
+            if (w <= 0) break;
+            done += static_cast<size_t>(w);
+        }
+        close(in[1]);
+    });
+    std::thread reader([&] {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(out[0], buffer, sizeof buffer)) > 0) run.output_bytes += static_cast<size_t>(n);
+        close(out[0]);
+    });
+    const auto give_up = std::chrono::steady_clock::now() + deadline;
+    int status = 0;
+    struct rusage usage{};
+    for (;;) {
+        pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid) {
+            run.finished = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > give_up) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    writer.join();
+    reader.join();
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.max_rss_kb = usage.ru_maxrss;
+    return run;
+}
+
+}  // namespace
+
+TEST(HostileInputs, TenMegabytesOfZerosThroughAPipeInConstantMemory) {
+    for (OutputType kind : kAllKinds) {
+        ChildRun small = zeros_through_a_pipe(kind_name(kind), 64 * 1024, std::chrono::seconds(60));
+        ChildRun large = zeros_through_a_pipe(kind_name(kind), 10 * 1024 * 1024, std::chrono::seconds(60));
+        ASSERT_TRUE(small.finished && large.finished) << kind_name(kind) << " stalled on zeros";
+        EXPECT_EQ(large.status, 0) << kind_name(kind);
+        EXPECT_EQ(large.output_bytes, 0u) << kind_name(kind);
+        // The same memory for 10 MB as for 64 KB: nothing is kept per byte read.
+        EXPECT_LT(large.max_rss_kb - small.max_rss_kb, 1024) << kind_name(kind) << ": " << small.max_rss_kb
+                                                             << " KB for 64 KB, " << large.max_rss_kb
+                                                             << " KB for 10 MB";
+    }
+}
+
+namespace {
+
+// Every MID, and for MIDs with sub-IDs every catalogued SID and one that has none.
+std::vector<std::pair<uint8_t, int>> every_message_id() {
+    std::vector<std::pair<uint8_t, int>> ids;
+    for (int mid = 0; mid < 256; ++mid) {
+        if (!mid_carries_sid(mid)) {
+            ids.push_back({static_cast<uint8_t>(mid), -1});
+            continue;
+        }
+        std::set<int> sids{255};
+        for (const MessageSpec* spec : catalogue_all())
+            if (key_mid(spec->key) == static_cast<uint32_t>(mid)) sids.insert(static_cast<int>(key_sid(spec->key)));
+        for (int sid : sids) ids.push_back({static_cast<uint8_t>(mid), sid});
+    }
+    return ids;
+}
+
+// Payload bytes that make counts large and fields varied.
+uint8_t pattern_byte(size_t at, size_t length) {
+    return at % 3 == 0 ? 0xFF : static_cast<uint8_t>(at * 37 + length);
+}
+
+// A dump line is whole with its CR LF or absent; NMEA text is whole sentences.
+void expect_whole_lines(OutputType kind, const std::string& text, const std::string& what) {
+    if (text.empty()) return;
+    ASSERT_GE(text.size(), 4u) << what;
+    ASSERT_EQ(text.substr(text.size() - 2), "\r\n") << what;
+    if (kind == OutputType::dump) {
+        ASSERT_LE(text.size(), 1023u) << what;
+        ASSERT_EQ(text.find("\r\n"), text.size() - 2) << what;
+    } else {
+        ASSERT_EQ(text[0], '$') << what;
+    }
+}
+
+}  // namespace
+
+// Payloads of every length from 0 to 1022 for every message ID, handed to each kind's
+// handler as the reader would (the lengths 1017 to 1022, which no frame in the read
+// buffer can carry, included). Each payload ends where its allocation ends, so a read
+// past it is caught by the address sanitizer.
+TEST(HostileInputs, EveryLengthOfEveryMessageThroughEveryKind) {
+    const std::vector<std::pair<uint8_t, int>> ids = every_message_id();
+    std::vector<std::vector<uint8_t>> payloads(1023);
+    for (size_t length = 0; length < payloads.size(); ++length) {
+        payloads[length].resize(length);
+        for (size_t i = 0; i < length; ++i) payloads[length][i] = pattern_byte(i, length);
+    }
+    setenv("SKYTRAWL_NOW", "1362492420", 1);
+    CapturedStderr diagnostics;  // the observation kinds report the channels they skip
+    for (OutputType kind : kAllKinds) {
+        for (bool gsw230 : {false, true}) {
+            // The -2 byte order changes only what dump, rinex and rtcm decode.
+            if (gsw230 && (kind == OutputType::nmea || kind == OutputType::rinex_nav)) continue;
+            char* text = nullptr;
+            size_t text_size = 0;
+            FILE* memory = open_memstream(&text, &text_size);
+            FILE* file = std::tmpfile();
+            ASSERT_TRUE(memory && file);
+            const bool lines = kind == OutputType::dump || kind == OutputType::nmea;
+            RunContext* context = run_context_create();
+            context->output_type = kind;
+            context->gsw230 = gsw230;
+            context->output = lines ? memory : file;
+            char program[] = "skytrawl";
+            char* argv[] = {program, nullptr};
+            ASSERT_TRUE(start_output_kind(context, 1, argv));
+            for (const auto& [mid, sid] : ids) {
+                for (size_t length = 0; length < payloads.size(); ++length) {
+                    std::vector<uint8_t>& payload = payloads[length];
+                    if (length > 0) payload[0] = mid;
+                    if (length > 1 && sid >= 0) payload[1] = static_cast<uint8_t>(sid);
+                    const Packet packet{payload.data(), static_cast<uint32_t>(length), 0, 0};
+                    const size_t before = lines ? (std::fflush(memory), text_size) : 0;
+                    const int32_t status = context->handler(&packet, context->output, context->handler_context);
+                    if (length == 0) {
+                        EXPECT_EQ(status, 1) << kind_name(kind);
+                    }
+                    if (lines) {
+                        std::fflush(memory);
+                        expect_whole_lines(kind, std::string(text + before, text_size - before),
+                                           std::string(kind_name(kind)) + " MID " + std::to_string(mid) + " SID " +
+                                               std::to_string(sid) + " length " + std::to_string(length));
+                        if (HasFatalFailure()) break;
+                    }
+                    if (length > 0) payload[0] = pattern_byte(0, length);
+                    if (length > 1) payload[1] = pattern_byte(1, length);
+                }
+                if (HasFatalFailure()) break;
+            }
+            stop_output_kind(context);
+            context->output = nullptr;
+            run_context_release(context);
+            std::fclose(memory);
+            std::free(text);
+            std::fclose(file);
+            if (HasFatalFailure()) break;
+        }
+    }
+    unsetenv("SKYTRAWL_NOW");
+    dump_options = 0;  // start_output_kind set it for -2
+}
+
+namespace {
+
+Bytes shipped_sample_prefix(size_t bytes) {
+    std::ifstream in(source_path("samples/sample.sirf"), std::ios::binary);
+    Bytes all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (all.size() > bytes) all.resize(bytes);
+    return all;
+}
+
+}  // namespace
+
+// A log read one byte per read splits every frame at every byte position at once:
+// each kind's output must be the same as from whole reads.
+TEST(HostileInputs, EveryFrameSplitAtEveryBytePositionGivesTheSameOutput) {
+    Bytes input = shipped_sample_prefix(48 * 1024);
+    ASSERT_GT(input.size(), 40000u) << "samples/sample.sirf is missing or short";
+    // Start sequences split between reads, as garbage and inside a frame's span.
+    append(input, {0xA0});
+    append(input, sirf_frame(PayloadBuilder(190).raw({0xA0, 0xA2, 0xA0})));
+    for (OutputType kind : kAllKinds) {
+        const std::string whole = run_pipeline(input, kind, false, Feed::whole).out;
+        EXPECT_FALSE(whole.empty()) << kind_name(kind) << " writes nothing for the sample's first 48 KB";
+        const std::string split = run_pipeline(input, kind, false, Feed::byte_by_byte).out;
+        EXPECT_TRUE(split == whole) << kind_name(kind) << ": " << split.size() << " bytes from single-byte reads, "
+                                    << whole.size() << " from whole reads";
+    }
+}

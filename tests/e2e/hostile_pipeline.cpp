@@ -1,0 +1,92 @@
+#include "hostile_pipeline.h"
+
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "driver/output_kinds.h"
+#include "driver/reader.h"
+#include "support/capture.h"
+
+namespace {
+
+int whole_input(const Bytes& input) {
+    int fd = memfd_create("skytrawl-hostile", 0);
+    if (fd < 0) throw std::runtime_error("memfd_create failed");
+    for (size_t done = 0; done < input.size();) {
+        ssize_t n = write(fd, input.data() + done, input.size() - done);
+        if (n <= 0) throw std::runtime_error("write failed");
+        done += static_cast<size_t>(n);
+    }
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+// A datagram of one byte per input byte: a read never returns more than one.
+void send_bytes(int fd, const Bytes& input) {
+    for (uint8_t b : input)
+        if (send(fd, &b, 1, MSG_NOSIGNAL) != 1) break;
+    close(fd);
+}
+
+}  // namespace
+
+const char* kind_name(OutputType kind) {
+    switch (kind) {
+        case OutputType::dump: return "dump";
+        case OutputType::nmea: return "nmea";
+        case OutputType::rinex: return "rinex";
+        case OutputType::rinex_nav: return "rinex-nav";
+        case OutputType::rtcm: return "rtcm";
+    }
+    return "?";
+}
+
+PipelineRun run_pipeline(const Bytes& input, OutputType kind, bool gsw230, Feed feed) {
+    setenv("SKYTRAWL_NOW", "1362492420", 1);  // 5 March 2013 14:07:00
+    CapturedStderr diagnostics;
+    FILE* output = std::tmpfile();
+    if (!output) throw std::runtime_error("tmpfile failed");
+
+    int fd;
+    std::thread sender;
+    if (feed == Feed::whole) {
+        fd = whole_input(input);
+    } else {
+        int pair[2];
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, pair) != 0) throw std::runtime_error("socketpair failed");
+        fd = pair[0];
+        sender = std::thread(send_bytes, pair[1], std::cref(input));
+    }
+
+    RunContext* context = run_context_create();
+    context->output_type = kind;
+    context->gsw230 = gsw230 ? 1 : 0;
+    context->input_fd = fd;
+    context->output = output;
+    char program[] = "skytrawl";
+    char* argv[] = {program, nullptr};
+    PipelineRun run{"", 0};
+    if (!start_output_kind(context, 1, argv)) throw std::runtime_error("cannot start the kind");
+    run.read_errno = read_packets(context);
+    stop_output_kind(context);
+    context->output = nullptr;
+    run_context_release(context);  // closes the input
+    if (sender.joinable()) sender.join();
+    unsetenv("SKYTRAWL_NOW");
+
+    std::fseek(output, 0, SEEK_END);
+    long size = std::ftell(output);
+    std::rewind(output);
+    run.out.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    if (!run.out.empty() && std::fread(run.out.data(), 1, run.out.size(), output) != run.out.size())
+        throw std::runtime_error("cannot read the output back");
+    std::fclose(output);
+    (void)diagnostics.text();
+    return run;
+}

@@ -1,0 +1,29 @@
+// Runs the real reader and an output kind's handler in this process, on input fed in
+// chosen ways, and returns what the kind wrote: for the hostile-input tests, which
+// also run under the sanitizers.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "driver/run_context.h"
+#include "support/frame_builder.h"
+
+inline constexpr OutputType kAllKinds[] = {OutputType::dump, OutputType::nmea, OutputType::rinex,
+                                           OutputType::rinex_nav, OutputType::rtcm};
+
+const char* kind_name(OutputType kind);
+
+enum class Feed {
+    whole,       // one file: reads as large as the reader asks for
+    byte_by_byte // every read returns one byte: every frame is split at every position
+};
+
+struct PipelineRun {
+    std::string out;     // what the kind wrote to its (seekable) output
+    int32_t read_errno;  // what read_packets returned
+};
+
+// The input through the reader and the kind (with -2 when gsw230), its output in a
+// temporary file. The RINEX creation date is fixed, and the kind's diagnostics on
+// standard error are dropped.
+PipelineRun run_pipeline(const Bytes& input, OutputType kind, bool gsw230, Feed feed = Feed::whole);

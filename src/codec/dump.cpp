@@ -1,5 +1,6 @@
 #include "codec/dump.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -34,13 +35,21 @@ uint32_t build_raw_bytes_line(MessageKey key, const uint8_t* record, int32_t rec
     return kStatusOk;
 }
 
-// The bytes of the record that decoding the payload can fill or a line can print.
+// The bytes of the record that decoding the payload can fill or a line can print: the
+// largest image of the MID's layouts, or the payload for a MID copied as it is; never
+// less than a small margin.
 size_t record_image_bound(const uint8_t* payload, uint32_t length) {
     constexpr size_t kMargin = 256;
-    uint32_t mid = payload[0];
-    MessageKey key = mid_carries_sid(mid) && length >= 2 ? message_key(mid, payload[1]) : message_key(mid);
-    const MessageSpec* spec = catalogue_find(key);
-    size_t bound = spec ? spec->record_length : length;
+    static const std::array<uint16_t, 256> largest_image = [] {
+        std::array<uint16_t, 256> largest{};
+        for (const MessageSpec* spec : catalogue_all()) {
+            uint16_t& l = largest[key_mid(spec->key)];
+            if (spec->record_length > l) l = spec->record_length;
+        }
+        return largest;
+    }();
+    size_t bound = largest_image[payload[0]];
+    if (bound < length) bound = length;
     if (bound < kMargin) bound = kMargin;
     return bound < kMessageRecordSize ? bound : kMessageRecordSize;
 }

@@ -1,5 +1,6 @@
 #include "rinex/rinex_obs_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,9 +10,66 @@ namespace {
 
 constexpr size_t kFieldWidth = 14;
 
-}  // namespace
+// |v| × scale rounded to a whole number the way printf rounds a fixed-point conversion:
+// from the exact binary value, to nearest, ties to even. Only for |v| below 2^53 (the
+// value's bits then give v = m / 2^s exactly with s >= 0) and results below 2^64;
+// returns false for every other value, infinities and NaNs included.
+bool scaled_magnitude(double v, uint64_t scale, uint64_t* units) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const uint32_t biased = static_cast<uint32_t>(bits >> 52) & 0x7FFu;
+    if (biased > 1075) return false;  // 2^53 or more, or not finite
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    const uint64_t mantissa = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
+    const uint32_t shift = biased == 0 ? 1074 : 1075 - biased;  // v = mantissa / 2^shift
 
-size_t format_obs_field(char* text, double value) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * scale;
+    if (shift >= 128) {  // product < 2^117 is below half of 2^shift
+        *units = 0;
+        return true;
+    }
+    const unsigned __int128 quotient = product >> shift;
+    if (quotient >> 64 != 0) return false;
+    uint64_t whole = static_cast<uint64_t>(quotient);
+    if (shift > 0) {
+        const unsigned __int128 rest = product - (quotient << shift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    }
+    *units = whole;
+    return true;
+}
+
+// Writes `count` decimal digits of `v` ending just before `end`; returns where they start.
+char* digits_before(char* end, uint64_t v, int count) {
+    for (int i = 0; i < count; ++i) {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    return end;
+}
+
+// Writes the decimal digits of `v` (at least one) ending just before `end`.
+char* number_before(char* end, uint64_t v) {
+    do {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    return end;
+}
+
+// The fixed-point text of a value that scaled_magnitude took (units = |v| × scale,
+// scale = 10^decimals): the sign, the whole part, the point and `decimals` digits,
+// ending just before `end`. Returns the start of the text.
+char* fixed_before(char* end, uint64_t units, uint64_t scale, int decimals, bool negative) {
+    char* p = digits_before(end, units % scale, decimals);
+    *--p = '.';
+    p = number_before(p, units / scale);
+    if (negative) *--p = '-';
+    return p;
+}
+
+size_t format_with_to_chars(char* text, double value) {
     if (!std::isfinite(value)) {
         // Rare; leave the spelling of infinities and NaNs to the C library.
         int n = std::snprintf(text, kObsFieldCapacity, "%14.3f", value);
@@ -26,4 +84,67 @@ size_t format_obs_field(char* text, double value) {
     std::memset(text, ' ', padding);
     std::memcpy(text + padding, digits, length);
     return padding + length;
+}
+
+// "%2u" of a value below 100.
+char* two_columns(char* p, uint32_t v) {
+    p[0] = v < 10 ? ' ' : static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+    return p + 2;
+}
+
+}  // namespace
+
+size_t format_obs_field(char* text, double value) {
+    uint64_t units;
+    if (!scaled_magnitude(value, 1000, &units)) return format_with_to_chars(text, value);
+    // At most 16 digits before the point (below 2^53), the point, 3 decimals and a sign.
+    char field[24];
+    std::memset(field, ' ', sizeof field);
+    char* end = field + sizeof field;
+    const char* start = fixed_before(end, units, 1000, 3, std::signbit(value));
+    const size_t length = static_cast<size_t>(end - start);
+    if (length <= kFieldWidth) {
+        std::memcpy(text, end - kFieldWidth, kFieldWidth);
+        return kFieldWidth;
+    }
+    std::memcpy(text, start, length);
+    return length;
+}
+
+size_t format_epoch_time(char* text, const CalendarTime& time, uint32_t flag, uint32_t count) {
+    const uint32_t fields[5] = {
+        static_cast<uint32_t>(time.year % 100), static_cast<uint32_t>(time.month),
+        static_cast<uint32_t>(time.day), static_cast<uint32_t>(time.hour),
+        static_cast<uint32_t>(time.minute),
+    };
+    uint64_t units = 0;
+    bool usual = flag < 10 && count < 1000 && time.seconds >= 0.0 && time.seconds < 100.0 &&
+                 scaled_magnitude(time.seconds, 10000000, &units) && !std::signbit(time.seconds);
+    for (uint32_t v : fields) usual = usual && v < 100;
+    if (!usual) {
+        int length = std::snprintf(text, kEpochTimeCapacity, " %2u %2u %2u %2u %2u%11.7f  %1u%3u",
+                                   fields[0], fields[1], fields[2], fields[3], fields[4],
+                                   time.seconds, flag, count);
+        if (length < 0) return 0;
+        return std::min(static_cast<size_t>(length), kEpochTimeCapacity - 1);
+    }
+    // With the usual values each field has its width: 32 characters.
+    char* p = text;
+    for (uint32_t v : fields) {
+        *p++ = ' ';
+        p = two_columns(p, v);
+    }
+    char seconds[11];
+    std::memset(seconds, ' ', sizeof seconds);
+    fixed_before(seconds + sizeof seconds, units, 10000000, 7, false);
+    std::memcpy(p, seconds, sizeof seconds);
+    p += sizeof seconds;
+    *p++ = ' ';
+    *p++ = ' ';
+    *p++ = static_cast<char>('0' + flag);
+    *p++ = count < 100 ? ' ' : static_cast<char>('0' + count / 100);
+    *p++ = count < 10 ? ' ' : static_cast<char>('0' + count / 10 % 10);
+    *p++ = static_cast<char>('0' + count % 10);
+    return static_cast<size_t>(p - text);
 }

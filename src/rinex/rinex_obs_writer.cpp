@@ -1,6 +1,5 @@
 #include "rinex/rinex_obs_writer.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "rinex/gps_time.h"
@@ -40,14 +39,9 @@ char strength_digit(double min_cno) {
 int32_t write_epoch_line(FILE* output, const ObservationEpoch& epoch) {
     CalendarTime time{};
     gps_time_to_calendar(epoch.gps_week, epoch.epoch_time, &time);
-    char line[82];
-    int length = std::snprintf(line, sizeof line, " %2u %2u %2u %2u %2u%11.7f  %1u%3u",
-                               static_cast<unsigned>(time.year % 100),
-                               static_cast<unsigned>(time.month), static_cast<unsigned>(time.day),
-                               static_cast<unsigned>(time.hour), static_cast<unsigned>(time.minute),
-                               time.seconds, 0u, epoch.match_count % 1000);
-    if (length < 0) return -1;
-    size_t used = std::min(static_cast<size_t>(length), sizeof line - 1);
+    char line[kEpochTimeCapacity];
+    size_t used = format_epoch_time(line, time, 0, epoch.match_count % 1000);
+    if (used == 0) return -1;  // the C library failed to format it
     // Twelve names and the line end always fit behind the 32 characters of the time.
     for (const ChannelSlot& slot : epoch.slots) {
         if (slot.in_use == 0 || used + 3 >= sizeof line) continue;

@@ -10,10 +10,32 @@ namespace {
 
 constexpr size_t kFieldWidth = 14;
 
-// |v| × scale rounded to a whole number the way printf rounds a fixed-point conversion:
-// from the exact binary value, to nearest, ties to even. Only for |v| below 2^53 (the
-// value's bits then give v = m / 2^s exactly with s >= 0) and results below 2^64;
-// returns false for every other value, infinities and NaNs included.
+// Rounds mantissa × scale / 2^shift the way printf rounds a fixed-point conversion: to
+// nearest, ties to even. Unsigned is uint64_t or unsigned __int128, wide enough for the
+// product; false when the result does not fit 64 bits.
+template <typename Unsigned>
+bool rounded_quotient(Unsigned product, uint32_t shift, uint64_t* units) {
+    constexpr uint32_t kBits = sizeof(Unsigned) * 8;
+    if (shift >= kBits) {  // the product stays below 2^(kBits - 1), half of 2^shift
+        *units = 0;
+        return true;
+    }
+    const Unsigned quotient = product >> shift;
+    if (quotient > UINT64_MAX) return false;
+    uint64_t whole = static_cast<uint64_t>(quotient);
+    if (shift > 0) {
+        const Unsigned rest = product - (quotient << shift);
+        const Unsigned half = static_cast<Unsigned>(1) << (shift - 1);
+        if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    }
+    *units = whole;
+    return true;
+}
+
+// |v| × scale rounded to a whole number as printf rounds it: from the exact binary value,
+// to nearest, ties to even. Only for |v| below 2^53 (its bits then give v = m / 2^s
+// exactly with s >= 0) and results below 2^64; false for every other value, infinities
+// and NaNs included.
 bool scaled_magnitude(double v, uint64_t scale, uint64_t* units) {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -22,49 +44,62 @@ bool scaled_magnitude(double v, uint64_t scale, uint64_t* units) {
     const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
     const uint64_t mantissa = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
     const uint32_t shift = biased == 0 ? 1074 : 1075 - biased;  // v = mantissa / 2^shift
-
-    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * scale;
-    if (shift >= 128) {  // product < 2^117 is below half of 2^shift
-        *units = 0;
-        return true;
-    }
-    const unsigned __int128 quotient = product >> shift;
-    if (quotient >> 64 != 0) return false;
-    uint64_t whole = static_cast<uint64_t>(quotient);
-    if (shift > 0) {
-        const unsigned __int128 rest = product - (quotient << shift);
-        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-        if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
-    }
-    *units = whole;
-    return true;
+    // A mantissa below 2^53 times a scale up to 2^10 stays below 2^63.
+    if (scale <= 1024) return rounded_quotient<uint64_t>(mantissa * scale, shift, units);
+    return rounded_quotient(static_cast<unsigned __int128>(mantissa) * scale, shift, units);
 }
 
-// Writes `count` decimal digits of `v` ending just before `end`; returns where they start.
-char* digits_before(char* end, uint64_t v, int count) {
-    for (int i = 0; i < count; ++i) {
-        *--end = static_cast<char>('0' + v % 10);
-        v /= 10;
+// "00" to "99", two characters per number.
+constexpr struct DigitPairs {
+    char text[200];
+    constexpr DigitPairs() : text() {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = static_cast<char>('0' + i / 10);
+            text[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
     }
+} kDigitPairs;
+
+// Writes `count` decimal digits of `v` ending just before `end`; returns where they start.
+char* digits_before(char* end, uint32_t v, int count) {
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs.text + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (count != 0) *--end = static_cast<char>('0' + v % 10);
     return end;
 }
 
 // Writes the decimal digits of `v` (at least one) ending just before `end`.
 char* number_before(char* end, uint64_t v) {
-    do {
-        *--end = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
+    while (v > UINT32_MAX) {  // nine digits at a time down to 32 bits
+        end = digits_before(end, static_cast<uint32_t>(v % 1000000000), 9);
+        v /= 1000000000;
+    }
+    uint32_t low = static_cast<uint32_t>(v);
+    while (low >= 100) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs.text + 2 * (low % 100), 2);
+        low /= 100;
+    }
+    if (low >= 10) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs.text + 2 * low, 2);
+    } else {
+        *--end = static_cast<char>('0' + low);
+    }
     return end;
 }
 
-// The fixed-point text of a value that scaled_magnitude took (units = |v| × scale,
-// scale = 10^decimals): the sign, the whole part, the point and `decimals` digits,
-// ending just before `end`. Returns the start of the text.
-char* fixed_before(char* end, uint64_t units, uint64_t scale, int decimals, bool negative) {
-    char* p = digits_before(end, units % scale, decimals);
+// The fixed-point text of a value that scaled_magnitude took (units = |v| × Scale,
+// Scale = 10^Decimals): the sign, the whole part, the point and Decimals digits, ending
+// just before `end`. Returns the start of the text.
+template <uint32_t Scale, int Decimals>
+char* fixed_before(char* end, uint64_t units, bool negative) {
+    char* p = digits_before(end, static_cast<uint32_t>(units % Scale), Decimals);
     *--p = '.';
-    p = number_before(p, units / scale);
+    p = number_before(p, units / Scale);
     if (negative) *--p = '-';
     return p;
 }
@@ -102,7 +137,7 @@ size_t format_obs_field(char* text, double value) {
     char field[24];
     std::memset(field, ' ', sizeof field);
     char* end = field + sizeof field;
-    const char* start = fixed_before(end, units, 1000, 3, std::signbit(value));
+    const char* start = fixed_before<1000, 3>(end, units, std::signbit(value));
     const size_t length = static_cast<size_t>(end - start);
     if (length <= kFieldWidth) {
         std::memcpy(text, end - kFieldWidth, kFieldWidth);
@@ -137,7 +172,7 @@ size_t format_epoch_time(char* text, const CalendarTime& time, uint32_t flag, ui
     }
     char seconds[11];
     std::memset(seconds, ' ', sizeof seconds);
-    fixed_before(seconds + sizeof seconds, units, 10000000, 7, false);
+    fixed_before<10000000, 7>(seconds + sizeof seconds, units, false);
     std::memcpy(p, seconds, sizeof seconds);
     p += sizeof seconds;
     *p++ = ' ';

@@ -36,23 +36,42 @@ char strength_digit(double min_cno) {
     return static_cast<char>('0' + n);
 }
 
-int32_t write_epoch_line(FILE* output, const ObservationEpoch& epoch) {
+// The text of one epoch block, handed to the stream in one write (or in pieces where a
+// diagnostic must follow the lines before it).
+struct BlockText {
+    static constexpr size_t kLineCapacity = 4 * kObsFieldCapacity + 8;
+    char text[kEpochTimeCapacity + kEpochChannelCount * kLineCapacity];
+    size_t used = 0;
+};
+
+// Writes what the block holds; false on a short write.
+bool flush_block(FILE* output, BlockText& block) {
+    const size_t length = block.used;
+    block.used = 0;
+    return std::fwrite(block.text, 1, length, output) == length;
+}
+
+bool append_epoch_line(BlockText& block, const ObservationEpoch& epoch) {
     CalendarTime time{};
     gps_time_to_calendar(epoch.gps_week, epoch.epoch_time, &time);
-    char line[kEpochTimeCapacity];
+    char* line = block.text + block.used;
     size_t used = format_epoch_time(line, time, 0, epoch.match_count % 1000);
-    if (used == 0) return -1;  // the C library failed to format it
+    if (used == 0) return false;  // the C library failed to format it
     // Twelve names and the line end always fit behind the 32 characters of the time.
     for (const ChannelSlot& slot : epoch.slots) {
-        if (slot.in_use == 0 || used + 3 >= sizeof line) continue;
+        if (slot.in_use == 0 || used + 3 >= kEpochTimeCapacity) continue;
         append_satellite_name(line + used, slot.sv_id);
         used += 3;
     }
     line[used++] = '\n';
-    return std::fwrite(line, 1, used, output) == used ? 0 : -1;
+    block.used += used;
+    return true;
 }
 
-int32_t write_observation_line(FILE* output, const ObservationEpoch& epoch, const ChannelSlot& slot) {
+// Appends the slot's observation line; false when the lines before a diagnostic could
+// not be written.
+bool append_observation_line(FILE* output, BlockText& block, const ObservationEpoch& epoch,
+                             const ChannelSlot& slot) {
     double bias = epoch.clock_bias / 1000000000.0;
     double drift = epoch.clock_drift;
 
@@ -66,6 +85,8 @@ int32_t write_observation_line(FILE* output, const ObservationEpoch& epoch, cons
     bool locked = (slot.sync_flags & kPhaseLockSyncBit) != 0;
     char loss_of_lock = locked ? ' ' : '1';
     if (slot.phase_error_count != 0 && locked) {
+        // The lines before it reach the output before the diagnostic does.
+        if (!flush_block(output, block)) return false;
         std::fprintf(stderr, "%.5f sync_flags %x phase_err_cnt: %u\n", epoch.gps_tow,
                      slot.sync_flags, slot.phase_error_count);
     }
@@ -82,7 +103,7 @@ int32_t write_observation_line(FILE* output, const ObservationEpoch& epoch, cons
     if (l1 == 0.0) loss_of_lock = ' ';
 
     // "%14.3f%c%c%14.3f%c%c%14.3f%c%c%14.3f\n", assembled field by field.
-    char line[4 * kObsFieldCapacity + 8];
+    char* line = block.text + block.used;
     size_t used = format_obs_field(line, l1);
     line[used++] = loss_of_lock;
     line[used++] = ' ';
@@ -94,7 +115,8 @@ int32_t write_observation_line(FILE* output, const ObservationEpoch& epoch, cons
     line[used++] = ' ';
     used += format_obs_field(line + used, s1);
     line[used++] = '\n';
-    return std::fwrite(line, 1, used, output) == used ? 0 : -1;
+    block.used += used;
+    return true;
 }
 
 }  // namespace
@@ -130,10 +152,11 @@ int32_t write_obs_header(FILE* output, const RinexObsContext& context) {
 
 int32_t write_obs_epoch(FILE* output, const ObservationEpoch& epoch) {
     if (epoch.match_count == 0) return -1;
-    if (write_epoch_line(output, epoch) != 0) return -1;
+    BlockText block;
+    if (!append_epoch_line(block, epoch)) return -1;
     for (const ChannelSlot& slot : epoch.slots) {
         if (slot.in_use == 0) continue;
-        if (write_observation_line(output, epoch, slot) != 0) return -1;
+        if (!append_observation_line(output, block, epoch, slot)) return -1;
     }
-    return 0;
+    return flush_block(output, block) ? 0 : -1;
 }

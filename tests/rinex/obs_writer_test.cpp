@@ -152,6 +152,13 @@ TEST(WriteObsEpoch, FailedWriteIsReported) {
     if (full == nullptr) GTEST_SKIP() << "/dev/full is not available on this system";
     std::setvbuf(full, nullptr, _IONBF, 0);
     EXPECT_EQ(write_obs_epoch(full, one_slot_epoch(slot_for(7), 0, 0)), -1);
+    // A slot's diagnostic follows the lines before it, so a failed epoch line stops the
+    // block before the diagnostic is printed.
+    ChannelSlot reported = slot_for(7);
+    reported.phase_error_count = 3;
+    CapturedStderr err;
+    EXPECT_EQ(write_obs_epoch(full, one_slot_epoch(reported, 0, 0)), -1);
+    EXPECT_EQ(err.text(), "");
     std::fclose(full);
 }
 

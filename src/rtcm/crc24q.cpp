@@ -1,6 +1,7 @@
 #include "rtcm/crc24q.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -8,31 +9,53 @@ namespace {
 // processed most significant bit first, initial value 0, no reflection, no final XOR.
 constexpr uint32_t kPolynomial = 0x1864CFBu;
 
-constexpr std::array<uint32_t, 256> make_table() {
-    std::array<uint32_t, 256> table{};
+// The CRC runs in the top 24 bits of a 32-bit register, so that four message bytes line
+// up with the register. tables[k][b] is the register after byte b followed by k zero
+// bytes, from a zero register; eight bytes at a time then take eight lookups.
+using Tables = std::array<std::array<uint32_t, 256>, 8>;
+
+constexpr Tables make_tables() {
+    Tables tables{};
     for (uint32_t byte = 0; byte < 256; ++byte) {
         uint32_t crc = byte << 16;
         for (int bit = 0; bit < 8; ++bit) {
             crc <<= 1;
             if (crc & 0x1000000u) crc ^= kPolynomial;
         }
-        table[byte] = crc & 0xFFFFFFu;
+        tables[0][byte] = (crc & 0xFFFFFFu) << 8;
     }
-    return table;
+    for (std::size_t k = 1; k < tables.size(); ++k) {
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            const uint32_t previous = tables[k - 1][byte];
+            tables[k][byte] = (previous << 8) ^ tables[0][previous >> 24];
+        }
+    }
+    return tables;
 }
 
-constexpr std::array<uint32_t, 256> kTable = make_table();
+constexpr Tables kTables = make_tables();
+
+uint32_t big_endian_word(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+uint32_t update(uint32_t reg, const uint8_t* bytes, uint32_t length) {
+    const auto& t = kTables;
+    for (; length >= 8; length -= 8, bytes += 8) {
+        const uint32_t high = reg ^ big_endian_word(bytes);
+        const uint32_t low = big_endian_word(bytes + 4);
+        reg = t[7][high >> 24] ^ t[6][(high >> 16) & 0xFFu] ^ t[5][(high >> 8) & 0xFFu] ^ t[4][high & 0xFFu] ^
+              t[3][low >> 24] ^ t[2][(low >> 16) & 0xFFu] ^ t[1][(low >> 8) & 0xFFu] ^ t[0][low & 0xFFu];
+    }
+    for (; length > 0; --length, ++bytes) reg = (reg << 8) ^ t[0][(reg >> 24) ^ *bytes];
+    return reg;
+}
 
 }  // namespace
 
 uint32_t crc24q(const ByteRange* ranges, uint32_t count) {
-    uint32_t crc = 0;
-    for (uint32_t r = 0; r < count; ++r) {
-        const uint8_t* bytes = ranges[r].start;
-        for (uint32_t i = 0; i < ranges[r].length; ++i) {
-            // Bits above bit 23 never reach the index, so they are only cut at the end.
-            crc = (crc << 8) ^ kTable[bytes[i] ^ ((crc >> 16) & 0xFFu)];
-        }
-    }
-    return crc & 0xFFFFFFu;
+    uint32_t reg = 0;
+    for (uint32_t r = 0; r < count; ++r) reg = update(reg, ranges[r].start, ranges[r].length);
+    return reg >> 8;
 }

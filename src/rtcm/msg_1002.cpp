@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "rtcm/bit_writer.h"
+#include "rtcm/light_millisecond.h"
 #include "rtcm/rtcm_context.h"
 #include "rtcm/rtcm_frame.h"
 
@@ -16,7 +17,6 @@ constexpr uint32_t kMaxPayload = (kHeaderBits + kEpochChannelCount * kSatelliteB
                                  kPaddingUnit * kPaddingUnit / 8;
 
 constexpr double kSpeedOfLight = 299792458.0;         // m/s
-constexpr double kLightMillisecond = 299792.458;      // m, modulus of the pseudorange field
 constexpr double kPseudorangeUnit = 0.02;             // m
 constexpr double kPhaseUnit = 0.0005;                 // m
 // DF011 has no invalid value: a missing pseudorange goes out as 0 with ambiguity 0, which
@@ -45,7 +45,7 @@ L1Observables l1_observables(const ChannelSlot& slot, double bias) {
     const double ambiguity = std::trunc(range / kLightMillisecond);
     // A range that is not a number or beyond any ambiguity is as unusable as none.
     if (!(std::fabs(ambiguity) <= kMaxAmbiguity)) return out;
-    const double field = std::trunc(std::fmod(range, kLightMillisecond) / kPseudorangeUnit);
+    const double field = std::trunc(light_millisecond_remainder(range) / kPseudorangeUnit);
     out.ambiguity = static_cast<int32_t>(ambiguity);
     out.pseudorange = static_cast<uint32_t>(static_cast<int32_t>(field));
 
@@ -70,9 +70,13 @@ uint32_t lock_time_indicator(uint32_t t) {
     return 127;
 }
 
-uint32_t put_satellite(uint8_t* payload, uint32_t position, const ChannelSlot& slot, double bias) {
+constexpr uint32_t kHeaderFields = 7;
+constexpr uint32_t kSatelliteFields = 7;
+
+// Appends the satellite block's fields at `fields`; returns the end of the list.
+BitField* add_satellite(BitField* fields, const ChannelSlot& slot, double bias) {
     const L1Observables l1 = l1_observables(slot, bias);
-    const BitField block[] = {
+    const BitField block[kSatelliteFields] = {
         {6, slot.sv_id},
         {1, 0},  // L1 code indicator: C/A
         {24, l1.pseudorange},
@@ -81,7 +85,8 @@ uint32_t put_satellite(uint8_t* payload, uint32_t position, const ChannelSlot& s
         {8, static_cast<uint32_t>(l1.ambiguity)},
         {8, static_cast<uint32_t>(slot.min_cno * 4.0)},  // 0.25 dB-Hz
     };
-    return put_fields(payload, position, block, sizeof block / sizeof block[0]);
+    std::memcpy(fields, block, sizeof block);
+    return fields + kSatelliteFields;
 }
 
 }  // namespace
@@ -91,8 +96,10 @@ int32_t write_msg_1002(FILE* output, const ObservationEpoch* epoch) {
     uint8_t payload[kMaxPayload];
     std::memset(payload, 0, sizeof payload);  // also the padding bits
 
+    // The whole message as one field list, laid into the payload in one pass.
+    BitField fields[kHeaderFields + kEpochChannelCount * kSatelliteFields];
     const int64_t epoch_ms = static_cast<int64_t>(epoch->epoch_time * 1000.0);  // truncated
-    const BitField header[] = {
+    const BitField header[kHeaderFields] = {
         {12, kMessageNumber},
         {12, 0},  // reference station ID
         {30, static_cast<uint32_t>(epoch_ms)},
@@ -101,12 +108,14 @@ int32_t write_msg_1002(FILE* output, const ObservationEpoch* epoch) {
         {1, 0},   // divergence-free smoothing
         {3, 0},   // smoothing interval
     };
-    uint32_t position = put_fields(payload, 0, header, sizeof header / sizeof header[0]);
+    std::memcpy(fields, header, sizeof header);
+    BitField* end = fields + kHeaderFields;
 
     const double bias = epoch->clock_bias / 1000000000.0;
     for (const ChannelSlot& slot : epoch->slots) {
-        if (slot.in_use != 0) position = put_satellite(payload, position, slot, bias);
+        if (slot.in_use != 0) end = add_satellite(end, slot, bias);
     }
-    const uint32_t padded = (position + kPaddingUnit - 1) / kPaddingUnit * kPaddingUnit;
+    const uint32_t bits = put_fields(payload, 0, fields, static_cast<uint32_t>(end - fields));
+    const uint32_t padded = (bits + kPaddingUnit - 1) / kPaddingUnit * kPaddingUnit;
     return write_rtcm_frame(output, payload, padded / 8);
 }

@@ -18,8 +18,9 @@ int32_t write_rtcm_frame(FILE* output, const uint8_t* payload, uint32_t length) 
     frame[2] = static_cast<uint8_t>(length & 0xFFu);
     if (length > 0) std::memcpy(frame + kHeaderSize, payload, length);
 
-    const ByteRange ranges[2] = {{frame, kHeaderSize}, {payload, length}};
-    const uint32_t crc = crc24q(ranges, 2);
+    // The header and the payload lie together in the frame: one range.
+    const ByteRange range{frame, kHeaderSize + length};
+    const uint32_t crc = crc24q(&range, 1);
     uint8_t* tail = frame + kHeaderSize + length;
     tail[0] = static_cast<uint8_t>(crc >> 16);
     tail[1] = static_cast<uint8_t>(crc >> 8);

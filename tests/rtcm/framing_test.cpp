@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -183,6 +184,75 @@ TEST(RtcmFrame, ShortWriteReturnsMinusOneWithoutRetry) {
     setvbuf(full, nullptr, _IONBF, 0);
     EXPECT_EQ(write_rtcm_frame(full, payload.data(), 20), -1);
     std::fclose(full);
+}
+
+
+// A field list written one field at a time by the bit-by-bit definition.
+uint32_t put_fields_one_by_one(uint8_t* buffer, uint32_t position, const std::vector<BitField>& fields) {
+    for (const BitField& field : fields) {
+        put_bits_one_by_one(buffer, position, field.width, field.value);
+        position += static_cast<uint32_t>(field.width);
+    }
+    return position;
+}
+
+TEST(PutFields, AgreesWithTheBitByBitDefinitionOverRandomLayouts) {
+    std::mt19937 random(1019);
+    for (int round = 0; round < 20000; ++round) {
+        uint8_t fast[160], slow[160];
+        for (uint8_t& b : fast) b = static_cast<uint8_t>(random());
+        std::memcpy(slow, fast, sizeof fast);
+        // Mostly the widths the messages use, now and then zero, a negative count or a
+        // field wider than 32 bits; the position never runs below 0 or past the buffer.
+        std::vector<BitField> fields(random() % 24);
+        int32_t reach = 0;
+        for (BitField& field : fields) {
+            const uint32_t pick = random() % 64;
+            field.width = pick < 56 ? static_cast<int32_t>(1 + random() % 32)
+                        : pick < 59 ? 0
+                        : pick < 61 ? -static_cast<int32_t>(random() % 9)
+                                    : static_cast<int32_t>(33 + random() % 9);
+            field.value = static_cast<uint32_t>(random());
+            reach += field.width;
+        }
+        const uint32_t position = 64 + random() % 64;
+        ASSERT_LT(position + std::max(reach, 0) + 64, sizeof fast * 8);
+        const uint32_t end = put_fields(fast, position, fields.data(), static_cast<uint32_t>(fields.size()));
+        ASSERT_EQ(end, put_fields_one_by_one(slow, position, fields));
+        ASSERT_EQ(std::memcmp(fast, slow, sizeof fast), 0) << "round " << round;
+    }
+}
+
+// CRC-24Q by its definition: the message as a polynomial, one bit at a time.
+uint32_t crc24q_bit_by_bit(const uint8_t* bytes, size_t length) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; ++i) {
+        for (int bit = 7; bit >= 0; --bit) {
+            const uint32_t top = ((crc >> 23) ^ (bytes[i] >> bit)) & 1u;
+            crc = (crc << 1) & 0xFFFFFFu;
+            if (top) crc ^= 0x864CFBu;
+        }
+    }
+    return crc;
+}
+
+TEST(Crc24q, AgreesWithTheBitByBitDefinitionOverRandomMessagesAndSplits) {
+    std::mt19937 random(24);
+    std::vector<uint8_t> bytes(1100);
+    for (uint32_t length = 0; length <= bytes.size(); length += 1 + length / 16) {
+        for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+        const uint32_t expected = crc24q_bit_by_bit(bytes.data(), length);
+        const ByteRange whole{bytes.data(), length};
+        ASSERT_EQ(crc24q(&whole, 1), expected) << "length " << length;
+        const uint32_t cut = length == 0 ? 0 : static_cast<uint32_t>(random() % length);
+        const uint32_t cut2 = cut + (length - cut) / 3;
+        const ByteRange pieces[3] = {{bytes.data(), cut}, {bytes.data() + cut, cut2 - cut},
+                                     {bytes.data() + cut2, length - cut2}};
+        ASSERT_EQ(crc24q(pieces, 3), expected) << "length " << length << " cut at " << cut << ", " << cut2;
+    }
+    std::vector<uint8_t> ones(300, 0xFF);
+    const ByteRange all_ones{ones.data(), 300};
+    EXPECT_EQ(crc24q(&all_ones, 1), crc24q_bit_by_bit(ones.data(), 300));
 }
 
 }  // namespace

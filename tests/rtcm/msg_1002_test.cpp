@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "rinex/observation_epoch.h"
+#include "rtcm/light_millisecond.h"
 #include "rtcm/rtcm_context.h"
 #include "rtcm_messages.h"
 #include "support/capture.h"
@@ -243,6 +246,47 @@ TEST(Msg1002, CarrierToNoiseInQuarterDecibels) {
         ChannelSlot s = measured(1, 2.1e7, 2.1e7);
         s.min_cno = c.cno;
         EXPECT_EQ(block_of(s).cnr, c.field) << c.cno;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+bool same_double(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+TEST(LightMillisecondRemainder, SameBitsAsTheLibraryRemainder) {
+    std::vector<double> values = {0.0, -0.0, kLightMs, -kLightMs, std::nextafter(kLightMs, 0.0),
+                                  std::nextafter(kLightMs, 1e300), 2 * kLightMs, 66 * kLightMs,
+                                  20000000.0, -20000000.0, 1e12, 6.4e14, 1e300, 5e-324,
+                                  HUGE_VAL, -HUGE_VAL, std::nan("")};
+    // Whole multiples and their neighbours, where the remainder turns over.
+    for (int k = 1; k < 3000; k += 7) {
+        const double multiple = k * kLightMs;
+        for (double v : {multiple, std::nextafter(multiple, 0.0), std::nextafter(multiple, 1e300)}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    std::mt19937_64 random(1002);
+    for (int i = 0; i < 300000; ++i) {
+        double v;
+        if (i % 3 == 0) {
+            const uint64_t bits = random();
+            std::memcpy(&v, &bits, sizeof v);
+        } else {
+            // Ranges and corrected ranges from below a light-millisecond to 2^50 m.
+            v = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 50) - 53 + 18);
+            if (i % 2 == 0) v = -v;
+        }
+        values.push_back(v);
+    }
+    for (double v : values) {
+        const double expected = std::fmod(v, kLightMs);
+        ASSERT_TRUE(same_double(light_millisecond_remainder(v), expected))
+            << v << ": " << light_millisecond_remainder(v) << " against " << expected;
     }
 }
 

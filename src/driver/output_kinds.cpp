@@ -55,7 +55,10 @@ bool start_output_kind(RunContext* context, int argc, char** argv) {
     case OutputType::rtcm:
         context->handler_context = rtcm_context_create(argc, argv, context->gsw230);
         if (context->handler_context == nullptr) return false;
-        std::setvbuf(context->output, nullptr, _IONBF, 0);
+        // Every frame must reach a pipe before the program waits for more input. A
+        // stream flushed before each read keeps that promise without a system call per
+        // frame, which an unbuffered stream would cost.
+        context->flush_before_read = 1;
         return true;
     }
     return false;

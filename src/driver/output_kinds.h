@@ -14,8 +14,8 @@ struct OutputKind {
 const OutputKind* find_output_kind(const char* name);
 
 // Installs the handler of context->output_type and creates its context (rinex,
-// rinex-nav, rtcm); sets the dump options word; makes the output unbuffered for
-// rtcm. False when the kind's context cannot be created.
+// rinex-nav, rtcm); sets the dump options word; for rtcm has the reader flush the
+// output before every read. False when the kind's context cannot be created.
 bool start_output_kind(RunContext* context, int argc, char** argv);
 
 // Releases the kind's context without any further call into the kind.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 int32_t refill_buffer(RunContext* context) {
@@ -13,6 +14,8 @@ int32_t refill_buffer(RunContext* context) {
         context->read_end = unread;
         context->read_pos = 0;
     }
+    // A streaming kind's output is handed on before the program may wait for input.
+    if (context->flush_before_read && context->output != nullptr) std::fflush(context->output);
     ssize_t count;
     do {
         count = read(context->input_fd, buffer + context->read_end, kReadBufferSize - context->read_end);

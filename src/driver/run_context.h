@@ -25,6 +25,7 @@ struct RunContext {
     PacketHandler handler;
     void* handler_context;   // the kind's context; nullptr for dump and nmea
     int32_t output_errno;    // error number of the first failed write; 0 while output is sound
+    uint32_t flush_before_read;  // rtcm: every frame must leave before the next read may block
 };
 
 // Returns a context with its initial values, or nullptr when memory is exhausted.

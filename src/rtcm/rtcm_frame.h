@@ -5,7 +5,7 @@
 
 inline constexpr uint32_t kRtcmMaxPayload = 1023;
 
-// Frames `payload` and sends the frame to `output` in one write, so that an unbuffered
-// stream passes it on whole. Returns 0 when every byte was written and -1 when the
+// Frames `payload` and sends the frame to `output` in one write, so that it reaches
+// the stream whole. Returns 0 when every byte was written and -1 when the
 // write came up short (nothing is retried) or the payload does not fit a frame.
 int32_t write_rtcm_frame(FILE* output, const uint8_t* payload, uint32_t length);

@@ -1,4 +1,4 @@
-// The kind table: names, handlers, the dump options word, the unbuffered rtcm stream.
+// The kind table: names, handlers, the dump options word, the rtcm stream flushed before reads.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -6,6 +6,7 @@
 
 #include "codec/dump.h"
 #include "driver/output_kinds.h"
+#include "driver/reader.h"
 #include "driver/run_context.h"
 #include "nmea/nmea.h"
 #include "rinex/rinex_nav.h"
@@ -67,13 +68,18 @@ TEST(OutputKinds, DumpOptionsFollowTheGsw230Flag) {
     stop(context, fds);
 }
 
-TEST(OutputKinds, ContextKindsGetTheirContextAndRtcmWritesUnbuffered) {
+TEST(OutputKinds, ContextKindsGetTheirContextAndRtcmIsFlushedBeforeEachRead) {
     for (OutputType type : {OutputType::rinex, OutputType::rinex_nav, OutputType::rtcm}) {
         int fds[2];
         RunContext* context = started(type, 0, fds);
         EXPECT_NE(context->handler_context, nullptr);
-        // A byte written to an unbuffered stream is in the pipe at once.
+        // What an rtcm handler wrote is in the pipe once the reader goes for more input.
         std::fputc('x', context->output);
+        int input = open("/dev/null", O_RDONLY);
+        context->input_fd = input;
+        EXPECT_EQ(refill_buffer(context), 0);
+        context->input_fd = -1;
+        close(input);
         fcntl(fds[0], F_SETFL, O_NONBLOCK);
         char byte = 0;
         EXPECT_EQ(read(fds[0], &byte, 1), type == OutputType::rtcm ? 1 : -1) << static_cast<int>(type);

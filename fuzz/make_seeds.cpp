@@ -42,15 +42,15 @@ Bytes payload_of(MessageKey key, uint32_t length) {
 void append(Bytes& to, const Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
 
 void catalogue_seeds() {
-    for (const MessageSpec* spec : catalogue_all()) {
+    for (const MessageSpec* entry : catalogue_all()) {
         Bytes frames;
         for (int delta : {-1, 0, 1, 8, 40}) {
-            int length = static_cast<int>(spec->length) + delta;
+            int length = static_cast<int>(entry->length) + delta;
             if (length < 1 || length > 1016) continue;
-            append(frames, sirf_frame(payload_of(spec->key, static_cast<uint32_t>(length))));
+            append(frames, sirf_frame(payload_of(entry->key, static_cast<uint32_t>(length))));
         }
         char name[32];
-        std::snprintf(name, sizeof name, "key-%06X", spec->key);
+        std::snprintf(name, sizeof name, "key-%06X", entry->key);
         write_seed(name, frames);
     }
     Bytes raw;

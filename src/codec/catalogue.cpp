@@ -21,8 +21,8 @@ const CatalogueIndex& catalogue_index() {
         for (auto group : {navigation_messages(), status_messages(), navlib_messages(), text_messages(),
                            extended_43_50_messages(), extended_51_77_messages(), extended_line_messages(),
                            extended_raw_messages(), host_messages()})
-            for (const MessageSpec* spec : group)
-                if (ix.size < kMaxSpecs) ix.sorted[ix.size++] = spec;
+            for (const MessageSpec* entry : group)
+                if (ix.size < kMaxSpecs) ix.sorted[ix.size++] = entry;
         std::sort(ix.sorted.begin(), ix.sorted.begin() + ix.size,
                   [](const MessageSpec* a, const MessageSpec* b) {
                       return key_mid(a->key) != key_mid(b->key) ? key_mid(a->key) < key_mid(b->key)

@@ -18,10 +18,10 @@ struct MessageSpec {
     CustomDecodeFn decode = nullptr;  // for counted or variable parts; else the fixed rule
 };
 
-// The spec for a key, or nullptr when the key has no layout.
+// The entry for a key, or nullptr when the key has no layout.
 const MessageSpec* catalogue_find(MessageKey key);
 
-// Every spec of the catalogue, for tests that walk all keys.
+// Every entry of the catalogue, for tests that walk all keys.
 std::span<const MessageSpec* const> catalogue_all();
 
 // The message groups; each is defined in its own messages_*.cpp file.
@@ -35,27 +35,27 @@ std::span<const MessageSpec* const> extended_line_messages(); // MIDs 161 to 234
 std::span<const MessageSpec* const> extended_raw_messages();  // MIDs 161 to 232 without lines
 std::span<const MessageSpec* const> host_messages();          // MIDs 128 to 170
 
-// Compile-time checks of a spec: rows in wire order without overlap, inside the record;
+// Compile-time checks of an entry: rows in wire order without overlap, inside the record;
 // the line's formats fit its fields. (A function address cannot be compared in a
-// constant expression, so whether the spec has its own decoder is passed in.)
-consteval bool spec_rows_are_consistent(const MessageSpec& spec, bool fixed_length) {
-    uint32_t header = mid_carries_sid_constexpr(key_mid(spec.key)) ? 2 : 1;
+// constant expression, so whether the entry has its own decoder is passed in.)
+consteval bool spec_rows_are_consistent(const MessageSpec& entry, bool fixed_length) {
+    uint32_t header = mid_carries_sid_constexpr(key_mid(entry.key)) ? 2 : 1;
     uint32_t next = header;
-    for (const FieldSpec& f : spec.fields) {
+    for (const FieldSpec& f : entry.fields) {
         if (f.image_offset + (f.blocks - 1u) * f.block_image_stride + f.count * storage_size(f.type) >
-            spec.record_length)
+            entry.record_length)
             return false;
         if (f.blocks == 1) {
             if (f.wire_offset < next) return false;
             next = f.wire_offset + f.count * f.width;
         }
     }
-    if (fixed_length && spec.fields.size() > 0 && fields_end(spec.fields) != spec.length) return false;
-    if (fixed_length && spec.length < header) return false;
-    return line_matches(spec.line);
+    if (fixed_length && entry.fields.size() > 0 && fields_end(entry.fields) != entry.length) return false;
+    if (fixed_length && entry.length < header) return false;
+    return line_matches(entry.line);
 }
 
-// A fixed-length spec: the rows also end exactly at the message's length.
-consteval bool spec_is_consistent(const MessageSpec& spec) { return spec_rows_are_consistent(spec, true); }
-// A spec with its own decoder for counted or variable parts.
-consteval bool variable_spec_is_consistent(const MessageSpec& spec) { return spec_rows_are_consistent(spec, false); }
+// A fixed-length entry: the rows also end exactly at the message's length.
+consteval bool spec_is_consistent(const MessageSpec& entry) { return spec_rows_are_consistent(entry, true); }
+// An entry with its own decoder for counted or variable parts.
+consteval bool variable_spec_is_consistent(const MessageSpec& entry) { return spec_rows_are_consistent(entry, false); }

@@ -9,12 +9,12 @@ namespace {
 // MIDs 180 to 199 and 228 (and 225 with SID 0) carry no layout: their bytes are copied.
 bool is_raw_copy_mid(uint32_t mid) { return (mid >= 180 && mid <= 199) || mid == 228; }
 
-uint32_t decode_fixed(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_fixed(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                       int32_t* record_length, uint32_t options) {
-    if (length < spec.length) return kStatusTooShort;
-    *record_length = spec.record_length;
-    read_fields(spec.fields, payload, record, options);
-    return length == spec.length ? kStatusOk : kStatusBytesLeftOver;
+    if (length < entry.length) return kStatusTooShort;
+    *record_length = entry.record_length;
+    read_fields(entry.fields, payload, record, options);
+    return length == entry.length ? kStatusOk : kStatusBytesLeftOver;
 }
 
 }  // namespace
@@ -34,8 +34,8 @@ uint32_t decode_message(const uint8_t* payload, uint32_t length, MessageKey* key
     }
     uint32_t word = options ? *options : 0;
 
-    const MessageSpec* spec = catalogue_find(*key);
-    if (spec == nullptr) {
+    const MessageSpec* entry = catalogue_find(*key);
+    if (entry == nullptr) {
         if ((header == 1 && is_raw_copy_mid(mid)) || *key == message_key(225, 0)) {
             uint32_t n = length - header;  // a payload never exceeds the record's 2048 bytes
             if (n > kMessageRecordSize) n = kMessageRecordSize;
@@ -46,8 +46,8 @@ uint32_t decode_message(const uint8_t* payload, uint32_t length, MessageKey* key
         return kStatusNoLayout;
     }
 
-    uint32_t status = spec->decode ? spec->decode(*spec, payload, length, record->bytes, record_length, word)
-                                   : decode_fixed(*spec, payload, length, record->bytes, record_length, word);
+    uint32_t status = entry->decode ? entry->decode(*entry, payload, length, record->bytes, record_length, word)
+                                   : decode_fixed(*entry, payload, length, record->bytes, record_length, word);
     if (status == kStatusBytesLeftOver) {
         *key = 0;
         *record_length = 0;

@@ -42,9 +42,9 @@ size_t record_image_bound(const uint8_t* payload, uint32_t length) {
     constexpr size_t kMargin = 256;
     static const std::array<uint16_t, 256> largest_image = [] {
         std::array<uint16_t, 256> largest{};
-        for (const MessageSpec* spec : catalogue_all()) {
-            uint16_t& l = largest[key_mid(spec->key)];
-            if (spec->record_length > l) l = spec->record_length;
+        for (const MessageSpec* entry : catalogue_all()) {
+            uint16_t& l = largest[key_mid(entry->key)];
+            if (entry->record_length > l) l = entry->record_length;
         }
         return largest;
     }();
@@ -54,8 +54,8 @@ size_t record_image_bound(const uint8_t* payload, uint32_t length) {
     return bound < kMessageRecordSize ? bound : kMessageRecordSize;
 }
 
-LineKind line_kind_of(MessageKey key, const MessageSpec* spec) {
-    if (spec) return spec->line.kind;
+LineKind line_kind_of(MessageKey key, const MessageSpec* entry) {
+    if (entry) return entry->line.kind;
     return key == message_key(225, 0) ? LineKind::RawBytesWithSid : LineKind::RawBytes;
 }
 
@@ -65,18 +65,18 @@ uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record
                           uint32_t* capacity) {
     if (!record_ptr || !output || !capacity) return kStatusCountTooLarge;
     const uint8_t* record = static_cast<const uint8_t*>(record_ptr);
-    const MessageSpec* spec = catalogue_find(key);
+    const MessageSpec* entry = catalogue_find(key);
 
     char line[kDumpLineSize];
     line[0] = '\0';
     size_t length = 0;
-    LineKind kind = line_kind_of(key, spec);
+    LineKind kind = line_kind_of(key, entry);
     if (kind == LineKind::Own) {
-        if (spec->line.custom) {
-            uint32_t status = spec->line.custom(record, record_length, line, sizeof line);
+        if (entry->line.custom) {
+            uint32_t status = entry->line.custom(record, record_length, line, sizeof line);
             if (status != kStatusOk) return status;
         } else {
-            build_table_line(spec->line, record, line);
+            build_table_line(entry->line, record, line);
         }
         length = std::strlen(line);
     } else {

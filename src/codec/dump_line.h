@@ -80,7 +80,7 @@ size_t format_piece(char* out, size_t size, const char* format, std::initializer
                     const uint8_t* record, uint32_t base);
 
 // Builds the line from its head and parts into `line` (kDumpLineSize bytes).
-void build_table_line(const DumpLine& spec, const uint8_t* record, char* line);
+void build_table_line(const DumpLine& entry, const uint8_t* record, char* line);
 
 // Appends a piece's text to the line of `line_length` characters within kDumpLineSize,
 // as append_text does; returns the new length.

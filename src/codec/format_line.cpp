@@ -74,11 +74,11 @@ void put_hex(BoundedText& t, uint32_t v, int min_digits, bool upper) {
     t.put(buf + 8 - n, n);
 }
 
-// Prints one conversion `spec` (from '%' to the conversion character) with its value.
-void put_conversion(BoundedText& t, const char* spec, size_t spec_length, const Value& v) {
-    char conv = spec[spec_length - 1];
+// Prints one conversion `conversion_text` (from '%' to the conversion character) with its value.
+void put_conversion(BoundedText& t, const char* conversion_text, size_t spec_length, const Value& v) {
+    char conv = conversion_text[spec_length - 1];
     // The plain conversions most lines use, without the C library's formatter.
-    bool plain = spec_length == 2 || (spec_length == 3 && spec[1] == 'l');
+    bool plain = spec_length == 2 || (spec_length == 3 && conversion_text[1] == 'l');
     if (plain && (conv == 'd' || conv == 'i' || conv == 'u')) {
         char buf[16];
         auto r = conv == 'u' ? std::to_chars(buf, buf + sizeof buf, static_cast<uint32_t>(v.integer))
@@ -86,22 +86,22 @@ void put_conversion(BoundedText& t, const char* spec, size_t spec_length, const 
         t.put(buf, r.ptr - buf);
         return;
     }
-    if ((conv == 'x' || conv == 'X') && (plain || (spec[1] == '0' && spec[2] >= '1' && spec[2] <= '8' &&
-                                                   (spec_length == 4 || (spec_length == 5 && spec[3] == 'l'))))) {
-        put_hex(t, static_cast<uint32_t>(v.integer), plain ? 1 : spec[2] - '0', conv == 'X');
+    if ((conv == 'x' || conv == 'X') && (plain || (conversion_text[1] == '0' && conversion_text[2] >= '1' && conversion_text[2] <= '8' &&
+                                                   (spec_length == 4 || (spec_length == 5 && conversion_text[3] == 'l'))))) {
+        put_hex(t, static_cast<uint32_t>(v.integer), plain ? 1 : conversion_text[2] - '0', conv == 'X');
         return;
     }
     if ((conv == 'f' || conv == 'e') && v.floating) {
         // "%f", "%e", "%.Nf", "%.Ne" (an 'l' before the conversion changes nothing)
         size_t end = spec_length - 1;
-        if (end > 1 && spec[end - 1] == 'l') --end;
+        if (end > 1 && conversion_text[end - 1] == 'l') --end;
         int precision = -1;
         if (end == 1) {
             precision = 6;
-        } else if (spec[1] == '.' && end > 2 && end <= 4) {
+        } else if (conversion_text[1] == '.' && end > 2 && end <= 4) {
             precision = 0;
             for (size_t i = 2; i < end; ++i)
-                precision = spec[i] >= '0' && spec[i] <= '9' ? precision * 10 + (spec[i] - '0') : -1000;
+                precision = conversion_text[i] >= '0' && conversion_text[i] <= '9' ? precision * 10 + (conversion_text[i] - '0') : -1000;
         }
         if (precision >= 0) {
             char buf[kNumberTextMax];
@@ -119,7 +119,7 @@ void put_conversion(BoundedText& t, const char* spec, size_t spec_length, const 
     char format[32];
     size_t n = 0;
     for (size_t i = 0; i < spec_length && n + 1 < sizeof format; ++i)
-        if (spec[i] != 'l' && spec[i] != 'h') format[n++] = spec[i];
+        if (conversion_text[i] != 'l' && conversion_text[i] != 'h') format[n++] = conversion_text[i];
     format[n] = '\0';
     char buf[512];
     int written;
@@ -284,14 +284,14 @@ size_t formats_used = 0;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads the conversion text spec[0..length) ('%' to the conversion character).
-void classify(const char* spec, size_t length, Step& step) {
+// Reads the conversion text conversion_text[0..length) ('%' to the conversion character).
+void classify(const char* conversion_text, size_t length, Step& step) {
     step.conversion = Conversion::Other;
-    char conv = spec[length - 1];
-    size_t end = length - 1;  // the flags, width, precision and modifiers: spec[1..end)
-    if (end > 1 && spec[end - 1] == 'l') --end;
-    if (end > 1 && spec[end - 1] == 'l') return;  // %lld and the like: printed as written
-    const char* body = spec + 1;
+    char conv = conversion_text[length - 1];
+    size_t end = length - 1;  // the flags, width, precision and modifiers: conversion_text[1..end)
+    if (end > 1 && conversion_text[end - 1] == 'l') --end;
+    if (end > 1 && conversion_text[end - 1] == 'l') return;  // %lld and the like: printed as written
+    const char* body = conversion_text + 1;
     size_t body_length = end - 1;
     switch (conv) {
         case 'd': case 'i': case 'u': case 'x': case 'X': {
@@ -764,10 +764,10 @@ size_t append_repeated(char* line, size_t length, const LinePiece& p, const uint
 
 }  // namespace
 
-void build_table_line(const DumpLine& spec, const uint8_t* record, char* line) {
-    size_t length = format_piece(line, kDumpLineSize, spec.head.format, spec.head.args, record, 0);
+void build_table_line(const DumpLine& line_table, const uint8_t* record, char* line) {
+    size_t length = format_piece(line, kDumpLineSize, line_table.head.format, line_table.head.args, record, 0);
     if (length >= kDumpLineSize) length = kDumpLineSize - 1;
-    for (const LineBlock& block : spec.parts) {
+    for (const LineBlock& block : line_table.parts) {
         if (block.pieces.size() == 1 && block.pieces.begin()->repeat == 1) {
             // A block of one piece: its repetitions are the piece's.
             length = append_repeated(line, length, *block.pieces.begin(), record, 0, block.repeat, block.stride);

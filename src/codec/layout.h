@@ -61,14 +61,14 @@ struct FieldSpec {
 };
 
 // Checks at compile time that a row agrees with the record member it fills.
-consteval FieldSpec checked_field(FieldSpec spec, size_t member_size, WireType member_type) {
-    if (spec.type != member_type && !(spec.type == WireType::F64BE && member_type == WireType::F64) &&
-        !(spec.type == WireType::TEXT && member_type == WireType::U8))
+consteval FieldSpec checked_field(FieldSpec entry, size_t member_size, WireType member_type) {
+    if (entry.type != member_type && !(entry.type == WireType::F64BE && member_type == WireType::F64) &&
+        !(entry.type == WireType::TEXT && member_type == WireType::U8))
         throw "wire type does not match the record member";
-    if (spec.type != WireType::TEXT && spec.width > storage_size(spec.type))
+    if (entry.type != WireType::TEXT && entry.width > storage_size(entry.type))
         throw "wire width larger than the record member";
-    if (member_size != spec.count * storage_size(spec.type)) throw "record member size does not match the row";
-    return spec;
+    if (member_size != entry.count * storage_size(entry.type)) throw "record member size does not match the row";
+    return entry;
 }
 
 #define SKYTRAWL_MEMBER_TYPE(R, member) decltype(std::declval<R&>().member)
@@ -104,7 +104,7 @@ struct MessageSpec;
 
 // Decoder of a message with counted or variable parts; returns a status and sets the
 // record length. Messages of fixed length need none.
-using CustomDecodeFn = uint32_t (*)(const MessageSpec& spec, const uint8_t* payload, uint32_t length,
+using CustomDecodeFn = uint32_t (*)(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
                                     uint8_t* record, int32_t* record_length, uint32_t options);
 
 // Reads the rows into the record. The caller has checked that the payload holds them.

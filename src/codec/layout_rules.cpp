@@ -2,18 +2,18 @@
 
 #include "codec/status.h"
 
-uint32_t decode_exact_fields(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_exact_fields(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                              int32_t* record_length, uint32_t options) {
-    if (length < spec.length) return kStatusTooShort;
-    *record_length = spec.record_length;
-    read_fields(spec.fields, payload, record, options);
-    return length == spec.length ? kStatusOk : kStatusBytesLeftOver;
+    if (length < entry.length) return kStatusTooShort;
+    *record_length = entry.record_length;
+    read_fields(entry.fields, payload, record, options);
+    return length == entry.length ? kStatusOk : kStatusBytesLeftOver;
 }
 
-uint32_t decode_zero_byte_record(const MessageSpec& spec, const uint8_t*, uint32_t length, uint8_t* record,
+uint32_t decode_zero_byte_record(const MessageSpec& entry, const uint8_t*, uint32_t length, uint8_t* record,
                                  int32_t* record_length, uint32_t) {
-    if (length < spec.length) return kStatusTooShort;
+    if (length < entry.length) return kStatusTooShort;
     record[0] = 0;
     *record_length = 1;
-    return length == spec.length ? kStatusOk : kStatusBytesLeftOver;
+    return length == entry.length ? kStatusOk : kStatusBytesLeftOver;
 }

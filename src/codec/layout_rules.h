@@ -4,11 +4,11 @@
 
 #include "codec/catalogue.h"
 
-// The fixed-length rule: fewer bytes than spec.length give kStatusTooShort; otherwise the
+// The fixed-length rule: fewer bytes than entry.length give kStatusTooShort; otherwise the
 // rows are read and bytes left over give kStatusBytesLeftOver.
-uint32_t decode_exact_fields(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_exact_fields(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                              int32_t* record_length, uint32_t options);
 
-// Messages without fields whose record is one zero byte: exactly spec.length bytes.
-uint32_t decode_zero_byte_record(const MessageSpec& spec, const uint8_t* payload, uint32_t length,
+// Messages without fields whose record is one zero byte: exactly entry.length bytes.
+uint32_t decode_zero_byte_record(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
                                  uint8_t* record, int32_t* record_length, uint32_t options);

@@ -14,16 +14,16 @@ constexpr uint16_t kMid45Block = 11;  // wire bytes of one block
 constexpr uint32_t kMid45OneBlock = 1 + kMid45Block;
 constexpr uint32_t kMid45TenBlocks = 1 + kMid45Block * kMid45BlocksMax;
 
-uint32_t decode_mid45(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_mid45(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                       int32_t* record_length, uint32_t options) {
     if (length == kMid45OneBlock) {
         *record_length = sizeof(Mid45Block);
-        read_counted_fields(spec.fields, payload, record, options, 1);
+        read_counted_fields(entry.fields, payload, record, options, 1);
         return kStatusOk;
     }
     if (length == kMid45TenBlocks) {
         *record_length = sizeof(R45);
-        read_fields(spec.fields, payload, record, options);
+        read_fields(entry.fields, payload, record, options);
         return kStatusOk;
     }
     return kStatusBytesLeftOver;

@@ -51,19 +51,19 @@ constexpr MessageSpec mid161_sid7 = {
 constexpr uint32_t kEntriesHeader = 6;
 constexpr uint32_t kEntryCountOffset = 3;
 
-uint32_t decode_counted_entries(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_counted_entries(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                                 int32_t* record_length, uint32_t options) {
     if (length < kEntriesHeader) return kStatusTooShort;
     // The entries' size and the record's room for them, from the rows of the entries.
     uint32_t entry_size = 0, capacity = 0;
-    for (const FieldSpec& f : spec.fields)
+    for (const FieldSpec& f : entry.fields)
         if (f.blocks > 1) entry_size = f.block_wire_stride, capacity = f.blocks;
     uint32_t count = payload[kEntryCountOffset];
     uint32_t needed = kEntriesHeader + entry_size * count;
     if (length < needed) return kStatusTooShort;
     if (count > capacity) return kStatusCountTooLarge;
-    *record_length = spec.record_length;
-    read_counted_fields(spec.fields, payload, record, options, count);
+    *record_length = entry.record_length;
+    read_counted_fields(entry.fields, payload, record, options, count);
     return length == needed ? kStatusOk : kStatusBytesLeftOver;
 }
 
@@ -408,10 +408,10 @@ constexpr MessageSpec mid232_sid16 = {
 using R232s18 = Mid232Sid18Record;
 constexpr uint32_t kMid232Sid18Data = 6;  // wire offset of the bytes
 
-uint32_t decode_counted_bytes(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_counted_bytes(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                               int32_t* record_length, uint32_t options) {
     if (length < kMid232Sid18Data) return kStatusTooShort;
-    read_fields(spec.fields, payload, record, options);
+    read_fields(entry.fields, payload, record, options);
     uint32_t data_length;
     std::memcpy(&data_length, record + offsetof(R232s18, data_length), sizeof data_length);
     uint64_t needed = uint64_t{kMid232Sid18Data} + data_length;
@@ -494,9 +494,9 @@ constexpr MessageSpec mid234_sid1 = {
 // MID 234 SID 2: a value of 0 to 3; any of the bits 0xFC set is refused.
 using R234s2 = Mid234Sid2Record;
 
-uint32_t decode_two_bit_value(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_two_bit_value(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                               int32_t* record_length, uint32_t options) {
-    uint32_t status = decode_exact_fields(spec, payload, length, record, record_length, options);
+    uint32_t status = decode_exact_fields(entry, payload, length, record, record_length, options);
     if (status != kStatusTooShort && (record[offsetof(R234s2, value1)] & 0xFC)) return kStatusCountTooLarge;
     return status;
 }

@@ -54,9 +54,9 @@ constexpr MessageSpec mid161_sid2 = {
 // MID 161 SID 8: the fixed rows, and value11 a second time in the image.
 using R161s8 = Mid161Sid8Record;
 
-uint32_t decode_repeated_value11(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_repeated_value11(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                                  int32_t* record_length, uint32_t options) {
-    uint32_t status = decode_exact_fields(spec, payload, length, record, record_length, options);
+    uint32_t status = decode_exact_fields(entry, payload, length, record, record_length, options);
     if (status == kStatusTooShort) return status;
     std::memcpy(record + offsetof(R161s8, value11_again), record + offsetof(R161s8, value11), sizeof(uint32_t));
     return status;
@@ -109,12 +109,12 @@ constexpr MessageSpec mid161_sid8 = {
 // a payload that ends among them has bytes left over.
 using R172s0 = Mid172Sid0Record;
 
-uint32_t decode_with_passed_over_tail(const MessageSpec& spec, const uint8_t* payload, uint32_t length,
+uint32_t decode_with_passed_over_tail(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
                                       uint8_t* record, int32_t* record_length, uint32_t options) {
-    if (length < fields_end(spec.fields)) return kStatusTooShort;
-    *record_length = spec.record_length;
-    read_fields(spec.fields, payload, record, options);
-    return length == spec.length ? kStatusOk : kStatusBytesLeftOver;
+    if (length < fields_end(entry.fields)) return kStatusTooShort;
+    *record_length = entry.record_length;
+    read_fields(entry.fields, payload, record, options);
+    return length == entry.length ? kStatusOk : kStatusBytesLeftOver;
 }
 
 constexpr MessageSpec mid172_sid0 = {
@@ -187,9 +187,9 @@ constexpr MessageSpec mid172_sid4 = {
 // bytes left over.
 using R178s1 = Mid178Sid1Record;
 
-uint32_t decode_marked_triple(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_marked_triple(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                               int32_t* record_length, uint32_t options) {
-    uint32_t status = decode_exact_fields(spec, payload, length, record, record_length, options);
+    uint32_t status = decode_exact_fields(entry, payload, length, record, record_length, options);
     if (status == kStatusTooShort) return status;
     if (record[offsetof(R178s1, value1)] != 1 || record[offsetof(R178s1, value2)] != 0) return kStatusBytesLeftOver;
     return status;
@@ -250,11 +250,11 @@ constexpr FieldSpec kMid178Sid3Short = FIELD(R178s3, value4, 8, 2, U16);        
 constexpr FieldSpec kMid178Sid3DataLength = FIELD(R178s3, data_length, 8, 2, U16); // record_type 3
 constexpr uint32_t kMid178Sid3Data = 10;  // wire offset of record_type 3's bytes
 
-uint32_t decode_typed_variant(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_typed_variant(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                               int32_t* record_length, uint32_t options) {
-    if (length < fields_end(spec.fields)) return kStatusTooShort;
-    *record_length = spec.record_length;
-    read_fields(spec.fields, payload, record, options);
+    if (length < fields_end(entry.fields)) return kStatusTooShort;
+    *record_length = entry.record_length;
+    read_fields(entry.fields, payload, record, options);
     const FieldSpec* variant;
     switch (record[offsetof(R178s3, record_type)]) {
         case 0: case 1: variant = &kMid178Sid3Counter; break;
@@ -291,13 +291,13 @@ constexpr MessageSpec mid178_sid3 = {
 // after the value but before the 19th byte has bytes left over.
 using R206 = Mid206Record;
 
-uint32_t decode_value_and_skipped_bytes(const MessageSpec& spec, const uint8_t* payload, uint32_t length,
+uint32_t decode_value_and_skipped_bytes(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
                                         uint8_t* record, int32_t* record_length, uint32_t options) {
-    if (length < fields_end(spec.fields)) return kStatusTooShort;
-    *record_length = spec.record_length;
-    read_fields(spec.fields, payload, record, options);
+    if (length < fields_end(entry.fields)) return kStatusTooShort;
+    *record_length = entry.record_length;
+    read_fields(entry.fields, payload, record, options);
     std::memset(record + offsetof(R206, passed_over), 0, sizeof(R206::passed_over));
-    return length == spec.length ? kStatusOk : kStatusBytesLeftOver;
+    return length == entry.length ? kStatusOk : kStatusBytesLeftOver;
 }
 
 constexpr MessageSpec mid206 = {
@@ -313,9 +313,9 @@ constexpr MessageSpec mid206 = {
 // MID 220 SID 1: the record starts with the SID itself.
 using R220s1 = Mid220Sid1Record;
 
-uint32_t decode_with_sid_first(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_with_sid_first(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                                int32_t* record_length, uint32_t options) {
-    uint32_t status = decode_exact_fields(spec, payload, length, record, record_length, options);
+    uint32_t status = decode_exact_fields(entry, payload, length, record, record_length, options);
     if (status != kStatusTooShort) record[offsetof(R220s1, sid)] = payload[1];
     return status;
 }

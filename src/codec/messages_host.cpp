@@ -9,15 +9,15 @@
 namespace {
 
 // MID 132 may come without its control byte, which then reads as 0.
-uint32_t decode_poll_software_version(const MessageSpec& spec, const uint8_t* payload, uint32_t length,
+uint32_t decode_poll_software_version(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
                                       uint8_t* record, int32_t* record_length, uint32_t options) {
-    if (length > spec.length) return kStatusBytesLeftOver;
-    *record_length = spec.record_length;
-    if (length < spec.length) {
+    if (length > entry.length) return kStatusBytesLeftOver;
+    *record_length = entry.record_length;
+    if (length < entry.length) {
         std::memset(record, 0, sizeof(PollSoftwareVersionRecord));
         return kStatusOk;
     }
-    read_fields(spec.fields, payload, record, options);
+    read_fields(entry.fields, payload, record, options);
     return kStatusOk;
 }
 

@@ -54,15 +54,15 @@ constexpr MessageSpec mid5 = {
 using R6 = SoftwareVersionRecord;
 constexpr uint32_t kVersionTexts = 3;  // wire offset of the first text
 
-uint32_t decode_software_version(const MessageSpec& spec, const uint8_t* payload, uint32_t length,
+uint32_t decode_software_version(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
                                  uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < kVersionTexts) return kStatusTooShort;
     uint32_t sirf_length = payload[1], customer_length = payload[2];
     uint32_t end = kVersionTexts + sirf_length + customer_length;
     if (length < end) return kStatusTooShort;
     if (sirf_length > kVersionTextMax || customer_length > kVersionTextMax) return kStatusCountTooLarge;
-    *record_length = spec.record_length;
-    read_fields(spec.fields, payload, record, options);
+    *record_length = entry.record_length;
+    read_fields(entry.fields, payload, record, options);
     // Each text as sent and terminated; a NUL among its bytes ends it early when printed.
     std::memcpy(record + offsetof(R6, sirf_version), payload + kVersionTexts, sirf_length);
     record[offsetof(R6, sirf_version) + sirf_length] = 0;
@@ -127,14 +127,14 @@ using R13 = VisibleListRecord;
 constexpr uint16_t kVisibleBlock = 5;  // wire bytes of one satellite
 constexpr uint32_t kVisibleBlocks = 2;  // wire offset of the first block
 
-uint32_t decode_visible_list(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_visible_list(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                              int32_t* record_length, uint32_t options) {
     if (length < kVisibleBlocks) return kStatusTooShort;
     uint32_t count = payload[1];
     if (length < kVisibleBlocks + kVisibleBlock * count) return kStatusTooShort;
     uint32_t kept = count < kVisibleSatellitesMax ? count : kVisibleSatellitesMax;
-    *record_length = spec.record_length;
-    read_counted_fields(spec.fields, payload, record, options, kept);
+    *record_length = entry.record_length;
+    read_counted_fields(entry.fields, payload, record, options, kept);
     record[offsetof(R13, visible_count)] = static_cast<uint8_t>(kept);
     // A count above 32 leaves the blocks beyond the 32nd unread: bytes left over.
     return length == kVisibleBlocks + kVisibleBlock * kept ? kStatusOk : kStatusBytesLeftOver;

@@ -16,7 +16,7 @@ constexpr uint32_t kErrorFullLength = 29;  // all six words, whatever the count 
 
 // MID 10 comes in two forms: the full 29 bytes with all six words, or, as receivers
 // send it, only the `error_count` words announced (up to six); words not sent are 0.
-uint32_t decode_error(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_error(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                       int32_t* record_length, uint32_t options) {
     uint32_t words = kErrorWordsMax;
     if (length != kErrorFullLength) {
@@ -26,10 +26,10 @@ uint32_t decode_error(const MessageSpec& spec, const uint8_t* payload, uint32_t 
         if (length < kErrorWords + 4 * words) return kStatusTooShort;
         if (length > kErrorWords + 4 * words) return kStatusBytesLeftOver;
     }
-    *record_length = spec.record_length;
+    *record_length = entry.record_length;
     std::memset(record + offsetof(R10, error_data), 0, sizeof(R10::error_data));
     // The rows of the words sent; the table holds them as one row of six.
-    for (FieldSpec f : spec.fields) {
+    for (FieldSpec f : entry.fields) {
         if (f.count > 1) f.count = static_cast<uint16_t>(words);
         if (f.count > 0) read_fields({f}, payload, record, options);
     }

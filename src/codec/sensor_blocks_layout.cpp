@@ -141,13 +141,13 @@ uint32_t least_length(uint32_t sensor_count) {
 
 }  // namespace
 
-uint32_t decode_sensor_blocks(const MessageSpec& spec, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_sensor_blocks(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                               int32_t* record_length, uint32_t options) {
     if (length < kFirstBlock) return kStatusTooShort;
     uint32_t sensor_count = payload[kSensorCountOffset];
     if (length < least_length(sensor_count)) return kStatusTooShort;
-    *record_length = spec.record_length;
-    read_fields(spec.fields, payload, record, options);  // sensor_count and value1
+    *record_length = entry.record_length;
+    read_fields(entry.fields, payload, record, options);  // sensor_count and value1
 
     WireCursor wire{payload, length, kFirstBlock};
     for (uint32_t i = 0; i < capped(sensor_count, kMid234Sid1Sensors); ++i) {

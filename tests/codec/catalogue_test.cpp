@@ -34,7 +34,7 @@ Outcome decode_prefix(const std::vector<uint8_t>& payload, size_t length) {
 // How a key departs from the plain rule, for the messages whose Parts give their own.
 struct Departure {
     std::vector<uint8_t> body = {};        // payload bytes after the header (else zeros)
-    int32_t record_length = -1;            // reported record length (else the spec's)
+    int32_t record_length = -1;            // reported record length (else the entry's)
     uint32_t shorter = kStatusTooShort;    // status one byte short
     uint32_t longer = kStatusBytesLeftOver;  // status one byte long
     int32_t longer_record_length = 0;
@@ -120,46 +120,46 @@ TEST(Catalogue, HoldsExactlyTheListedKeysWithTheirLengthsAndLines) {
         const MessageKey key = message_key(e.mid, e.sid);
         SCOPED_TRACE("MID " + std::to_string(e.mid) + " SID " + std::to_string(e.sid));
         EXPECT_TRUE(listed.insert(key).second);
-        const MessageSpec* spec = catalogue_find(key);
-        ASSERT_NE(spec, nullptr);
-        EXPECT_EQ(spec->length, e.length);
-        EXPECT_EQ(spec->line.kind, e.line);
+        const MessageSpec* entry = catalogue_find(key);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->length, e.length);
+        EXPECT_EQ(entry->line.kind, e.line);
     }
     EXPECT_EQ(listed.size(), 123u);
-    for (const MessageSpec* spec : catalogue_all()) EXPECT_TRUE(listed.count(spec->key)) << std::hex << spec->key;
+    for (const MessageSpec* entry : catalogue_all()) EXPECT_TRUE(listed.count(entry->key)) << std::hex << entry->key;
 }
 
 TEST(Catalogue, HoldsEveryKeyOnce) {
     std::set<MessageKey> keys;
-    for (const MessageSpec* spec : catalogue_all()) {
-        EXPECT_TRUE(keys.insert(spec->key).second) << std::hex << spec->key;
-        EXPECT_EQ(catalogue_find(spec->key), spec);
+    for (const MessageSpec* entry : catalogue_all()) {
+        EXPECT_TRUE(keys.insert(entry->key).second) << std::hex << entry->key;
+        EXPECT_EQ(catalogue_find(entry->key), entry);
     }
     EXPECT_EQ(keys.size(), 123u);
 }
 
 TEST(Catalogue, EveryKeysLengthRule) {
-    for (const MessageSpec* spec : catalogue_all()) {
-        const uint32_t mid = key_mid(spec->key), sid = key_sid(spec->key);
-        SCOPED_TRACE("MID " + std::to_string(mid) + " SID " + std::to_string(sid) + " " + spec->record_name);
-        auto found = departures().find(spec->key);
+    for (const MessageSpec* entry : catalogue_all()) {
+        const uint32_t mid = key_mid(entry->key), sid = key_sid(entry->key);
+        SCOPED_TRACE("MID " + std::to_string(mid) + " SID " + std::to_string(sid) + " " + entry->record_name);
+        auto found = departures().find(entry->key);
         const Departure plain{};
         const Departure& rule = found == departures().end() ? plain : found->second;
 
-        std::vector<uint8_t> payload(spec->length + 1, 0);
+        std::vector<uint8_t> payload(entry->length + 1, 0);
         payload[0] = static_cast<uint8_t>(mid);
         size_t header = mid_carries_sid(mid) ? 2 : 1;
         if (header == 2) payload[1] = static_cast<uint8_t>(sid);
         std::copy(rule.body.begin(), rule.body.end(), payload.begin() + header);
 
-        Outcome exact = decode_prefix(payload, spec->length);
+        Outcome exact = decode_prefix(payload, entry->length);
         EXPECT_EQ(exact.status, kStatusOk);
-        EXPECT_EQ(exact.key, spec->key);
-        EXPECT_EQ(exact.record_length, rule.record_length >= 0 ? rule.record_length : spec->record_length);
+        EXPECT_EQ(exact.key, entry->key);
+        EXPECT_EQ(exact.record_length, rule.record_length >= 0 ? rule.record_length : entry->record_length);
 
-        EXPECT_EQ(decode_prefix(payload, spec->length - 1u).status, rule.shorter);
+        EXPECT_EQ(decode_prefix(payload, entry->length - 1u).status, rule.shorter);
 
-        Outcome longer = decode_prefix(payload, spec->length + 1u);
+        Outcome longer = decode_prefix(payload, entry->length + 1u);
         EXPECT_EQ(longer.status, rule.longer);
         if (rule.longer == kStatusBytesLeftOver) {
             EXPECT_EQ(longer.key, 0u);

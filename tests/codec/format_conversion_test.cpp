@@ -125,8 +125,8 @@ void collect(const char* format, std::initializer_list<LineArg> args, std::set<P
 // with %ld, %02ld, %lu and %lx), each floating one with both float types.
 std::set<Pairing> catalogue_pairings() {
     std::set<Pairing> found;
-    for (const MessageSpec* spec : catalogue_all()) {
-        const DumpLine& line = spec->line;
+    for (const MessageSpec* entry : catalogue_all()) {
+        const DumpLine& line = entry->line;
         if (line.head.format) collect(line.head.format, line.head.args, found);
         for (const LineBlock& block : line.parts)
             for (const LinePiece& piece : block.pieces) collect(piece.format, piece.args, found);
@@ -283,8 +283,8 @@ std::string reference_line(const DumpLine& line, const uint8_t* record) {
 }
 
 // Text fields of a record end within their field, as the decoder leaves them.
-void terminate_texts(const MessageSpec& spec, uint8_t* record) {
-    for (const FieldSpec& f : spec.fields)
+void terminate_texts(const MessageSpec& entry, uint8_t* record) {
+    for (const FieldSpec& f : entry.fields)
         if (f.type == WireType::TEXT && f.width * f.count > 0) record[f.image_offset + f.width * f.count - 1] = '\0';
 }
 
@@ -292,21 +292,21 @@ TEST(FormatConversions, EveryTableLineOfTheCatalogueIsItsPrintfLine) {
     std::mt19937_64 random(41);
     alignas(8) uint8_t record[kMessageRecordSize];
     size_t lines_checked = 0;
-    for (const MessageSpec* spec : catalogue_all()) {
-        if (spec->line.kind != LineKind::Own || spec->line.custom) continue;
+    for (const MessageSpec* entry : catalogue_all()) {
+        if (entry->line.kind != LineKind::Own || entry->line.custom) continue;
         ++lines_checked;
-        SCOPED_TRACE(spec->record_name);
+        SCOPED_TRACE(entry->record_name);
         for (int i = 0; i < 200; ++i) {
             // Random images, and images of small values (short numbers, many repetitions).
-            for (size_t at = 0; at < spec->record_length; ++at) {
+            for (size_t at = 0; at < entry->record_length; ++at) {
                 const uint64_t bits = random();
                 record[at] = static_cast<uint8_t>(i % 2 ? bits : bits % 3);
             }
-            terminate_texts(*spec, record);
-            const std::string expected = reference_line(spec->line, record);
+            terminate_texts(*entry, record);
+            const std::string expected = reference_line(entry->line, record);
             char out[1024];
             uint32_t capacity = sizeof out;
-            const uint32_t status = format_dump_line(spec->key, record, spec->record_length, out, &capacity);
+            const uint32_t status = format_dump_line(entry->key, record, entry->record_length, out, &capacity);
             if (expected.size() < 2 || expected.size() > 1021) {
                 ASSERT_EQ(status, kStatusTooShort) << expected;
                 ASSERT_EQ(capacity, sizeof out);

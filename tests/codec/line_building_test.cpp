@@ -71,21 +71,21 @@ std::string model_format(const char* format, std::initializer_list<LineArg> args
         const char* q = p + 1;
         while (*q && !std::strchr("diuxXocsfFeEgG", *q)) ++q;
         if (!*q || arg == args.end()) break;
-        std::string spec;
+        std::string conversion_text;
         for (const char* c = p; c <= q; ++c)
-            if (*c != 'l' && *c != 'h') spec += *c;
+            if (*c != 'l' && *c != 'h') conversion_text += *c;
         Loaded v = load(*arg, record + base + arg->image_offset);
         ++arg;
         char buf[kMessageRecordSize + 512];  // a %s may run to the end of the record
         switch (*q) {
             case 'd': case 'i': case 'c':
-                std::snprintf(buf, sizeof buf, spec.c_str(), static_cast<int32_t>(v.integer));
+                std::snprintf(buf, sizeof buf, conversion_text.c_str(), static_cast<int32_t>(v.integer));
                 break;
             case 'u': case 'x': case 'X': case 'o':
-                std::snprintf(buf, sizeof buf, spec.c_str(), static_cast<uint32_t>(v.integer));
+                std::snprintf(buf, sizeof buf, conversion_text.c_str(), static_cast<uint32_t>(v.integer));
                 break;
-            case 's': std::snprintf(buf, sizeof buf, spec.c_str(), v.text); break;
-            default: std::snprintf(buf, sizeof buf, spec.c_str(), v.real); break;
+            case 's': std::snprintf(buf, sizeof buf, conversion_text.c_str(), v.text); break;
+            default: std::snprintf(buf, sizeof buf, conversion_text.c_str(), v.real); break;
         }
         out += buf;
         p = q + 1;
@@ -93,11 +93,11 @@ std::string model_format(const char* format, std::initializer_list<LineArg> args
     return out.substr(0, limit - 1);
 }
 
-std::string model_line(const DumpLine& spec, const uint8_t* record) {
+std::string model_line(const DumpLine& line_table, const uint8_t* record) {
     char line[kDumpLineSize];
-    std::string head = model_format(spec.head.format, spec.head.args, record, 0, kDumpLineSize);
+    std::string head = model_format(line_table.head.format, line_table.head.args, record, 0, kDumpLineSize);
     std::memcpy(line, head.c_str(), head.size() + 1);
-    for (const LineBlock& block : spec.parts)
+    for (const LineBlock& block : line_table.parts)
         for (uint32_t b = 0; b < block.repeat; ++b)
             for (const LinePiece& piece : block.pieces)
                 for (uint32_t k = 0; k < piece.repeat; ++k) {
@@ -108,9 +108,9 @@ std::string model_line(const DumpLine& spec, const uint8_t* record) {
     return line;
 }
 
-std::string built_line(const DumpLine& spec, const uint8_t* record) {
+std::string built_line(const DumpLine& line_table, const uint8_t* record) {
     char line[kDumpLineSize];
-    build_table_line(spec, record, line);
+    build_table_line(line_table, record, line);
     return line;
 }
 
@@ -189,18 +189,18 @@ TEST(FormatLine, ArgumentsBuiltAtTheSameAddressWithOtherFieldsAreHonoured) {
 TEST(FormatLine, LinesNeverPrintBytesBeyondTheLayoutsImage) {
     std::mt19937_64 random(2048);
     int lines_compared = 0;
-    for (const MessageSpec* spec : catalogue_all()) {
+    for (const MessageSpec* entry : catalogue_all()) {
         for (int delta : {0, 0, 0, 1, 7, 60}) {
-            uint32_t length = spec->length + delta;
+            uint32_t length = entry->length + delta;
             if (length > 1016) continue;
             std::vector<uint8_t> payload(length);
             for (uint8_t& b : payload) b = static_cast<uint8_t>(random());
-            payload[0] = static_cast<uint8_t>(key_mid(spec->key));
-            if (length > 1 && mid_carries_sid(key_mid(spec->key))) payload[1] = static_cast<uint8_t>(key_sid(spec->key));
+            payload[0] = static_cast<uint8_t>(key_mid(entry->key));
+            if (length > 1 && mid_carries_sid(key_mid(entry->key))) payload[1] = static_cast<uint8_t>(key_sid(entry->key));
             std::string lines[2];
             for (int garbage = 0; garbage < 2; ++garbage) {
                 MessageRecord record;
-                size_t bound = spec->record_length > 256 ? spec->record_length : 256;
+                size_t bound = entry->record_length > 256 ? entry->record_length : 256;
                 std::memset(record.bytes, 0, sizeof record.bytes);
                 if (garbage) std::memset(record.bytes + bound, 0xA5, sizeof record.bytes - bound);
                 MessageKey key = 0;
@@ -213,7 +213,7 @@ TEST(FormatLine, LinesNeverPrintBytesBeyondTheLayoutsImage) {
                 if (format_dump_line(key, record.bytes, record_length, text, &capacity) == kStatusOk)
                     lines[garbage].assign(text, capacity);
             }
-            ASSERT_EQ(lines[0], lines[1]) << spec->record_name << " length " << length;
+            ASSERT_EQ(lines[0], lines[1]) << entry->record_name << " length " << length;
             lines_compared += !lines[0].empty();
         }
     }

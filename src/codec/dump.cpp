@@ -76,7 +76,7 @@ uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record
             uint32_t status = entry->line.custom(record, record_length, line, sizeof line);
             if (status != kStatusOk) return status;
         } else {
-            build_table_line(entry->line, record, line);
+            build_catalogue_line(entry->line, record, line);
         }
         length = std::strlen(line);
     } else {

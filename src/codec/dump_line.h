@@ -82,6 +82,11 @@ size_t format_piece(char* out, size_t size, const char* format, std::initializer
 // Builds the line from its head and parts into `line` (kDumpLineSize bytes).
 void build_table_line(const DumpLine& entry, const uint8_t* record, char* line);
 
+// The same for a line of the catalogue: the line and everything it refers to must keep
+// their contents at their addresses for the whole run (constant data), so that the line
+// is read once into a single run of steps and kept by its address.
+void build_catalogue_line(const DumpLine& entry, const uint8_t* record, char* line);
+
 // Appends a piece's text to the line of `line_length` characters within kDumpLineSize,
 // as append_text does; returns the new length.
 size_t append_piece(char* line, size_t line_length, const char* piece, size_t piece_length);

@@ -205,6 +205,7 @@ enum class Op : uint8_t {
     SignedU8, SignedU16, SignedI8, SignedI16, Signed32,            // %d
     HexU8, Hex32,                                                  // %x %X %0Nx of a byte or a word
     ScientificF64, ScientificF32,
+    Converted,  // in a line's plan only: loaded by load_value from the step's own argument
 };
 
 struct Step {
@@ -218,6 +219,7 @@ struct Step {
     uint8_t precision;
     Op op;                   // valid for an argument whose signature matches
     uint32_t signature;
+    LineArg arg;             // Op::Converted: the argument, its offset resolved
 };
 
 // The parts of an argument that an Op depends on.
@@ -348,7 +350,7 @@ bool compile_format(const char* format, std::initializer_list<LineArg> args, Com
         if (used == kStepPool) return nullptr;
         Step& s = step_pool[used++];
         s = Step{{}, static_cast<uint16_t>(literal - format), static_cast<uint16_t>(literal_end - literal), 0, 0,
-                 conversion, 0, 0, Op::General, 0};
+                 conversion, 0, 0, Op::General, 0, {}};
         if (s.literal_length <= sizeof s.literal) std::memcpy(s.literal, literal, s.literal_length);
         return &s;
     };
@@ -565,7 +567,7 @@ void run_steps(BoundedText& t, const char* format, const CompiledFormat& compile
                         break;
                     case Op::ScientificF64: at = put_scientific(at, load_f64(field), step->precision); break;
                     case Op::ScientificF32: at = put_scientific(at, load_f32(field), step->precision); break;
-                    case Op::General: case Op::Literal: break;
+                    case Op::General: case Op::Literal: case Op::Converted: break;
                 }
                 commit(begin, at);
                 continue;
@@ -657,6 +659,27 @@ void run_steps(BoundedText& t, const char* format, const CompiledFormat& compile
         case Op::Hex32: return put_hex_digits(at, load_u32(field), step.width, step.conversion == Conversion::HexUpper);
         case Op::ScientificF64: return put_scientific(at, load_f64(field), step.precision);
         case Op::ScientificF32: return put_scientific(at, load_f32(field), step.precision);
+        case Op::Converted: {
+            // as run_steps prints a loaded value of these conversions
+            Value v = load_value(step.arg, field);
+            switch (step.conversion) {
+                case Conversion::Signed: {
+                    int32_t x = static_cast<int32_t>(v.integer);
+                    return step.width ? put_padded(at, x < 0 ? 0u - static_cast<uint32_t>(x) : x, x < 0, step.width)
+                                      : put_decimal(at, x);
+                }
+                case Conversion::Unsigned: {
+                    uint32_t x = static_cast<uint32_t>(v.integer);
+                    return step.width ? put_padded(at, x, false, step.width) : put_decimal(at, x);
+                }
+                case Conversion::Hex: case Conversion::HexUpper:
+                    return put_hex_digits(at, static_cast<uint32_t>(v.integer), step.width,
+                                          step.conversion == Conversion::HexUpper);
+                case Conversion::Scientific: return put_scientific(at, v.real, step.precision);
+                case Conversion::Fixed: return put_fixed(at, v.real, step.precision);
+                default: return at;
+            }
+        }
         case Op::General: case Op::Literal: break;
     }
     return at;
@@ -675,10 +698,8 @@ bool arguments_match(const CompiledFormat& compiled, std::initializer_list<LineA
 // The steps of a bound format whose arguments match, where the caller has made sure of
 // room as for run_steps<false>: every step is a short literal and an Op, nothing else
 // is looked at. Returns the end of the text.
-char* run_bound_steps(char* at, const CompiledFormat& compiled, const uint8_t* record, uint32_t base,
+char* run_bound_steps(char* at, const Step* first, const Step* last, const uint8_t* record, uint32_t base,
                       uint32_t repeat, uint32_t stride) {
-    const Step* const first = step_pool + compiled.first_step;
-    const Step* const last = first + compiled.step_count;
     for (uint32_t k = 0; k < repeat; ++k, base += stride) {
         for (const Step* step = first; step != last; ++step) {
             std::memcpy(at, step->literal, sizeof step->literal);
@@ -695,7 +716,8 @@ void run_unchecked(BoundedText& t, const char* format, const CompiledFormat& com
                    uint32_t repeat = 1, uint32_t stride = 0) {
     if (arguments_match(compiled, args)) {
         char* start = t.out + t.length;
-        t.length += run_bound_steps(start, compiled, record, base, repeat, stride) - start;
+        const Step* first = step_pool + compiled.first_step;
+        t.length += run_bound_steps(start, first, first + compiled.step_count, record, base, repeat, stride) - start;
         return;
     }
     run_steps<false>(t, format, compiled, args, record, base, repeat, stride);
@@ -777,4 +799,134 @@ void build_table_line(const DumpLine& line_table, const uint8_t* record, char* l
             for (const LinePiece& p : block.pieces)
                 length = append_repeated(line, length, p, record, b * block.stride, p.repeat, p.stride);
     }
+}
+
+namespace {
+
+// A catalogue line read once into one run of steps: the head and every repetition of
+// every piece laid out in order, each field's offset in the record resolved. Only for
+// lines that can never reach a bound (every piece bound to its arguments and shorter
+// than the piece buffer, the whole line shorter than the line buffer), so the run
+// prints exactly what the pieces printed one by one would.
+struct LinePlan {
+    const DumpLine* line;  // nullptr: free slot
+    bool planned;          // false: printed piece by piece
+    uint32_t first_step;
+    uint32_t step_count;
+};
+
+constexpr size_t kLinePlanSlots = 1024;  // a power of two, well above the catalogue's lines
+constexpr size_t kLineStepPool = 32768;
+LinePlan line_plans[kLinePlanSlots];
+Step line_step_pool[kLineStepPool];
+size_t line_steps_used = 0;
+size_t line_plans_used = 0;
+
+// True when a step prints its argument the same way from a plan: by its bound Op, or
+// through load_value for a conversion that needs no more than the loaded value.
+bool plannable_step(const Step& s, const LineArg& a) {
+    if (s.op > Op::Literal && signature_of(a) == s.signature) return true;
+    bool floating = a.type == WireType::F32 || a.type == WireType::F64 || a.type == WireType::F64BE ||
+                    a.transform == ArgTransform::Scale || a.transform == ArgTransform::ScaleFloat ||
+                    a.transform == ArgTransform::DivideFloat;
+    if (a.type == WireType::TEXT) return false;
+    switch (s.conversion) {
+        case Conversion::Signed: case Conversion::Unsigned: case Conversion::Hex: case Conversion::HexUpper:
+            return !floating;
+        case Conversion::Scientific: case Conversion::Fixed:
+            return floating;
+        default:
+            return false;
+    }
+}
+
+// The compiled format of a piece when its steps can be laid out in a plan.
+const CompiledFormat* plannable(const char* format, std::initializer_list<LineArg> args) {
+    if (!format) return nullptr;
+    const CompiledFormat* compiled = compiled_format(format, args);
+    if (!compiled || compiled->max_length >= kUnbounded) return nullptr;
+    const LineArg* arg = args.begin();
+    for (size_t i = 0; i < compiled->step_count; ++i) {
+        const Step& s = step_pool[compiled->first_step + i];
+        if (s.literal_length > sizeof s.literal) return nullptr;
+        if (s.conversion == Conversion::None) continue;
+        if (arg == args.end() || !plannable_step(s, *arg++)) return nullptr;
+    }
+    return arg == args.end() ? compiled : nullptr;
+}
+
+bool plan_line(const DumpLine& line, LinePlan& plan) {
+    size_t used = line_steps_used;
+    size_t length = 0;  // the longest text so far
+    auto add = [&](const CompiledFormat& compiled, std::initializer_list<LineArg> args, uint32_t base) {
+        length += compiled.max_length;
+        if (length + kStepSlack + 1 > kDumpLineSize || used + compiled.step_count > kLineStepPool) return false;
+        const LineArg* arg = args.begin();
+        for (size_t i = 0; i < compiled.step_count; ++i) {
+            Step s = step_pool[compiled.first_step + i];
+            if (s.conversion != Conversion::None) {
+                const LineArg& a = *arg++;
+                uint32_t offset = base + a.image_offset;
+                if (offset > 0xFFFF) return false;
+                if (!(s.op > Op::Literal && signature_of(a) == s.signature)) {
+                    s.op = Op::Converted;
+                    s.arg = a;
+                }
+                s.signature = (signature_of(a) & ~0xFFFFu) | offset;
+            }
+            line_step_pool[used++] = s;
+        }
+        return true;
+    };
+    const CompiledFormat* head = plannable(line.head.format, line.head.args);
+    if (!head || !add(*head, line.head.args, 0)) return false;
+    for (const LineBlock& block : line.parts) {
+        for (const LinePiece& p : block.pieces) {
+            const CompiledFormat* compiled = plannable(p.format, p.args);
+            if (!compiled || compiled->max_length >= kDumpPieceSize) return false;
+        }
+        // A block of one piece repeats the piece by the block's count and stride alone.
+        bool single = block.pieces.size() == 1 && block.pieces.begin()->repeat == 1;
+        for (uint32_t b = 0; b < block.repeat; ++b)
+            for (const LinePiece& p : block.pieces) {
+                const CompiledFormat& compiled = *plannable(p.format, p.args);
+                uint32_t repeat = single ? 1 : p.repeat;
+                for (uint32_t k = 0; k < repeat; ++k)
+                    if (!add(compiled, p.args, b * block.stride + k * p.stride)) return false;
+            }
+    }
+    plan.first_step = static_cast<uint32_t>(line_steps_used);
+    plan.step_count = static_cast<uint32_t>(used - line_steps_used);
+    line_steps_used = used;
+    return true;
+}
+
+const LinePlan& line_plan(const DumpLine& line) {
+    static const LinePlan unplanned{nullptr, false, 0, 0};
+    uint64_t hash = reinterpret_cast<uintptr_t>(&line) * 0x9E3779B97F4A7C15ull;
+    size_t index = static_cast<size_t>(hash >> 54) & (kLinePlanSlots - 1);
+    for (size_t probe = 0; probe < kLinePlanSlots; ++probe, index = (index + 1) & (kLinePlanSlots - 1)) {
+        LinePlan& plan = line_plans[index];
+        if (plan.line == &line) return plan;
+        if (plan.line == nullptr) {
+            if (line_plans_used >= kLinePlanSlots / 2) return unplanned;
+            ++line_plans_used;
+            plan.line = &line;
+            plan.planned = plan_line(line, plan);
+            return plan;
+        }
+    }
+    return unplanned;
+}
+
+}  // namespace
+
+void build_catalogue_line(const DumpLine& line_table, const uint8_t* record, char* line) {
+    const LinePlan& plan = line_plan(line_table);
+    if (!plan.planned) {
+        build_table_line(line_table, record, line);
+        return;
+    }
+    const Step* first = line_step_pool + plan.first_step;
+    *run_bound_steps(line, first, first + plan.step_count, record, 0, 1, 0) = '\0';
 }

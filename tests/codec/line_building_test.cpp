@@ -219,3 +219,25 @@ TEST(FormatLine, LinesNeverPrintBytesBeyondTheLayoutsImage) {
     }
     EXPECT_GT(lines_compared, 200);
 }
+
+// A catalogue line is read once into a single run of steps where it can never reach a
+// buffer's end; whether run that way or piece by piece, it must print what the pieces
+// printed one by one print, whatever the record holds.
+TEST(FormatLine, CatalogueLinesReadIntoOneRunPrintAsTheirPieces) {
+    std::mt19937_64 random(4096);
+    MessageRecord record;
+    int lines_compared = 0;
+    auto compare = [&](const DumpLine& line, const char* name) {
+        for (int i = 0; i < 20; ++i) {
+            fill_random(record, random);
+            char built[kDumpLineSize];
+            build_catalogue_line(line, record.bytes, built);
+            ASSERT_EQ(std::string(built), model_line(line, record.bytes)) << name;
+        }
+        ++lines_compared;
+    };
+    for (const MessageSpec* entry : catalogue_all())
+        if (entry->line.kind == LineKind::Own && !entry->line.custom) compare(entry->line, entry->record_name);
+    for (const DumpLine& line : kLongLines) compare(line, line.head.format);
+    EXPECT_GT(lines_compared, 20);
+}

@@ -1,3 +1,4 @@
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -220,6 +221,7 @@ struct Step {
     Op op;                   // valid for an argument whose signature matches
     uint32_t signature;
     LineArg arg;             // Op::Converted: the argument, its offset resolved
+    uint16_t field_offset;   // in a line's plan: the field's offset in the record
 };
 
 // The parts of an argument that an Op depends on.
@@ -350,7 +352,7 @@ bool compile_format(const char* format, std::initializer_list<LineArg> args, Com
         if (used == kStepPool) return nullptr;
         Step& s = step_pool[used++];
         s = Step{{}, static_cast<uint16_t>(literal - format), static_cast<uint16_t>(literal_end - literal), 0, 0,
-                 conversion, 0, 0, Op::General, 0, {}};
+                 conversion, 0, 0, Op::General, 0, {}, 0};
         if (s.literal_length <= sizeof s.literal) std::memcpy(s.literal, literal, s.literal_length);
         return &s;
     };
@@ -642,15 +644,37 @@ void run_steps(BoundedText& t, const char* format, const CompiledFormat& compile
     t.length = length;
 }
 
+// The text of every byte value in its first three characters, its length in the fourth.
+constexpr auto kByteText = [] {
+    struct { uint32_t v[256]; } t{};
+    for (uint32_t b = 0; b < 256; ++b) {
+        uint32_t length = b < 10 ? 1 : b < 100 ? 2 : 3;
+        uint32_t text = 0;
+        for (uint32_t i = 0, rest = b; i < length; ++i, rest /= 10)
+            text |= ('0' + rest % 10) << (8 * (length - 1 - i));
+        t.v[b] = text | length << 24;
+    }
+    return t;
+}();
+static_assert(std::endian::native == std::endian::little, "kByteText is stored as little-endian words");
+
+// Writes a byte value in decimal; writes four characters, of which the first one to
+// three are the number (a step always has room for more).
+[[gnu::always_inline]] inline char* put_byte_decimal(char* at, uint8_t v) {
+    uint32_t text = kByteText.v[v];
+    std::memcpy(at, &text, 4);
+    return at + (text >> 24);
+}
+
 // Prints one field by its Op.
 [[gnu::always_inline]] inline char* put_field(char* at, const Step& step, const uint8_t* field) {
     switch (step.op) {
-        case Op::UnsignedU8: return put_decimal(at, uint32_t{*field});
+        case Op::UnsignedU8: return put_byte_decimal(at, *field);
         case Op::UnsignedU16: return put_decimal(at, uint32_t{load_u16(field)});
         case Op::UnsignedI8: return put_decimal(at, static_cast<uint32_t>(int32_t{static_cast<int8_t>(*field)}));
         case Op::UnsignedI16: return put_decimal(at, static_cast<uint32_t>(int32_t{load_i16(field)}));
         case Op::Unsigned32: return put_decimal(at, load_u32(field));
-        case Op::SignedU8: return put_decimal(at, int32_t{*field});
+        case Op::SignedU8: return put_byte_decimal(at, *field);
         case Op::SignedU16: return put_decimal(at, int32_t{load_u16(field)});
         case Op::SignedI8: return put_decimal(at, int32_t{static_cast<int8_t>(*field)});
         case Op::SignedI16: return put_decimal(at, int32_t{load_i16(field)});
@@ -873,6 +897,7 @@ bool plan_line(const DumpLine& line, LinePlan& plan) {
                     s.arg = a;
                 }
                 s.signature = (signature_of(a) & ~0xFFFFu) | offset;
+                s.field_offset = static_cast<uint16_t>(offset);
             }
             line_step_pool[used++] = s;
         }
@@ -927,6 +952,12 @@ void build_catalogue_line(const DumpLine& line_table, const uint8_t* record, cha
         build_table_line(line_table, record, line);
         return;
     }
-    const Step* first = line_step_pool + plan.first_step;
-    *run_bound_steps(line, first, first + plan.step_count, record, 0, 1, 0) = '\0';
+    char* at = line;
+    const Step* const last = line_step_pool + plan.first_step + plan.step_count;
+    for (const Step* step = line_step_pool + plan.first_step; step != last; ++step) {
+        std::memcpy(at, step->literal, sizeof step->literal);
+        at += step->literal_length;
+        at = put_field(at, *step, record + step->field_offset);
+    }
+    *at = '\0';
 }

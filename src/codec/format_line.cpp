@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "codec/dump_line.h"
 #include "codec/number_format.h"
@@ -220,9 +221,14 @@ struct Step {
     uint8_t precision;
     Op op;                   // valid for an argument whose signature matches
     uint32_t signature;
-    LineArg arg;             // Op::Converted: the argument, its offset resolved
     uint16_t field_offset;   // in a line's plan: the field's offset in the record
+    // Op::Converted: how the argument is loaded (plain members, so that the pools stay
+    // zero-initialised storage that costs no memory until used)
+    WireType arg_type;
+    ArgTransform arg_transform;
+    double arg_factor;
 };
+static_assert(std::is_trivially_default_constructible_v<Step>);
 
 // The parts of an argument that an Op depends on.
 inline uint32_t signature_of(const LineArg& a) {
@@ -352,7 +358,7 @@ bool compile_format(const char* format, std::initializer_list<LineArg> args, Com
         if (used == kStepPool) return nullptr;
         Step& s = step_pool[used++];
         s = Step{{}, static_cast<uint16_t>(literal - format), static_cast<uint16_t>(literal_end - literal), 0, 0,
-                 conversion, 0, 0, Op::General, 0, {}, 0};
+                 conversion, 0, 0, Op::General, 0, 0, WireType::U8, ArgTransform::None, 0};
         if (s.literal_length <= sizeof s.literal) std::memcpy(s.literal, literal, s.literal_length);
         return &s;
     };
@@ -685,7 +691,7 @@ static_assert(std::endian::native == std::endian::little, "kByteText is stored a
         case Op::ScientificF32: return put_scientific(at, load_f32(field), step.precision);
         case Op::Converted: {
             // as run_steps prints a loaded value of these conversions
-            Value v = load_value(step.arg, field);
+            Value v = load_value(LineArg{0, step.arg_type, step.arg_transform, step.arg_factor}, field);
             switch (step.conversion) {
                 case Conversion::Signed: {
                     int32_t x = static_cast<int32_t>(v.integer);
@@ -894,7 +900,9 @@ bool plan_line(const DumpLine& line, LinePlan& plan) {
                 if (offset > 0xFFFF) return false;
                 if (!(s.op > Op::Literal && signature_of(a) == s.signature)) {
                     s.op = Op::Converted;
-                    s.arg = a;
+                    s.arg_type = a.type;
+                    s.arg_transform = a.transform;
+                    s.arg_factor = a.factor;
                 }
                 s.signature = (signature_of(a) & ~0xFFFFu) | offset;
                 s.field_offset = static_cast<uint16_t>(offset);

@@ -84,6 +84,15 @@ double read_receiver_double(const uint8_t* p, uint32_t options) {
     }
 }
 
+// Copies n bytes, 8 <= n <= 16, as the first and the last eight.
+inline void copy_8_to_16(uint8_t* to, const uint8_t* from, uint32_t n) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+}
+
 }  // namespace
 
 void read_fields(std::initializer_list<FieldSpec> fields, const uint8_t* payload, uint8_t* record,
@@ -112,6 +121,12 @@ void read_fields(std::initializer_list<FieldSpec> fields, const uint8_t* payload
         }
         uint32_t step = f.type == WireType::TEXT ? f.width : storage_size(f.type);
         if (f.width == 1 && step == 1) {  // arrays of bytes are copied as they are
+            if (f.count >= 8 && f.count <= 16) {
+                // two overlapping words per block, in place of a call per block
+                for (uint32_t b = 0; b < f.blocks; ++b)
+                    copy_8_to_16(image + b * f.block_image_stride, wire + b * f.block_wire_stride, f.count);
+                continue;
+            }
             for (uint32_t b = 0; b < f.blocks; ++b)
                 std::memcpy(image + b * f.block_image_stride, wire + b * f.block_wire_stride, f.count);
             continue;

@@ -93,12 +93,40 @@ inline void copy_8_to_16(uint8_t* to, const uint8_t* from, uint32_t n) {
     std::memcpy(to + n - 8, &tail, 8);
 }
 
+// A row of an array, of blocks, or of a width other than its record member's: kept
+// out of the loop over the rows so that the common rows need few registers.
+[[gnu::noinline]] void read_other_row(const FieldSpec& f, const uint8_t* wire, uint8_t* image, uint32_t options) {
+    if (f.blocks == 1 && f.count == 1) {
+        store_value(f, wire, image, options);
+        return;
+    }
+    uint32_t step = f.type == WireType::TEXT ? f.width : storage_size(f.type);
+    if (f.width == 1 && step == 1) {  // arrays of bytes are copied as they are
+        if (f.count >= 8 && f.count <= 16) {
+            // two overlapping words per block, in place of a call per block
+            for (uint32_t b = 0; b < f.blocks; ++b)
+                copy_8_to_16(image + b * f.block_image_stride, wire + b * f.block_wire_stride, f.count);
+            return;
+        }
+        for (uint32_t b = 0; b < f.blocks; ++b)
+            std::memcpy(image + b * f.block_image_stride, wire + b * f.block_wire_stride, f.count);
+        return;
+    }
+    for (uint32_t b = 0; b < f.blocks; ++b) {
+        const uint8_t* block_wire = wire + b * f.block_wire_stride;
+        uint8_t* block_image = image + b * f.block_image_stride;
+        for (uint32_t k = 0; k < f.count; ++k)
+            store_value(f, block_wire + k * f.width, block_image + k * step, options);
+    }
+}
+
 }  // namespace
 
 void read_fields(std::initializer_list<FieldSpec> fields, const uint8_t* payload, uint8_t* record,
                  uint32_t options, uint32_t base) {
+    const uint8_t* const wire_base = payload + base;
     for (const FieldSpec& f : fields) {
-        const uint8_t* wire = payload + base + f.wire_offset;
+        const uint8_t* wire = wire_base + f.wire_offset;
         uint8_t* image = record + f.image_offset;
         if (f.blocks == 1 && f.count == 1) {  // most rows: one value, mostly of its full width
             switch (f.type) {
@@ -113,29 +141,15 @@ void read_fields(std::initializer_list<FieldSpec> fields, const uint8_t* payload
                     if (f.width != 4) break;
                     store32(image, wire);
                     continue;
+                case WireType::F64: {
+                    double d = read_receiver_double(wire, options);
+                    std::memcpy(image, &d, 8);
+                    continue;
+                }
                 default:
                     break;
             }
-            store_value(f, wire, image, options);
-            continue;
         }
-        uint32_t step = f.type == WireType::TEXT ? f.width : storage_size(f.type);
-        if (f.width == 1 && step == 1) {  // arrays of bytes are copied as they are
-            if (f.count >= 8 && f.count <= 16) {
-                // two overlapping words per block, in place of a call per block
-                for (uint32_t b = 0; b < f.blocks; ++b)
-                    copy_8_to_16(image + b * f.block_image_stride, wire + b * f.block_wire_stride, f.count);
-                continue;
-            }
-            for (uint32_t b = 0; b < f.blocks; ++b)
-                std::memcpy(image + b * f.block_image_stride, wire + b * f.block_wire_stride, f.count);
-            continue;
-        }
-        for (uint32_t b = 0; b < f.blocks; ++b) {
-            const uint8_t* block_wire = wire + b * f.block_wire_stride;
-            uint8_t* block_image = image + b * f.block_image_stride;
-            for (uint32_t k = 0; k < f.count; ++k)
-                store_value(f, block_wire + k * f.width, block_image + k * step, options);
-        }
+        read_other_row(f, wire, image, options);
     }
 }

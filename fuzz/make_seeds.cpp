@@ -39,7 +39,9 @@ Bytes payload_of(MessageKey key, uint32_t length) {
     return p;
 }
 
-void append(Bytes& to, const Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
+void append(Bytes& to, const Bytes& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
 
 void catalogue_seeds() {
     for (const MessageSpec* entry : catalogue_all()) {

@@ -36,7 +36,7 @@ void run_kind(const uint8_t* data, size_t size, OutputType type, uint32_t gsw230
             read_packets(context);
             stop_output_kind(context);
         }
-        context->input_fd = -1;  // closed below
+        context->input_fd = -1;        // closed below
         run_context_release(context);  // closes the sink
     } else {
         std::fclose(sink);
@@ -47,8 +47,8 @@ void run_kind(const uint8_t* data, size_t size, OutputType type, uint32_t gsw230
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    for (OutputType type : {OutputType::dump, OutputType::nmea, OutputType::rinex, OutputType::rinex_nav,
-                            OutputType::rtcm})
+    for (OutputType type :
+         {OutputType::dump, OutputType::nmea, OutputType::rinex, OutputType::rinex_nav, OutputType::rtcm})
         for (uint32_t gsw230 : {0u, 1u}) run_kind(data, size, type, gsw230);
     return 0;
 }

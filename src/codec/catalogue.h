@@ -11,8 +11,8 @@
 struct MessageSpec {
     MessageKey key;
     const char* record_name;
-    uint16_t record_length;       // bytes of the record's image
-    uint16_t length;              // exact payload length, MID (and SID) included
+    uint16_t record_length;  // bytes of the record's image
+    uint16_t length;         // exact payload length, MID (and SID) included
     std::initializer_list<FieldSpec> fields;
     DumpLine line;
     CustomDecodeFn decode = nullptr;  // for counted or variable parts; else the fixed rule
@@ -25,15 +25,15 @@ const MessageSpec* catalogue_find(MessageKey key);
 std::span<const MessageSpec* const> catalogue_all();
 
 // The message groups; each is defined in its own messages_*.cpp file.
-std::span<const MessageSpec* const> navigation_messages();   // MIDs 2, 4, 7, 8, 28, 41
-std::span<const MessageSpec* const> status_messages();       // MIDs 5 to 20
-std::span<const MessageSpec* const> navlib_messages();       // MIDs 27 to 31
-std::span<const MessageSpec* const> text_messages();         // MIDs 10, 255
+std::span<const MessageSpec* const> navigation_messages();  // MIDs 2, 4, 7, 8, 28, 41
+std::span<const MessageSpec* const> status_messages();      // MIDs 5 to 20
+std::span<const MessageSpec* const> navlib_messages();      // MIDs 27 to 31
+std::span<const MessageSpec* const> text_messages();        // MIDs 10, 255
 std::span<const MessageSpec* const> extended_43_50_messages();
 std::span<const MessageSpec* const> extended_51_77_messages();
-std::span<const MessageSpec* const> extended_line_messages(); // MIDs 161 to 234 with lines
-std::span<const MessageSpec* const> extended_raw_messages();  // MIDs 161 to 232 without lines
-std::span<const MessageSpec* const> host_messages();          // MIDs 128 to 170
+std::span<const MessageSpec* const> extended_line_messages();  // MIDs 161 to 234 with lines
+std::span<const MessageSpec* const> extended_raw_messages();   // MIDs 161 to 232 without lines
+std::span<const MessageSpec* const> host_messages();           // MIDs 128 to 170
 
 // Compile-time checks of an entry: rows in wire order without overlap, inside the record;
 // the line's formats fit its fields. (A function address cannot be compared in a
@@ -56,6 +56,10 @@ consteval bool spec_rows_are_consistent(const MessageSpec& entry, bool fixed_len
 }
 
 // A fixed-length entry: the rows also end exactly at the message's length.
-consteval bool spec_is_consistent(const MessageSpec& entry) { return spec_rows_are_consistent(entry, true); }
+consteval bool spec_is_consistent(const MessageSpec& entry) {
+    return spec_rows_are_consistent(entry, true);
+}
 // An entry with its own decoder for counted or variable parts.
-consteval bool variable_spec_is_consistent(const MessageSpec& entry) { return spec_rows_are_consistent(entry, false); }
+consteval bool variable_spec_is_consistent(const MessageSpec& entry) {
+    return spec_rows_are_consistent(entry, false);
+}

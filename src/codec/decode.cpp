@@ -7,7 +7,9 @@
 namespace {
 
 // MIDs 180 to 199 and 228 (and 225 with SID 0) carry no layout: their bytes are copied.
-bool is_raw_copy_mid(uint32_t mid) { return (mid >= 180 && mid <= 199) || mid == 228; }
+bool is_raw_copy_mid(uint32_t mid) {
+    return (mid >= 180 && mid <= 199) || mid == 228;
+}
 
 uint32_t decode_fixed(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                       int32_t* record_length, uint32_t options) {
@@ -46,8 +48,9 @@ uint32_t decode_message(const uint8_t* payload, uint32_t length, MessageKey* key
         return kStatusNoLayout;
     }
 
-    uint32_t status = entry->decode ? entry->decode(*entry, payload, length, record->bytes, record_length, word)
-                                   : decode_fixed(*entry, payload, length, record->bytes, record_length, word);
+    uint32_t status = entry->decode
+                          ? entry->decode(*entry, payload, length, record->bytes, record_length, word)
+                          : decode_fixed(*entry, payload, length, record->bytes, record_length, word);
     if (status == kStatusBytesLeftOver) {
         *key = 0;
         *record_length = 0;

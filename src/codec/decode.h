@@ -10,5 +10,5 @@
 // double fields of MIDs 28, 30 and 31.
 inline constexpr uint32_t kAlternateDoubleOrder = 0xA0000000u;
 
-uint32_t decode_message(const uint8_t* payload, uint32_t length, MessageKey* key,
-                        MessageRecord* record, int32_t* record_length, const uint32_t* options);
+uint32_t decode_message(const uint8_t* payload, uint32_t length, MessageKey* key, MessageRecord* record,
+                        int32_t* record_length, const uint32_t* options);

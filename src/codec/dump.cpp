@@ -23,7 +23,10 @@ uint32_t build_raw_bytes_line(MessageKey key, const uint8_t* record, int32_t rec
     char* end = line + kDumpLineSize - 1;
     char* p = std::to_chars(line, end, key_mid(key)).ptr;
     auto put_byte = [&](uint32_t b) {
-        if (end - p < 3) { p = end; return; }
+        if (end - p < 3) {
+            p = end;
+            return;
+        }
         *p++ = ',';
         *p++ = hex[b >> 4];
         *p++ = hex[b & 15];
@@ -107,7 +110,8 @@ int32_t dump_handle_packet(const Packet* packet, FILE* output, void*) {
     // much (and never less than a small margin) needs clearing.
     std::memset(record.bytes, 0, record_image_bound(packet->payload, packet->length));
     int32_t record_length = 0;
-    uint32_t status = decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
+    uint32_t status =
+        decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
     if (status != kStatusOk) return static_cast<int32_t>(status);
 
     char text[kDumpOutputSize];

@@ -13,5 +13,5 @@ int32_t dump_handle_packet(const Packet* packet, FILE* output, void* context);
 
 // Formats the line of one decoded record into `output`; `capacity` is in/out
 // (in: the buffer's size; out: the length of the text written).
-uint32_t format_dump_line(MessageKey key, const void* record, int32_t record_length,
-                          char* output, uint32_t* capacity);
+uint32_t format_dump_line(MessageKey key, const void* record, int32_t record_length, char* output,
+                          uint32_t* capacity);

@@ -22,18 +22,30 @@ struct LineArg {
     double factor = 0;
 };
 
-#define ARG(R, f) LineArg{static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>()}
-#define ARG_SCALED(R, f, k) \
-    LineArg{static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), ArgTransform::Scale, k}
-#define ARG_SCALED_FLOAT(R, f, k)                                                               \
-    LineArg{static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
-            ArgTransform::ScaleFloat, k}
-#define ARG_SCALED_TRUNCATED(R, f, k)                                                           \
-    LineArg{static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
-            ArgTransform::ScaleTruncate, k}
-#define ARG_DIVIDED_FLOAT(R, f, k)                                                              \
-    LineArg{static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
-            ArgTransform::DivideFloat, k}
+#define ARG(R, f)                                                                         \
+    LineArg {                                                                             \
+        static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>() \
+    }
+#define ARG_SCALED(R, f, k)                                                                \
+    LineArg {                                                                              \
+        static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
+            ArgTransform::Scale, k                                                         \
+    }
+#define ARG_SCALED_FLOAT(R, f, k)                                                          \
+    LineArg {                                                                              \
+        static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
+            ArgTransform::ScaleFloat, k                                                    \
+    }
+#define ARG_SCALED_TRUNCATED(R, f, k)                                                      \
+    LineArg {                                                                              \
+        static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
+            ArgTransform::ScaleTruncate, k                                                 \
+    }
+#define ARG_DIVIDED_FLOAT(R, f, k)                                                         \
+    LineArg {                                                                              \
+        static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
+            ArgTransform::DivideFloat, k                                                   \
+    }
 
 // One format and its arguments, printed `repeat` times, the fields `stride` bytes further
 // into the record each time.
@@ -52,9 +64,9 @@ struct LineBlock {
 };
 
 enum class LineKind : uint8_t {
-    Own,               // the message's own line
-    RawBytes,          // the MID, then each byte of the record's image
-    RawBytesWithSid,   // the MID and the SID, then each byte of the image
+    Own,              // the message's own line
+    RawBytes,         // the MID, then each byte of the record's image
+    RawBytesWithSid,  // the MID and the SID, then each byte of the image
 };
 
 // Writes a message's whole line into `line` (size bytes, NUL-terminated), for lines that
@@ -64,8 +76,8 @@ using CustomLineFn = uint32_t (*)(const uint8_t* record, int32_t record_length, 
 
 struct DumpLine {
     LineKind kind = LineKind::RawBytes;
-    LinePiece head = {nullptr, {}};              // first format, bounded by the line buffer
-    std::initializer_list<LineBlock> parts = {}; // each piece bounded by the piece buffer
+    LinePiece head = {nullptr, {}};               // first format, bounded by the line buffer
+    std::initializer_list<LineBlock> parts = {};  // each piece bounded by the piece buffer
     CustomLineFn custom = nullptr;
 };
 
@@ -100,24 +112,38 @@ consteval bool format_matches(const char* format, std::initializer_list<LineArg>
         if (*p == '%') continue;
         while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0') ++p;
         while (*p >= '0' && *p <= '9') ++p;
-        if (*p == '.') { ++p; while (*p >= '0' && *p <= '9') ++p; }
+        if (*p == '.') {
+            ++p;
+            while (*p >= '0' && *p <= '9') ++p;
+        }
         while (*p == 'l' || *p == 'h') ++p;
         if (arg == args.end()) return false;
         bool floating = is_float_type(arg->type) || arg->transform == ArgTransform::Scale ||
-                        arg->transform == ArgTransform::ScaleFloat || arg->transform == ArgTransform::DivideFloat;
+                        arg->transform == ArgTransform::ScaleFloat ||
+                        arg->transform == ArgTransform::DivideFloat;
         bool text = arg->type == WireType::TEXT;
         switch (*p) {
-            case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
-                if (floating || text) return false;
-                break;
-            case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-                if (!floating) return false;
-                break;
-            case 's':
-                if (!text) return false;
-                break;
-            default:
-                return false;
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o':
+        case 'c':
+            if (floating || text) return false;
+            break;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+            if (!floating) return false;
+            break;
+        case 's':
+            if (!text) return false;
+            break;
+        default: return false;
         }
         ++arg;
     }

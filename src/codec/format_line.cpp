@@ -40,29 +40,66 @@ struct Value {
 Value load_value(const LineArg& arg, const uint8_t* field) {
     Value v{false, 0, 0, nullptr};
     switch (arg.type) {
-        case WireType::U8: v.integer = *field; break;
-        case WireType::I8: v.integer = static_cast<int8_t>(*field); break;
-        case WireType::U16: { uint16_t x; std::memcpy(&x, field, 2); v.integer = x; break; }
-        case WireType::I16: { int16_t x; std::memcpy(&x, field, 2); v.integer = x; break; }
-        case WireType::U32: { uint32_t x; std::memcpy(&x, field, 4); v.integer = x; break; }
-        case WireType::I32: { int32_t x; std::memcpy(&x, field, 4); v.integer = x; break; }
-        case WireType::F32: { float x; std::memcpy(&x, field, 4); v.floating = true; v.real = x; break; }
-        case WireType::F64: case WireType::F64BE: { std::memcpy(&v.real, field, 8); v.floating = true; break; }
-        case WireType::TEXT: v.text = reinterpret_cast<const char*>(field); return v;
+    case WireType::U8: v.integer = *field; break;
+    case WireType::I8: v.integer = static_cast<int8_t>(*field); break;
+    case WireType::U16: {
+        uint16_t x;
+        std::memcpy(&x, field, 2);
+        v.integer = x;
+        break;
+    }
+    case WireType::I16: {
+        int16_t x;
+        std::memcpy(&x, field, 2);
+        v.integer = x;
+        break;
+    }
+    case WireType::U32: {
+        uint32_t x;
+        std::memcpy(&x, field, 4);
+        v.integer = x;
+        break;
+    }
+    case WireType::I32: {
+        int32_t x;
+        std::memcpy(&x, field, 4);
+        v.integer = x;
+        break;
+    }
+    case WireType::F32: {
+        float x;
+        std::memcpy(&x, field, 4);
+        v.floating = true;
+        v.real = x;
+        break;
+    }
+    case WireType::F64:
+    case WireType::F64BE: {
+        std::memcpy(&v.real, field, 8);
+        v.floating = true;
+        break;
+    }
+    case WireType::TEXT: v.text = reinterpret_cast<const char*>(field); return v;
     }
     double x = v.floating ? v.real : static_cast<double>(v.integer);
     switch (arg.transform) {
-        case ArgTransform::None: break;
-        case ArgTransform::Scale: v.floating = true; v.real = x * arg.factor; break;
-        case ArgTransform::ScaleFloat:
-            v.floating = true;
-            v.real = static_cast<float>(x) * static_cast<float>(arg.factor);
-            break;
-        case ArgTransform::ScaleTruncate: v.floating = false; v.integer = static_cast<int64_t>(std::trunc(x * arg.factor)); break;
-        case ArgTransform::DivideFloat:
-            v.floating = true;
-            v.real = static_cast<float>(x) / static_cast<float>(arg.factor);
-            break;
+    case ArgTransform::None: break;
+    case ArgTransform::Scale:
+        v.floating = true;
+        v.real = x * arg.factor;
+        break;
+    case ArgTransform::ScaleFloat:
+        v.floating = true;
+        v.real = static_cast<float>(x) * static_cast<float>(arg.factor);
+        break;
+    case ArgTransform::ScaleTruncate:
+        v.floating = false;
+        v.integer = static_cast<int64_t>(std::trunc(x * arg.factor));
+        break;
+    case ArgTransform::DivideFloat:
+        v.floating = true;
+        v.real = static_cast<float>(x) / static_cast<float>(arg.factor);
+        break;
     }
     return v;
 }
@@ -71,7 +108,10 @@ void put_hex(BoundedText& t, uint32_t v, int min_digits, bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char buf[8];
     int n = 0;
-    do { buf[7 - n++] = digits[v & 15]; v >>= 4; } while (v && n < 8);
+    do {
+        buf[7 - n++] = digits[v & 15];
+        v >>= 4;
+    } while (v && n < 8);
     while (n < min_digits && n < 8) buf[7 - n++] = '0';
     t.put(buf + 8 - n, n);
 }
@@ -88,8 +128,9 @@ void put_conversion(BoundedText& t, const char* conversion_text, size_t spec_len
         t.put(buf, r.ptr - buf);
         return;
     }
-    if ((conv == 'x' || conv == 'X') && (plain || (conversion_text[1] == '0' && conversion_text[2] >= '1' && conversion_text[2] <= '8' &&
-                                                   (spec_length == 4 || (spec_length == 5 && conversion_text[3] == 'l'))))) {
+    if ((conv == 'x' || conv == 'X') &&
+        (plain || (conversion_text[1] == '0' && conversion_text[2] >= '1' && conversion_text[2] <= '8' &&
+                   (spec_length == 4 || (spec_length == 5 && conversion_text[3] == 'l'))))) {
         put_hex(t, static_cast<uint32_t>(v.integer), plain ? 1 : conversion_text[2] - '0', conv == 'X');
         return;
     }
@@ -103,11 +144,14 @@ void put_conversion(BoundedText& t, const char* conversion_text, size_t spec_len
         } else if (conversion_text[1] == '.' && end > 2 && end <= 4) {
             precision = 0;
             for (size_t i = 2; i < end; ++i)
-                precision = conversion_text[i] >= '0' && conversion_text[i] <= '9' ? precision * 10 + (conversion_text[i] - '0') : -1000;
+                precision = conversion_text[i] >= '0' && conversion_text[i] <= '9'
+                                ? precision * 10 + (conversion_text[i] - '0')
+                                : -1000;
         }
         if (precision >= 0) {
             char buf[kNumberTextMax];
-            char* e = conv == 'f' ? put_fixed(buf, v.real, precision) : put_scientific(buf, v.real, precision);
+            char* e =
+                conv == 'f' ? put_fixed(buf, v.real, precision) : put_scientific(buf, v.real, precision);
             t.put(buf, e - buf);
             return;
         }
@@ -126,18 +170,15 @@ void put_conversion(BoundedText& t, const char* conversion_text, size_t spec_len
     char buf[512];
     int written;
     switch (conv) {
-        case 'd': case 'i': case 'c':
-            written = std::snprintf(buf, sizeof buf, format, static_cast<int32_t>(v.integer));
-            break;
-        case 'u': case 'x': case 'X': case 'o':
-            written = std::snprintf(buf, sizeof buf, format, static_cast<uint32_t>(v.integer));
-            break;
-        case 's':
-            written = std::snprintf(buf, sizeof buf, format, v.text);
-            break;
-        default:
-            written = std::snprintf(buf, sizeof buf, format, v.real);
-            break;
+    case 'd':
+    case 'i':
+    case 'c': written = std::snprintf(buf, sizeof buf, format, static_cast<int32_t>(v.integer)); break;
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o': written = std::snprintf(buf, sizeof buf, format, static_cast<uint32_t>(v.integer)); break;
+    case 's': written = std::snprintf(buf, sizeof buf, format, v.text); break;
+    default: written = std::snprintf(buf, sizeof buf, format, v.real); break;
     }
     if (written > 0) t.put(buf, static_cast<size_t>(written) < sizeof buf ? written : sizeof buf - 1);
 }
@@ -148,11 +189,21 @@ namespace {
 
 bool is_conversion_char(char c) {
     switch (c) {
-        case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c': case 's':
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-            return true;
-        default:
-            return false;
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o':
+    case 'c':
+    case 's':
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G': return true;
+    default: return false;
     }
 }
 
@@ -203,10 +254,20 @@ enum class Conversion : uint8_t {
 enum class Op : uint8_t {
     General,  // through the conversion and load_value
     Literal,  // a step of literal text only
-    UnsignedU8, UnsignedU16, UnsignedI8, UnsignedI16, Unsigned32,  // %u (a signed field widened first)
-    SignedU8, SignedU16, SignedI8, SignedI16, Signed32,            // %d
-    HexU8, Hex32,                                                  // %x %X %0Nx of a byte or a word
-    ScientificF64, ScientificF32,
+    UnsignedU8,
+    UnsignedU16,
+    UnsignedI8,
+    UnsignedI16,
+    Unsigned32,  // %u (a signed field widened first)
+    SignedU8,
+    SignedU16,
+    SignedI8,
+    SignedI16,
+    Signed32,  // %d
+    HexU8,
+    Hex32,  // %x %X %0Nx of a byte or a word
+    ScientificF64,
+    ScientificF32,
     Converted,  // in a line's plan only: loaded by load_value from the step's own argument
 };
 
@@ -214,14 +275,14 @@ struct Step {
     char literal[8];         // the literal text when it is this short
     uint16_t literal_begin;  // offsets into the format
     uint16_t literal_length;
-    uint16_t spec_begin;     // the conversion's text, from its '%'
+    uint16_t spec_begin;  // the conversion's text, from its '%'
     uint8_t spec_length;
     Conversion conversion;
     uint8_t width;
     uint8_t precision;
-    Op op;                   // valid for an argument whose signature matches
+    Op op;  // valid for an argument whose signature matches
     uint32_t signature;
-    uint16_t field_offset;   // in a line's plan: the field's offset in the record
+    uint16_t field_offset;  // in a line's plan: the field's offset in the record
     // Op::Converted: how the argument is loaded (plain members, so that the pools stay
     // zero-initialised storage that costs no memory until used)
     WireType arg_type;
@@ -239,29 +300,32 @@ Op op_for(const Step& s, const LineArg& a) {
     if (a.transform != ArgTransform::None) return Op::General;
     auto by_type = [&](Op u8, Op u16, Op i8, Op i16, Op w32) {
         switch (a.type) {
-            case WireType::U8: return u8;
-            case WireType::U16: return u16;
-            case WireType::I8: return i8;
-            case WireType::I16: return i16;
-            case WireType::U32: case WireType::I32: return w32;
-            default: return Op::General;
+        case WireType::U8: return u8;
+        case WireType::U16: return u16;
+        case WireType::I8: return i8;
+        case WireType::I16: return i16;
+        case WireType::U32:
+        case WireType::I32: return w32;
+        default: return Op::General;
         }
     };
     switch (s.conversion) {
-        case Conversion::Unsigned:
-            if (s.width) return Op::General;
-            return by_type(Op::UnsignedU8, Op::UnsignedU16, Op::UnsignedI8, Op::UnsignedI16, Op::Unsigned32);
-        case Conversion::Signed:
-            if (s.width) return Op::General;
-            return by_type(Op::SignedU8, Op::SignedU16, Op::SignedI8, Op::SignedI16, Op::Signed32);
-        case Conversion::Hex: case Conversion::HexUpper:
-            return a.type == WireType::U8 ? Op::HexU8
-                 : a.type == WireType::U32 || a.type == WireType::I32 ? Op::Hex32 : Op::General;
-        case Conversion::Scientific:
-            return a.type == WireType::F64 || a.type == WireType::F64BE ? Op::ScientificF64
-                 : a.type == WireType::F32 ? Op::ScientificF32 : Op::General;
-        default:
-            return Op::General;
+    case Conversion::Unsigned:
+        if (s.width) return Op::General;
+        return by_type(Op::UnsignedU8, Op::UnsignedU16, Op::UnsignedI8, Op::UnsignedI16, Op::Unsigned32);
+    case Conversion::Signed:
+        if (s.width) return Op::General;
+        return by_type(Op::SignedU8, Op::SignedU16, Op::SignedI8, Op::SignedI16, Op::Signed32);
+    case Conversion::Hex:
+    case Conversion::HexUpper:
+        return a.type == WireType::U8                               ? Op::HexU8
+               : a.type == WireType::U32 || a.type == WireType::I32 ? Op::Hex32
+                                                                    : Op::General;
+    case Conversion::Scientific:
+        return a.type == WireType::F64 || a.type == WireType::F64BE ? Op::ScientificF64
+               : a.type == WireType::F32                            ? Op::ScientificF32
+                                                                    : Op::General;
+    default: return Op::General;
     }
 }
 
@@ -270,14 +334,14 @@ constexpr size_t kStepSlack = sizeof(Step::literal);
 constexpr size_t kUnbounded = SIZE_MAX / 4;
 
 struct CompiledFormat {
-    const char* format;  // nullptr: free slot
-    const LineArg* args; // with the format, the key of the slot
+    const char* format;   // nullptr: free slot
+    const LineArg* args;  // with the format, the key of the slot
     uint16_t first_step;
     uint16_t step_count;
-    bool compiled;       // false: too large for the step pool, interpreted each time
-    bool bound;          // every step has an Op for the arguments it was read with
+    bool compiled;  // false: too large for the step pool, interpreted each time
+    bool bound;     // every step has an Op for the arguments it was read with
     uint16_t conversions;
-    size_t max_length;   // longest text the format can print, or kUnbounded
+    size_t max_length;  // longest text the format can print, or kUnbounded
 };
 
 // Formats are the catalogue's string literals, so a format's address names its text
@@ -292,7 +356,9 @@ Step step_pool[kStepPool];
 size_t steps_used = 0;
 size_t formats_used = 0;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads the conversion text conversion_text[0..length) ('%' to the conversion character).
 void classify(const char* conversion_text, size_t length, Step& step) {
@@ -304,34 +370,42 @@ void classify(const char* conversion_text, size_t length, Step& step) {
     const char* body = conversion_text + 1;
     size_t body_length = end - 1;
     switch (conv) {
-        case 'd': case 'i': case 'u': case 'x': case 'X': {
-            uint8_t width = 0;
-            if (body_length == 2 && body[0] == '0' && body[1] >= '1' && body[1] <= '8') width = body[1] - '0';
-            else if (body_length != 0) return;
-            step.width = width;
-            step.conversion = conv == 'u' ? Conversion::Unsigned
-                            : conv == 'x' ? Conversion::Hex
-                            : conv == 'X' ? Conversion::HexUpper
-                                          : Conversion::Signed;
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X': {
+        uint8_t width = 0;
+        if (body_length == 2 && body[0] == '0' && body[1] >= '1' && body[1] <= '8')
+            width = body[1] - '0';
+        else if (body_length != 0)
             return;
-        }
-        case 'f': case 'e': {
-            int precision;
-            if (body_length == 0) precision = 6;
-            else if (body_length >= 2 && body_length <= 3 && body[0] == '.' && is_digit(body[1]) &&
-                     (body_length == 2 || is_digit(body[2])))
-                precision = body_length == 2 ? body[1] - '0' : (body[1] - '0') * 10 + (body[2] - '0');
-            else return;
-            if (precision > 40) return;
-            step.precision = static_cast<uint8_t>(precision);
-            step.conversion = conv == 'f' ? Conversion::Fixed : Conversion::Scientific;
+        step.width = width;
+        step.conversion = conv == 'u'   ? Conversion::Unsigned
+                          : conv == 'x' ? Conversion::Hex
+                          : conv == 'X' ? Conversion::HexUpper
+                                        : Conversion::Signed;
+        return;
+    }
+    case 'f':
+    case 'e': {
+        int precision;
+        if (body_length == 0)
+            precision = 6;
+        else if (body_length >= 2 && body_length <= 3 && body[0] == '.' && is_digit(body[1]) &&
+                 (body_length == 2 || is_digit(body[2])))
+            precision = body_length == 2 ? body[1] - '0' : (body[1] - '0') * 10 + (body[2] - '0');
+        else
             return;
-        }
-        case 's':
-            if (length == 2) step.conversion = Conversion::Text;
-            return;
-        default:
-            return;
+        if (precision > 40) return;
+        step.precision = static_cast<uint8_t>(precision);
+        step.conversion = conv == 'f' ? Conversion::Fixed : Conversion::Scientific;
+        return;
+    }
+    case 's':
+        if (length == 2) step.conversion = Conversion::Text;
+        return;
+    default: return;
     }
 }
 
@@ -339,13 +413,15 @@ void classify(const char* conversion_text, size_t length, Step& step) {
 size_t step_max_length(const Step& s) {
     size_t n = s.literal_length;
     switch (s.conversion) {
-        case Conversion::None: case Conversion::Stop: return n;
-        case Conversion::Signed: return n + (s.width > 11 ? s.width : 11);
-        case Conversion::Unsigned: return n + (s.width > 10 ? s.width : 10);
-        case Conversion::Hex: case Conversion::HexUpper: return n + 8;
-        case Conversion::Scientific: return n + s.precision + 8;  // -d.ddde+ddd
-        case Conversion::Fixed: return n + s.precision + 311;     // up to 309 whole digits
-        default: return kUnbounded;
+    case Conversion::None:
+    case Conversion::Stop: return n;
+    case Conversion::Signed: return n + (s.width > 11 ? s.width : 11);
+    case Conversion::Unsigned: return n + (s.width > 10 ? s.width : 10);
+    case Conversion::Hex:
+    case Conversion::HexUpper: return n + 8;
+    case Conversion::Scientific: return n + s.precision + 8;  // -d.ddde+ddd
+    case Conversion::Fixed: return n + s.precision + 311;     // up to 309 whole digits
+    default: return kUnbounded;
     }
 }
 
@@ -357,8 +433,20 @@ bool compile_format(const char* format, std::initializer_list<LineArg> args, Com
     auto add = [&](const char* literal, const char* literal_end, Conversion conversion) -> Step* {
         if (used == kStepPool) return nullptr;
         Step& s = step_pool[used++];
-        s = Step{{}, static_cast<uint16_t>(literal - format), static_cast<uint16_t>(literal_end - literal), 0, 0,
-                 conversion, 0, 0, Op::General, 0, 0, WireType::U8, ArgTransform::None, 0};
+        s = Step{{},
+                 static_cast<uint16_t>(literal - format),
+                 static_cast<uint16_t>(literal_end - literal),
+                 0,
+                 0,
+                 conversion,
+                 0,
+                 0,
+                 Op::General,
+                 0,
+                 0,
+                 WireType::U8,
+                 ArgTransform::None,
+                 0};
         if (s.literal_length <= sizeof s.literal) std::memcpy(s.literal, literal, s.literal_length);
         return &s;
     };
@@ -422,7 +510,7 @@ bool compile_format(const char* format, std::initializer_list<LineArg> args, Com
 }
 
 [[gnu::noinline]] const CompiledFormat* add_format(CompiledFormat& slot, const char* format,
-                                                  std::initializer_list<LineArg> args) {
+                                                   std::initializer_list<LineArg> args) {
     if (formats_used >= kFormatSlots / 2) return nullptr;
     ++formats_used;
     slot.format = format;
@@ -468,7 +556,10 @@ char* put_hex_digits(char* out, uint32_t v, unsigned min_digits, bool upper) {
     }
     char buf[8];
     unsigned n = 0;
-    do { buf[7 - n++] = digits[v & 15]; v >>= 4; } while (v);
+    do {
+        buf[7 - n++] = digits[v & 15];
+        v >>= 4;
+    } while (v);
     while (n < min_digits && n < 8) buf[7 - n++] = '0';
     std::memcpy(out, buf + 8 - n, n);
     return out + n;
@@ -478,21 +569,55 @@ char* put_hex_digits(char* out, uint32_t v, unsigned min_digits, bool upper) {
 // fields sign-extended. Only for arguments without a transform.
 uint32_t load_integer(WireType type, const uint8_t* field) {
     switch (type) {
-        case WireType::U8: return *field;
-        case WireType::I8: return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(*field)));
-        case WireType::U16: { uint16_t x; std::memcpy(&x, field, 2); return x; }
-        case WireType::I16: { int16_t x; std::memcpy(&x, field, 2); return static_cast<uint32_t>(static_cast<int32_t>(x)); }
-        default: { uint32_t x; std::memcpy(&x, field, 4); return x; }
+    case WireType::U8: return *field;
+    case WireType::I8: return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(*field)));
+    case WireType::U16: {
+        uint16_t x;
+        std::memcpy(&x, field, 2);
+        return x;
+    }
+    case WireType::I16: {
+        int16_t x;
+        std::memcpy(&x, field, 2);
+        return static_cast<uint32_t>(static_cast<int32_t>(x));
+    }
+    default: {
+        uint32_t x;
+        std::memcpy(&x, field, 4);
+        return x;
+    }
     }
 }
 
-uint16_t load_u16(const uint8_t* p) { uint16_t v; std::memcpy(&v, p, 2); return v; }
-int16_t load_i16(const uint8_t* p) { int16_t v; std::memcpy(&v, p, 2); return v; }
-uint32_t load_u32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
-double load_f32(const uint8_t* p) { float v; std::memcpy(&v, p, 4); return v; }
-double load_f64(const uint8_t* p) { double v; std::memcpy(&v, p, 8); return v; }
+uint16_t load_u16(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+int16_t load_i16(const uint8_t* p) {
+    int16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+uint32_t load_u32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+double load_f32(const uint8_t* p) {
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+double load_f64(const uint8_t* p) {
+    double v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
 
-bool is_integer_type(WireType type) { return type != WireType::TEXT && !is_float_type(type); }
+bool is_integer_type(WireType type) {
+    return type != WireType::TEXT && !is_float_type(type);
+}
 
 // Runs the steps of a format `repeat` times, the fields `stride` bytes further each time.
 // Checked: as one bounded formatted write into t (snprintf's rules; repeat is 1).
@@ -502,8 +627,8 @@ bool is_integer_type(WireType type) { return type != WireType::TEXT && !is_float
 // writer's fields and would make the compiler reload them after every character.
 template <bool Checked>
 void run_steps(BoundedText& t, const char* format, const CompiledFormat& compiled,
-               std::initializer_list<LineArg> args, const uint8_t* record, uint32_t base,
-               uint32_t repeat = 1, uint32_t stride = 0) {
+               std::initializer_list<LineArg> args, const uint8_t* record, uint32_t base, uint32_t repeat = 1,
+               uint32_t stride = 0) {
     char* const out = t.out;
     const size_t size = t.size;
     size_t length = t.length;
@@ -541,7 +666,8 @@ void run_steps(BoundedText& t, const char* format, const CompiledFormat& compile
     for (uint32_t k = 0; k < repeat; ++k, base += stride) {
         const LineArg* arg = args.begin();
         for (const Step* step = first; step != last; ++step) {
-            if (step->literal_length <= sizeof step->literal && (!Checked || length + sizeof step->literal < size)) {
+            if (step->literal_length <= sizeof step->literal &&
+                (!Checked || length + sizeof step->literal < size)) {
                 // Short literals are kept in the step and copied whole; what lies past
                 // their end is overwritten by what follows or cut by the terminator.
                 std::memcpy(out + length, step->literal, sizeof step->literal);
@@ -557,25 +683,32 @@ void run_steps(BoundedText& t, const char* format, const CompiledFormat& compile
                 char* const begin = reserve(step->precision + 12);  // covers every Op's text
                 char* at = begin;
                 switch (step->op) {
-                    case Op::UnsignedU8: at = put_decimal(at, uint32_t{*field}); break;
-                    case Op::UnsignedU16: at = put_decimal(at, uint32_t{load_u16(field)}); break;
-                    case Op::UnsignedI8: at = put_decimal(at, static_cast<uint32_t>(int32_t{static_cast<int8_t>(*field)})); break;
-                    case Op::UnsignedI16: at = put_decimal(at, static_cast<uint32_t>(int32_t{load_i16(field)})); break;
-                    case Op::Unsigned32: at = put_decimal(at, load_u32(field)); break;
-                    case Op::SignedU8: at = put_decimal(at, int32_t{*field}); break;
-                    case Op::SignedU16: at = put_decimal(at, int32_t{load_u16(field)}); break;
-                    case Op::SignedI8: at = put_decimal(at, int32_t{static_cast<int8_t>(*field)}); break;
-                    case Op::SignedI16: at = put_decimal(at, int32_t{load_i16(field)}); break;
-                    case Op::Signed32: at = put_decimal(at, static_cast<int32_t>(load_u32(field))); break;
-                    case Op::HexU8:
-                        at = put_hex_digits(at, *field, step->width, step->conversion == Conversion::HexUpper);
-                        break;
-                    case Op::Hex32:
-                        at = put_hex_digits(at, load_u32(field), step->width, step->conversion == Conversion::HexUpper);
-                        break;
-                    case Op::ScientificF64: at = put_scientific(at, load_f64(field), step->precision); break;
-                    case Op::ScientificF32: at = put_scientific(at, load_f32(field), step->precision); break;
-                    case Op::General: case Op::Literal: case Op::Converted: break;
+                case Op::UnsignedU8: at = put_decimal(at, uint32_t{*field}); break;
+                case Op::UnsignedU16: at = put_decimal(at, uint32_t{load_u16(field)}); break;
+                case Op::UnsignedI8:
+                    at = put_decimal(at, static_cast<uint32_t>(int32_t{static_cast<int8_t>(*field)}));
+                    break;
+                case Op::UnsignedI16:
+                    at = put_decimal(at, static_cast<uint32_t>(int32_t{load_i16(field)}));
+                    break;
+                case Op::Unsigned32: at = put_decimal(at, load_u32(field)); break;
+                case Op::SignedU8: at = put_decimal(at, int32_t{*field}); break;
+                case Op::SignedU16: at = put_decimal(at, int32_t{load_u16(field)}); break;
+                case Op::SignedI8: at = put_decimal(at, int32_t{static_cast<int8_t>(*field)}); break;
+                case Op::SignedI16: at = put_decimal(at, int32_t{load_i16(field)}); break;
+                case Op::Signed32: at = put_decimal(at, static_cast<int32_t>(load_u32(field))); break;
+                case Op::HexU8:
+                    at = put_hex_digits(at, *field, step->width, step->conversion == Conversion::HexUpper);
+                    break;
+                case Op::Hex32:
+                    at = put_hex_digits(at, load_u32(field), step->width,
+                                        step->conversion == Conversion::HexUpper);
+                    break;
+                case Op::ScientificF64: at = put_scientific(at, load_f64(field), step->precision); break;
+                case Op::ScientificF32: at = put_scientific(at, load_f32(field), step->precision); break;
+                case Op::General:
+                case Op::Literal:
+                case Op::Converted: break;
                 }
                 commit(begin, at);
                 continue;
@@ -601,49 +734,46 @@ void run_steps(BoundedText& t, const char* format, const CompiledFormat& compile
             }
             Value v = load_value(a, field);
             switch (step->conversion) {
-                case Conversion::Signed: {
-                    int32_t x = static_cast<int32_t>(v.integer);
-                    char* at = reserve(12);
-                    commit(at, step->width ? put_padded(at, x < 0 ? 0u - static_cast<uint32_t>(x) : x, x < 0,
-                                                        step->width)
-                                           : put_decimal(at, x));
-                    break;
-                }
-                case Conversion::Unsigned: {
-                    uint32_t x = static_cast<uint32_t>(v.integer);
-                    char* at = reserve(12);
-                    commit(at, step->width ? put_padded(at, x, false, step->width) : put_decimal(at, x));
-                    break;
-                }
-                case Conversion::Hex: case Conversion::HexUpper: {
-                    char* at = reserve(8);
-                    commit(at, put_hex_digits(at, static_cast<uint32_t>(v.integer), step->width,
-                                              step->conversion == Conversion::HexUpper));
-                    break;
-                }
-                case Conversion::Scientific:
-                    if (v.floating) {
-                        char* at = reserve(step->precision + 10);
-                        commit(at, put_scientific(at, v.real, step->precision));
-                    } else {
-                        slow(step, v);
-                    }
-                    break;
-                case Conversion::Fixed:
-                    if (v.floating) {
-                        // numbers of up to 15 whole digits go straight into the output
-                        char* at = !Checked || std::fabs(v.real) < 1e15 ? reserve(step->precision + 18) : scratch;
-                        commit(at, put_fixed(at, v.real, step->precision));
-                    } else {
-                        slow(step, v);
-                    }
-                    break;
-                case Conversion::Text:
-                    put(v.text, std::strlen(v.text));
-                    break;
-                default:
+            case Conversion::Signed: {
+                int32_t x = static_cast<int32_t>(v.integer);
+                char* at = reserve(12);
+                commit(at, step->width
+                               ? put_padded(at, x < 0 ? 0u - static_cast<uint32_t>(x) : x, x < 0, step->width)
+                               : put_decimal(at, x));
+                break;
+            }
+            case Conversion::Unsigned: {
+                uint32_t x = static_cast<uint32_t>(v.integer);
+                char* at = reserve(12);
+                commit(at, step->width ? put_padded(at, x, false, step->width) : put_decimal(at, x));
+                break;
+            }
+            case Conversion::Hex:
+            case Conversion::HexUpper: {
+                char* at = reserve(8);
+                commit(at, put_hex_digits(at, static_cast<uint32_t>(v.integer), step->width,
+                                          step->conversion == Conversion::HexUpper));
+                break;
+            }
+            case Conversion::Scientific:
+                if (v.floating) {
+                    char* at = reserve(step->precision + 10);
+                    commit(at, put_scientific(at, v.real, step->precision));
+                } else {
                     slow(step, v);
-                    break;
+                }
+                break;
+            case Conversion::Fixed:
+                if (v.floating) {
+                    // numbers of up to 15 whole digits go straight into the output
+                    char* at = !Checked || std::fabs(v.real) < 1e15 ? reserve(step->precision + 18) : scratch;
+                    commit(at, put_fixed(at, v.real, step->precision));
+                } else {
+                    slow(step, v);
+                }
+                break;
+            case Conversion::Text: put(v.text, std::strlen(v.text)); break;
+            default: slow(step, v); break;
             }
         }
     }
@@ -652,7 +782,9 @@ void run_steps(BoundedText& t, const char* format, const CompiledFormat& compile
 
 // The text of every byte value in its first three characters, its length in the fourth.
 constexpr auto kByteText = [] {
-    struct { uint32_t v[256]; } t{};
+    struct {
+        uint32_t v[256];
+    } t{};
     for (uint32_t b = 0; b < 256; ++b) {
         uint32_t length = b < 10 ? 1 : b < 100 ? 2 : 3;
         uint32_t text = 0;
@@ -675,42 +807,45 @@ static_assert(std::endian::native == std::endian::little, "kByteText is stored a
 // Prints one field by its Op.
 [[gnu::always_inline]] inline char* put_field(char* at, const Step& step, const uint8_t* field) {
     switch (step.op) {
-        case Op::UnsignedU8: return put_byte_decimal(at, *field);
-        case Op::UnsignedU16: return put_decimal(at, uint32_t{load_u16(field)});
-        case Op::UnsignedI8: return put_decimal(at, static_cast<uint32_t>(int32_t{static_cast<int8_t>(*field)}));
-        case Op::UnsignedI16: return put_decimal(at, static_cast<uint32_t>(int32_t{load_i16(field)}));
-        case Op::Unsigned32: return put_decimal(at, load_u32(field));
-        case Op::SignedU8: return put_byte_decimal(at, *field);
-        case Op::SignedU16: return put_decimal(at, int32_t{load_u16(field)});
-        case Op::SignedI8: return put_decimal(at, int32_t{static_cast<int8_t>(*field)});
-        case Op::SignedI16: return put_decimal(at, int32_t{load_i16(field)});
-        case Op::Signed32: return put_decimal(at, static_cast<int32_t>(load_u32(field)));
-        case Op::HexU8: return put_hex_digits(at, *field, step.width, step.conversion == Conversion::HexUpper);
-        case Op::Hex32: return put_hex_digits(at, load_u32(field), step.width, step.conversion == Conversion::HexUpper);
-        case Op::ScientificF64: return put_scientific(at, load_f64(field), step.precision);
-        case Op::ScientificF32: return put_scientific(at, load_f32(field), step.precision);
-        case Op::Converted: {
-            // as run_steps prints a loaded value of these conversions
-            Value v = load_value(LineArg{0, step.arg_type, step.arg_transform, step.arg_factor}, field);
-            switch (step.conversion) {
-                case Conversion::Signed: {
-                    int32_t x = static_cast<int32_t>(v.integer);
-                    return step.width ? put_padded(at, x < 0 ? 0u - static_cast<uint32_t>(x) : x, x < 0, step.width)
-                                      : put_decimal(at, x);
-                }
-                case Conversion::Unsigned: {
-                    uint32_t x = static_cast<uint32_t>(v.integer);
-                    return step.width ? put_padded(at, x, false, step.width) : put_decimal(at, x);
-                }
-                case Conversion::Hex: case Conversion::HexUpper:
-                    return put_hex_digits(at, static_cast<uint32_t>(v.integer), step.width,
-                                          step.conversion == Conversion::HexUpper);
-                case Conversion::Scientific: return put_scientific(at, v.real, step.precision);
-                case Conversion::Fixed: return put_fixed(at, v.real, step.precision);
-                default: return at;
-            }
+    case Op::UnsignedU8: return put_byte_decimal(at, *field);
+    case Op::UnsignedU16: return put_decimal(at, uint32_t{load_u16(field)});
+    case Op::UnsignedI8: return put_decimal(at, static_cast<uint32_t>(int32_t{static_cast<int8_t>(*field)}));
+    case Op::UnsignedI16: return put_decimal(at, static_cast<uint32_t>(int32_t{load_i16(field)}));
+    case Op::Unsigned32: return put_decimal(at, load_u32(field));
+    case Op::SignedU8: return put_byte_decimal(at, *field);
+    case Op::SignedU16: return put_decimal(at, int32_t{load_u16(field)});
+    case Op::SignedI8: return put_decimal(at, int32_t{static_cast<int8_t>(*field)});
+    case Op::SignedI16: return put_decimal(at, int32_t{load_i16(field)});
+    case Op::Signed32: return put_decimal(at, static_cast<int32_t>(load_u32(field)));
+    case Op::HexU8: return put_hex_digits(at, *field, step.width, step.conversion == Conversion::HexUpper);
+    case Op::Hex32:
+        return put_hex_digits(at, load_u32(field), step.width, step.conversion == Conversion::HexUpper);
+    case Op::ScientificF64: return put_scientific(at, load_f64(field), step.precision);
+    case Op::ScientificF32: return put_scientific(at, load_f32(field), step.precision);
+    case Op::Converted: {
+        // as run_steps prints a loaded value of these conversions
+        Value v = load_value(LineArg{0, step.arg_type, step.arg_transform, step.arg_factor}, field);
+        switch (step.conversion) {
+        case Conversion::Signed: {
+            int32_t x = static_cast<int32_t>(v.integer);
+            return step.width ? put_padded(at, x < 0 ? 0u - static_cast<uint32_t>(x) : x, x < 0, step.width)
+                              : put_decimal(at, x);
         }
-        case Op::General: case Op::Literal: break;
+        case Conversion::Unsigned: {
+            uint32_t x = static_cast<uint32_t>(v.integer);
+            return step.width ? put_padded(at, x, false, step.width) : put_decimal(at, x);
+        }
+        case Conversion::Hex:
+        case Conversion::HexUpper:
+            return put_hex_digits(at, static_cast<uint32_t>(v.integer), step.width,
+                                  step.conversion == Conversion::HexUpper);
+        case Conversion::Scientific: return put_scientific(at, v.real, step.precision);
+        case Conversion::Fixed: return put_fixed(at, v.real, step.precision);
+        default: return at;
+        }
+    }
+    case Op::General:
+    case Op::Literal: break;
     }
     return at;
 }
@@ -734,7 +869,8 @@ char* run_bound_steps(char* at, const Step* first, const Step* last, const uint8
         for (const Step* step = first; step != last; ++step) {
             std::memcpy(at, step->literal, sizeof step->literal);
             at += step->literal_length;
-            if (step->op != Op::Literal) at = put_field(at, *step, record + base + (step->signature & 0xFFFF));
+            if (step->op != Op::Literal)
+                at = put_field(at, *step, record + base + (step->signature & 0xFFFF));
         }
     }
     return at;
@@ -747,19 +883,23 @@ void run_unchecked(BoundedText& t, const char* format, const CompiledFormat& com
     if (arguments_match(compiled, args)) {
         char* start = t.out + t.length;
         const Step* first = step_pool + compiled.first_step;
-        t.length += run_bound_steps(start, first, first + compiled.step_count, record, base, repeat, stride) - start;
+        t.length +=
+            run_bound_steps(start, first, first + compiled.step_count, record, base, repeat, stride) - start;
         return;
     }
     run_steps<false>(t, format, compiled, args, record, base, repeat, stride);
 }
 
 // One bounded formatted write of `format` into t, as snprintf would make it.
-void format_into(BoundedText& t, const char* format, std::initializer_list<LineArg> args, const uint8_t* record,
-                 uint32_t base) {
+void format_into(BoundedText& t, const char* format, std::initializer_list<LineArg> args,
+                 const uint8_t* record, uint32_t base) {
     const CompiledFormat* compiled = compiled_format(format, args);
-    if (!compiled) interpret_format(t, format, args, record, base);
-    else if (t.length + compiled->max_length + kStepSlack < t.size) run_unchecked(t, format, *compiled, args, record, base);
-    else run_steps<true>(t, format, *compiled, args, record, base);
+    if (!compiled)
+        interpret_format(t, format, args, record, base);
+    else if (t.length + compiled->max_length + kStepSlack < t.size)
+        run_unchecked(t, format, *compiled, args, record, base);
+    else
+        run_steps<true>(t, format, *compiled, args, record, base);
 }
 
 }  // namespace
@@ -817,12 +957,14 @@ size_t append_repeated(char* line, size_t length, const LinePiece& p, const uint
 }  // namespace
 
 void build_table_line(const DumpLine& line_table, const uint8_t* record, char* line) {
-    size_t length = format_piece(line, kDumpLineSize, line_table.head.format, line_table.head.args, record, 0);
+    size_t length =
+        format_piece(line, kDumpLineSize, line_table.head.format, line_table.head.args, record, 0);
     if (length >= kDumpLineSize) length = kDumpLineSize - 1;
     for (const LineBlock& block : line_table.parts) {
         if (block.pieces.size() == 1 && block.pieces.begin()->repeat == 1) {
             // A block of one piece: its repetitions are the piece's.
-            length = append_repeated(line, length, *block.pieces.begin(), record, 0, block.repeat, block.stride);
+            length =
+                append_repeated(line, length, *block.pieces.begin(), record, 0, block.repeat, block.stride);
             continue;
         }
         for (uint32_t b = 0; b < block.repeat; ++b)
@@ -861,12 +1003,13 @@ bool plannable_step(const Step& s, const LineArg& a) {
                     a.transform == ArgTransform::DivideFloat;
     if (a.type == WireType::TEXT) return false;
     switch (s.conversion) {
-        case Conversion::Signed: case Conversion::Unsigned: case Conversion::Hex: case Conversion::HexUpper:
-            return !floating;
-        case Conversion::Scientific: case Conversion::Fixed:
-            return floating;
-        default:
-            return false;
+    case Conversion::Signed:
+    case Conversion::Unsigned:
+    case Conversion::Hex:
+    case Conversion::HexUpper: return !floating;
+    case Conversion::Scientific:
+    case Conversion::Fixed: return floating;
+    default: return false;
     }
 }
 
@@ -890,7 +1033,8 @@ bool plan_line(const DumpLine& line, LinePlan& plan) {
     size_t length = 0;  // the longest text so far
     auto add = [&](const CompiledFormat& compiled, std::initializer_list<LineArg> args, uint32_t base) {
         length += compiled.max_length;
-        if (length + kStepSlack + 1 > kDumpLineSize || used + compiled.step_count > kLineStepPool) return false;
+        if (length + kStepSlack + 1 > kDumpLineSize || used + compiled.step_count > kLineStepPool)
+            return false;
         const LineArg* arg = args.begin();
         for (size_t i = 0; i < compiled.step_count; ++i) {
             Step s = step_pool[compiled.first_step + i];

@@ -9,49 +9,73 @@
 
 // How a wire field is read and how it is stored in the record.
 enum class WireType : uint8_t {
-    U8, I8, U16, I16, U32, I32,
-    F32,   // IEEE single, big-endian
-    F64,   // IEEE double in the receiver's order, which the options word selects
-    F64BE, // IEEE double, plain big-endian in every order
-    TEXT,  // bytes copied as sent (width bytes)
+    U8,
+    I8,
+    U16,
+    I16,
+    U32,
+    I32,
+    F32,    // IEEE single, big-endian
+    F64,    // IEEE double in the receiver's order, which the options word selects
+    F64BE,  // IEEE double, plain big-endian in every order
+    TEXT,   // bytes copied as sent (width bytes)
 };
 
 constexpr uint32_t storage_size(WireType t) {
     switch (t) {
-        case WireType::U8: case WireType::I8: return 1;
-        case WireType::U16: case WireType::I16: return 2;
-        case WireType::U32: case WireType::I32: case WireType::F32: return 4;
-        case WireType::F64: case WireType::F64BE: return 8;
-        case WireType::TEXT: return 1;
+    case WireType::U8:
+    case WireType::I8: return 1;
+    case WireType::U16:
+    case WireType::I16: return 2;
+    case WireType::U32:
+    case WireType::I32:
+    case WireType::F32: return 4;
+    case WireType::F64:
+    case WireType::F64BE: return 8;
+    case WireType::TEXT: return 1;
     }
     return 0;
 }
 
-constexpr bool is_signed_type(WireType t) { return t == WireType::I8 || t == WireType::I16 || t == WireType::I32; }
-constexpr bool is_float_type(WireType t) { return t == WireType::F32 || t == WireType::F64 || t == WireType::F64BE; }
+constexpr bool is_signed_type(WireType t) {
+    return t == WireType::I8 || t == WireType::I16 || t == WireType::I32;
+}
+constexpr bool is_float_type(WireType t) {
+    return t == WireType::F32 || t == WireType::F64 || t == WireType::F64BE;
+}
 
 // The record type that stores a wire type, deduced from a record member.
 template <class T>
 constexpr WireType wire_type_of() {
     using U = std::remove_cv_t<std::remove_all_extents_t<std::remove_reference_t<T>>>;
-    if constexpr (std::is_same_v<U, uint8_t>) return WireType::U8;
-    else if constexpr (std::is_same_v<U, int8_t>) return WireType::I8;
-    else if constexpr (std::is_same_v<U, char>) return WireType::TEXT;
-    else if constexpr (std::is_same_v<U, uint16_t>) return WireType::U16;
-    else if constexpr (std::is_same_v<U, int16_t>) return WireType::I16;
-    else if constexpr (std::is_same_v<U, uint32_t>) return WireType::U32;
-    else if constexpr (std::is_same_v<U, int32_t>) return WireType::I32;
-    else if constexpr (std::is_same_v<U, float>) return WireType::F32;
-    else if constexpr (std::is_same_v<U, double>) return WireType::F64;
-    else static_assert(sizeof(T) == 0, "record member of a type no wire field fills");
+    if constexpr (std::is_same_v<U, uint8_t>)
+        return WireType::U8;
+    else if constexpr (std::is_same_v<U, int8_t>)
+        return WireType::I8;
+    else if constexpr (std::is_same_v<U, char>)
+        return WireType::TEXT;
+    else if constexpr (std::is_same_v<U, uint16_t>)
+        return WireType::U16;
+    else if constexpr (std::is_same_v<U, int16_t>)
+        return WireType::I16;
+    else if constexpr (std::is_same_v<U, uint32_t>)
+        return WireType::U32;
+    else if constexpr (std::is_same_v<U, int32_t>)
+        return WireType::I32;
+    else if constexpr (std::is_same_v<U, float>)
+        return WireType::F32;
+    else if constexpr (std::is_same_v<U, double>)
+        return WireType::F64;
+    else
+        static_assert(sizeof(T) == 0, "record member of a type no wire field fills");
 }
 
 // One row of a layout table. A row may stand for a contiguous array (`count` values, each
 // `width` bytes on the wire) and for the same field in `blocks` repeated blocks.
 struct FieldSpec {
     const char* name;
-    uint16_t wire_offset;   // from the MID byte
-    uint8_t width;          // bytes on the wire of one value
+    uint16_t wire_offset;  // from the MID byte
+    uint8_t width;         // bytes on the wire of one value
     WireType type;
     uint16_t image_offset;  // offset in the record's byte image
     uint16_t count = 1;
@@ -67,38 +91,41 @@ consteval FieldSpec checked_field(FieldSpec entry, size_t member_size, WireType 
         throw "wire type does not match the record member";
     if (entry.type != WireType::TEXT && entry.width > storage_size(entry.type))
         throw "wire width larger than the record member";
-    if (member_size != entry.count * storage_size(entry.type)) throw "record member size does not match the row";
+    if (member_size != entry.count * storage_size(entry.type))
+        throw "record member size does not match the row";
     return entry;
 }
 
 #define SKYTRAWL_MEMBER_TYPE(R, member) decltype(std::declval<R&>().member)
 
 // FIELD(Record, field, wire offset, width, type): one value.
-#define FIELD(R, f, off, w, T)                                                              \
+#define FIELD(R, f, off, w, T)                                                               \
     checked_field(FieldSpec{#f, off, w, WireType::T, static_cast<uint16_t>(offsetof(R, f))}, \
                   sizeof(SKYTRAWL_MEMBER_TYPE(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>())
 
 // ARRAY(Record, field, wire offset, width of one value, type, count): consecutive values.
-#define ARRAY(R, f, off, w, T, n)                                                                 \
-    checked_field(FieldSpec{#f, off, w, WireType::T, static_cast<uint16_t>(offsetof(R, f)), n},  \
+#define ARRAY(R, f, off, w, T, n)                                                               \
+    checked_field(FieldSpec{#f, off, w, WireType::T, static_cast<uint16_t>(offsetof(R, f)), n}, \
                   sizeof(SKYTRAWL_MEMBER_TYPE(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>())
 
 // BLOCK_FIELD(Record, block array, field, first block's wire offset, wire stride,
 //             offset in block, width, type): one field of each repeated block.
-#define BLOCK_FIELD(R, arr, f, base, stride, off, w, T)                                          \
-    checked_field(FieldSpec{#arr "." #f, static_cast<uint16_t>((base) + (off)), w, WireType::T,   \
-                            static_cast<uint16_t>(offsetof(R, arr[0].f)), 1,                      \
-                            static_cast<uint16_t>(std::extent_v<SKYTRAWL_MEMBER_TYPE(R, arr)>),   \
-                            stride, static_cast<uint16_t>(sizeof(std::declval<R&>().arr[0]))},    \
-                  sizeof(SKYTRAWL_MEMBER_TYPE(R, arr[0].f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, arr[0].f)>())
+#define BLOCK_FIELD(R, arr, f, base, stride, off, w, T)                                                 \
+    checked_field(FieldSpec{#arr "." #f, static_cast<uint16_t>((base) + (off)), w, WireType::T,         \
+                            static_cast<uint16_t>(offsetof(R, arr[0].f)), 1,                            \
+                            static_cast<uint16_t>(std::extent_v<SKYTRAWL_MEMBER_TYPE(R, arr)>), stride, \
+                            static_cast<uint16_t>(sizeof(std::declval<R&>().arr[0]))},                  \
+                  sizeof(SKYTRAWL_MEMBER_TYPE(R, arr[0].f)),                                            \
+                  wire_type_of<SKYTRAWL_MEMBER_TYPE(R, arr[0].f)>())
 
 // BLOCK_ARRAY(...same..., count): an array field inside each repeated block.
-#define BLOCK_ARRAY(R, arr, f, base, stride, off, w, T, n)                                       \
-    checked_field(FieldSpec{#arr "." #f, static_cast<uint16_t>((base) + (off)), w, WireType::T,   \
-                            static_cast<uint16_t>(offsetof(R, arr[0].f)), n,                      \
-                            static_cast<uint16_t>(std::extent_v<SKYTRAWL_MEMBER_TYPE(R, arr)>),   \
-                            stride, static_cast<uint16_t>(sizeof(std::declval<R&>().arr[0]))},    \
-                  sizeof(SKYTRAWL_MEMBER_TYPE(R, arr[0].f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, arr[0].f)>())
+#define BLOCK_ARRAY(R, arr, f, base, stride, off, w, T, n)                                              \
+    checked_field(FieldSpec{#arr "." #f, static_cast<uint16_t>((base) + (off)), w, WireType::T,         \
+                            static_cast<uint16_t>(offsetof(R, arr[0].f)), n,                            \
+                            static_cast<uint16_t>(std::extent_v<SKYTRAWL_MEMBER_TYPE(R, arr)>), stride, \
+                            static_cast<uint16_t>(sizeof(std::declval<R&>().arr[0]))},                  \
+                  sizeof(SKYTRAWL_MEMBER_TYPE(R, arr[0].f)),                                            \
+                  wire_type_of<SKYTRAWL_MEMBER_TYPE(R, arr[0].f)>())
 
 struct MessageSpec;
 

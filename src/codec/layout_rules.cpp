@@ -2,8 +2,8 @@
 
 #include "codec/status.h"
 
-uint32_t decode_exact_fields(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
-                             int32_t* record_length, uint32_t options) {
+uint32_t decode_exact_fields(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+                             uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < entry.length) return kStatusTooShort;
     *record_length = entry.record_length;
     read_fields(entry.fields, payload, record, options);

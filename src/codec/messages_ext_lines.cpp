@@ -1,3 +1,4 @@
+// clang-format off: the tables keep the layout of the protocol's own tables.
 // Extended messages above MID 160 with lines of their own, and MID 218 (raw bytes with SID).
 #include <cstring>
 
@@ -12,35 +13,44 @@ namespace {
 
 using R161s5 = Mid161Sid5Record;
 constexpr MessageSpec mid161_sid5 = {
-    .key = message_key(161, 5), .record_name = "Mid161Sid5Record",
-    .record_length = sizeof(R161s5), .length = 18,
-    .fields = {
-        FIELD(R161s5, value1, 2, 4, U32),
-        FIELD(R161s5, value2, 6, 4, U32),
-        FIELD(R161s5, value3, 10, 4, U32),
-        FIELD(R161s5, value4, 14, 4, U32),
-    },
-    .line = {
-        .kind = LineKind::Own,
-        .head = {"161,5,%lu,%lu,%lu,%lu",
-                 {ARG(R161s5, value1), ARG(R161s5, value2), ARG(R161s5, value3), ARG(R161s5, value4)}},
-    },
+    .key = message_key(161, 5),
+    .record_name = "Mid161Sid5Record",
+    .record_length = sizeof(R161s5),
+    .length = 18,
+    .fields =
+        {
+            FIELD(R161s5, value1, 2, 4, U32),
+            FIELD(R161s5, value2, 6, 4, U32),
+            FIELD(R161s5, value3, 10, 4, U32),
+            FIELD(R161s5, value4, 14, 4, U32),
+        },
+    .line =
+        {
+            .kind = LineKind::Own,
+            .head = {"161,5,%lu,%lu,%lu,%lu",
+                     {ARG(R161s5, value1), ARG(R161s5, value2), ARG(R161s5, value3), ARG(R161s5, value4)}},
+        },
 };
 
 using R161s6 = Mid161Sid6Record;
 constexpr MessageSpec mid161_sid6 = {
-    .key = message_key(161, 6), .record_name = "Mid161Sid6Record",
-    .record_length = sizeof(R161s6), .length = 6,
-    .fields = {
-        FIELD(R161s6, value1, 2, 4, U32),
-    },
+    .key = message_key(161, 6),
+    .record_name = "Mid161Sid6Record",
+    .record_length = sizeof(R161s6),
+    .length = 6,
+    .fields =
+        {
+            FIELD(R161s6, value1, 2, 4, U32),
+        },
     .line = {.kind = LineKind::Own, .head = {"161,6,%lu", {ARG(R161s6, value1)}}},
 };
 
 // No fields: exactly the MID and SID; the record is one zero byte.
 constexpr MessageSpec mid161_sid7 = {
-    .key = message_key(161, 7), .record_name = "Mid161Sid7Record",
-    .record_length = 1, .length = 2,
+    .key = message_key(161, 7),
+    .record_name = "Mid161Sid7Record",
+    .record_length = 1,
+    .length = 2,
     .fields = {},
     .line = {.kind = LineKind::Own, .head = {"161,7", {}}},
     .decode = decode_zero_byte_record,
@@ -51,8 +61,8 @@ constexpr MessageSpec mid161_sid7 = {
 constexpr uint32_t kEntriesHeader = 6;
 constexpr uint32_t kEntryCountOffset = 3;
 
-uint32_t decode_counted_entries(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
-                                int32_t* record_length, uint32_t options) {
+uint32_t decode_counted_entries(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+                                uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < kEntriesHeader) return kStatusTooShort;
     // The entries' size and the record's room for them, from the rows of the entries.
     uint32_t entry_size = 0, capacity = 0;
@@ -70,53 +80,63 @@ uint32_t decode_counted_entries(const MessageSpec& entry, const uint8_t* payload
 using R172s9 = Mid172Sid9Record;
 constexpr uint16_t kMid172Sid9Entry = 16;  // wire bytes of one entry
 constexpr MessageSpec mid172_sid9 = {
-    .key = message_key(172, 9), .record_name = "Mid172Sid9Record",
-    .record_length = sizeof(R172s9), .length = kEntriesHeader,  // and 16 bytes per entry counted
-    .fields = {
-        FIELD(R172s9, value1, 2, 1, U8),
-        FIELD(R172s9, entry_count, 3, 1, U8),
-        FIELD(R172s9, value2, 4, 2, U16),
-        BLOCK_FIELD(R172s9, entries, value1, kEntriesHeader, kMid172Sid9Entry, 0, 1, U8),
-        BLOCK_FIELD(R172s9, entries, value2, kEntriesHeader, kMid172Sid9Entry, 1, 4, U32),
-        BLOCK_FIELD(R172s9, entries, value3, kEntriesHeader, kMid172Sid9Entry, 5, 2, U16),
-        BLOCK_FIELD(R172s9, entries, value4, kEntriesHeader, kMid172Sid9Entry, 7, 2, I16),
-        BLOCK_FIELD(R172s9, entries, value5, kEntriesHeader, kMid172Sid9Entry, 9, 2, I16),
-        BLOCK_FIELD(R172s9, entries, value6, kEntriesHeader, kMid172Sid9Entry, 11, 2, I16),
-        BLOCK_FIELD(R172s9, entries, value7, kEntriesHeader, kMid172Sid9Entry, 13, 2, I16),
-        BLOCK_FIELD(R172s9, entries, value8, kEntriesHeader, kMid172Sid9Entry, 15, 1, U8),
-    },
-    .line = {
-        .kind = LineKind::Own,
-        .head = {"172,9,%u,%u,%u", {ARG(R172s9, value1), ARG(R172s9, entry_count), ARG(R172s9, value2)}},
-        // All 11 entries, whatever the count: those the message did not carry print as 0.
-        .parts = {{.pieces = {{",%u,%lu,%u,%d,%d,%d,%d,%u",
-                               {ARG(R172s9, entries[0].value1), ARG(R172s9, entries[0].value2),
-                                ARG(R172s9, entries[0].value3), ARG(R172s9, entries[0].value4),
-                                ARG(R172s9, entries[0].value5), ARG(R172s9, entries[0].value6),
-                                ARG(R172s9, entries[0].value7), ARG(R172s9, entries[0].value8)}}},
-                   .repeat = kMid172Sid9Entries,
-                   .stride = sizeof(Mid172Sid9Entry)}},
-    },
+    .key = message_key(172, 9),
+    .record_name = "Mid172Sid9Record",
+    .record_length = sizeof(R172s9),
+    .length = kEntriesHeader,  // and 16 bytes per entry counted
+    .fields =
+        {
+            FIELD(R172s9, value1, 2, 1, U8),
+            FIELD(R172s9, entry_count, 3, 1, U8),
+            FIELD(R172s9, value2, 4, 2, U16),
+            BLOCK_FIELD(R172s9, entries, value1, kEntriesHeader, kMid172Sid9Entry, 0, 1, U8),
+            BLOCK_FIELD(R172s9, entries, value2, kEntriesHeader, kMid172Sid9Entry, 1, 4, U32),
+            BLOCK_FIELD(R172s9, entries, value3, kEntriesHeader, kMid172Sid9Entry, 5, 2, U16),
+            BLOCK_FIELD(R172s9, entries, value4, kEntriesHeader, kMid172Sid9Entry, 7, 2, I16),
+            BLOCK_FIELD(R172s9, entries, value5, kEntriesHeader, kMid172Sid9Entry, 9, 2, I16),
+            BLOCK_FIELD(R172s9, entries, value6, kEntriesHeader, kMid172Sid9Entry, 11, 2, I16),
+            BLOCK_FIELD(R172s9, entries, value7, kEntriesHeader, kMid172Sid9Entry, 13, 2, I16),
+            BLOCK_FIELD(R172s9, entries, value8, kEntriesHeader, kMid172Sid9Entry, 15, 1, U8),
+        },
+    .line =
+        {
+            .kind = LineKind::Own,
+            .head = {"172,9,%u,%u,%u", {ARG(R172s9, value1), ARG(R172s9, entry_count), ARG(R172s9, value2)}},
+            // All 11 entries, whatever the count: those the message did not carry print as 0.
+            .parts = {{.pieces = {{",%u,%lu,%u,%d,%d,%d,%d,%u",
+                                   {ARG(R172s9, entries[0].value1), ARG(R172s9, entries[0].value2),
+                                    ARG(R172s9, entries[0].value3), ARG(R172s9, entries[0].value4),
+                                    ARG(R172s9, entries[0].value5), ARG(R172s9, entries[0].value6),
+                                    ARG(R172s9, entries[0].value7), ARG(R172s9, entries[0].value8)}}},
+                       .repeat = kMid172Sid9Entries,
+                       .stride = sizeof(Mid172Sid9Entry)}},
+        },
     .decode = decode_counted_entries,
 };
 
 using R172s10 = Mid172Sid10Record;
 constexpr MessageSpec mid172_sid10 = {
-    .key = message_key(172, 10), .record_name = "Mid172Sid10Record",
-    .record_length = sizeof(R172s10), .length = 6,
-    .fields = {
-        FIELD(R172s10, value1, 2, 4, U32),
-    },
+    .key = message_key(172, 10),
+    .record_name = "Mid172Sid10Record",
+    .record_length = sizeof(R172s10),
+    .length = 6,
+    .fields =
+        {
+            FIELD(R172s10, value1, 2, 4, U32),
+        },
     .line = {.kind = LineKind::Own, .head = {"172,10,%lu", {ARG(R172s10, value1)}}},
 };
 
 using R172s11 = Mid172Sid11Record;
 constexpr MessageSpec mid172_sid11 = {
-    .key = message_key(172, 11), .record_name = "Mid172Sid11Record",
-    .record_length = sizeof(R172s11), .length = 6,
-    .fields = {
-        FIELD(R172s11, value1, 2, 4, U32),
-    },
+    .key = message_key(172, 11),
+    .record_name = "Mid172Sid11Record",
+    .record_length = sizeof(R172s11),
+    .length = 6,
+    .fields =
+        {
+            FIELD(R172s11, value1, 2, 4, U32),
+        },
     .line = {.kind = LineKind::Own, .head = {"172,11,%lu", {ARG(R172s11, value1)}}},
 };
 
@@ -137,29 +157,33 @@ static_assert(format_matches(kMid172Sid19Head.format, kMid172Sid19Head.args) &&
 uint32_t mid172_sid19_line(const uint8_t* record, int32_t, char* line, size_t) {
     uint32_t count = record[offsetof(R172s19, entry_count)];
     if (count > kMid172Sid19Entries) return kStatusCountTooLarge;
-    build_counted_line(kMid172Sid19Head, kMid172Sid19EntryLine, count, sizeof(Mid172Sid19Entry), record, line);
+    build_counted_line(kMid172Sid19Head, kMid172Sid19EntryLine, count, sizeof(Mid172Sid19Entry), record,
+                       line);
     return kStatusOk;
 }
 
 constexpr MessageSpec mid172_sid19 = {
-    .key = message_key(172, 19), .record_name = "Mid172Sid19Record",
-    .record_length = sizeof(R172s19), .length = kEntriesHeader,  // and 24 bytes per entry counted
-    .fields = {
-        FIELD(R172s19, value1, 2, 1, U8),
-        FIELD(R172s19, entry_count, 3, 1, U8),
-        FIELD(R172s19, value2, 4, 2, U16),
-        BLOCK_FIELD(R172s19, entries, value1, kEntriesHeader, kMid172Sid19Entry, 0, 2, U16),
-        BLOCK_FIELD(R172s19, entries, value2, kEntriesHeader, kMid172Sid19Entry, 2, 4, U32),
-        BLOCK_FIELD(R172s19, entries, value3, kEntriesHeader, kMid172Sid19Entry, 6, 2, I16),
-        BLOCK_FIELD(R172s19, entries, value4, kEntriesHeader, kMid172Sid19Entry, 8, 2, I16),
-        BLOCK_FIELD(R172s19, entries, value5, kEntriesHeader, kMid172Sid19Entry, 10, 2, I16),
-        BLOCK_FIELD(R172s19, entries, value6, kEntriesHeader, kMid172Sid19Entry, 12, 2, I16),
-        BLOCK_FIELD(R172s19, entries, value7, kEntriesHeader, kMid172Sid19Entry, 14, 2, I16),
-        BLOCK_FIELD(R172s19, entries, value8, kEntriesHeader, kMid172Sid19Entry, 16, 2, I16),
-        BLOCK_FIELD(R172s19, entries, value9, kEntriesHeader, kMid172Sid19Entry, 18, 2, I16),
-        BLOCK_FIELD(R172s19, entries, value10, kEntriesHeader, kMid172Sid19Entry, 20, 2, I16),
-        BLOCK_FIELD(R172s19, entries, value11, kEntriesHeader, kMid172Sid19Entry, 22, 2, I16),
-    },
+    .key = message_key(172, 19),
+    .record_name = "Mid172Sid19Record",
+    .record_length = sizeof(R172s19),
+    .length = kEntriesHeader,  // and 24 bytes per entry counted
+    .fields =
+        {
+            FIELD(R172s19, value1, 2, 1, U8),
+            FIELD(R172s19, entry_count, 3, 1, U8),
+            FIELD(R172s19, value2, 4, 2, U16),
+            BLOCK_FIELD(R172s19, entries, value1, kEntriesHeader, kMid172Sid19Entry, 0, 2, U16),
+            BLOCK_FIELD(R172s19, entries, value2, kEntriesHeader, kMid172Sid19Entry, 2, 4, U32),
+            BLOCK_FIELD(R172s19, entries, value3, kEntriesHeader, kMid172Sid19Entry, 6, 2, I16),
+            BLOCK_FIELD(R172s19, entries, value4, kEntriesHeader, kMid172Sid19Entry, 8, 2, I16),
+            BLOCK_FIELD(R172s19, entries, value5, kEntriesHeader, kMid172Sid19Entry, 10, 2, I16),
+            BLOCK_FIELD(R172s19, entries, value6, kEntriesHeader, kMid172Sid19Entry, 12, 2, I16),
+            BLOCK_FIELD(R172s19, entries, value7, kEntriesHeader, kMid172Sid19Entry, 14, 2, I16),
+            BLOCK_FIELD(R172s19, entries, value8, kEntriesHeader, kMid172Sid19Entry, 16, 2, I16),
+            BLOCK_FIELD(R172s19, entries, value9, kEntriesHeader, kMid172Sid19Entry, 18, 2, I16),
+            BLOCK_FIELD(R172s19, entries, value10, kEntriesHeader, kMid172Sid19Entry, 20, 2, I16),
+            BLOCK_FIELD(R172s19, entries, value11, kEntriesHeader, kMid172Sid19Entry, 22, 2, I16),
+        },
     .line = {.kind = LineKind::Own, .custom = mid172_sid19_line},
     .decode = decode_counted_entries,
 };
@@ -167,83 +191,101 @@ constexpr MessageSpec mid172_sid19 = {
 using R172s80 = Mid172Sid80Record;
 constexpr uint16_t kMid172Sid80Block = 26;  // wire bytes of one block
 constexpr MessageSpec mid172_sid80 = {
-    .key = message_key(172, 80), .record_name = "Mid172Sid80Record",
-    .record_length = sizeof(R172s80), .length = 86,
-    .fields = {
-        FIELD(R172s80, value1, 2, 4, U32),
-        FIELD(R172s80, value2, 6, 1, U8),
-        FIELD(R172s80, value3, 7, 1, U8),
-        BLOCK_FIELD(R172s80, blocks, value1, 8, kMid172Sid80Block, 0, 4, I32),
-        BLOCK_FIELD(R172s80, blocks, value2, 8, kMid172Sid80Block, 4, 4, I32),
-        BLOCK_FIELD(R172s80, blocks, value3, 8, kMid172Sid80Block, 8, 4, U32),
-        BLOCK_FIELD(R172s80, blocks, value4, 8, kMid172Sid80Block, 12, 4, I32),
-        BLOCK_FIELD(R172s80, blocks, value5, 8, kMid172Sid80Block, 16, 4, U32),
-        BLOCK_FIELD(R172s80, blocks, value6, 8, kMid172Sid80Block, 20, 2, U16),
-        BLOCK_FIELD(R172s80, blocks, value7, 8, kMid172Sid80Block, 22, 2, U16),
-        BLOCK_FIELD(R172s80, blocks, value8, 8, kMid172Sid80Block, 24, 2, U16),
-    },
-    .line = {
-        .kind = LineKind::Own,
-        .head = {"172,80,%lu,%u,%u", {ARG(R172s80, value1), ARG(R172s80, value2), ARG(R172s80, value3)}},
-        .parts = {{.pieces = {{",%ld,%ld,%lu,%ld,%lu,%u,%u,%u",
-                               {ARG(R172s80, blocks[0].value1), ARG(R172s80, blocks[0].value2),
-                                ARG(R172s80, blocks[0].value3), ARG(R172s80, blocks[0].value4),
-                                ARG(R172s80, blocks[0].value5), ARG(R172s80, blocks[0].value6),
-                                ARG(R172s80, blocks[0].value7), ARG(R172s80, blocks[0].value8)}}},
-                   .repeat = 3,
-                   .stride = sizeof(Mid172Sid80Block)}},
-    },
+    .key = message_key(172, 80),
+    .record_name = "Mid172Sid80Record",
+    .record_length = sizeof(R172s80),
+    .length = 86,
+    .fields =
+        {
+            FIELD(R172s80, value1, 2, 4, U32),
+            FIELD(R172s80, value2, 6, 1, U8),
+            FIELD(R172s80, value3, 7, 1, U8),
+            BLOCK_FIELD(R172s80, blocks, value1, 8, kMid172Sid80Block, 0, 4, I32),
+            BLOCK_FIELD(R172s80, blocks, value2, 8, kMid172Sid80Block, 4, 4, I32),
+            BLOCK_FIELD(R172s80, blocks, value3, 8, kMid172Sid80Block, 8, 4, U32),
+            BLOCK_FIELD(R172s80, blocks, value4, 8, kMid172Sid80Block, 12, 4, I32),
+            BLOCK_FIELD(R172s80, blocks, value5, 8, kMid172Sid80Block, 16, 4, U32),
+            BLOCK_FIELD(R172s80, blocks, value6, 8, kMid172Sid80Block, 20, 2, U16),
+            BLOCK_FIELD(R172s80, blocks, value7, 8, kMid172Sid80Block, 22, 2, U16),
+            BLOCK_FIELD(R172s80, blocks, value8, 8, kMid172Sid80Block, 24, 2, U16),
+        },
+    .line =
+        {
+            .kind = LineKind::Own,
+            .head = {"172,80,%lu,%u,%u", {ARG(R172s80, value1), ARG(R172s80, value2), ARG(R172s80, value3)}},
+            .parts = {{.pieces = {{",%ld,%ld,%lu,%ld,%lu,%u,%u,%u",
+                                   {ARG(R172s80, blocks[0].value1), ARG(R172s80, blocks[0].value2),
+                                    ARG(R172s80, blocks[0].value3), ARG(R172s80, blocks[0].value4),
+                                    ARG(R172s80, blocks[0].value5), ARG(R172s80, blocks[0].value6),
+                                    ARG(R172s80, blocks[0].value7), ARG(R172s80, blocks[0].value8)}}},
+                       .repeat = 3,
+                       .stride = sizeof(Mid172Sid80Block)}},
+        },
 };
 
 using R172s81 = Mid172Sid81Record;
 constexpr MessageSpec mid172_sid81 = {
-    .key = message_key(172, 81), .record_name = "Mid172Sid81Record",
-    .record_length = sizeof(R172s81), .length = 6,
-    .fields = {
-        FIELD(R172s81, value1, 2, 4, U32),
-    },
+    .key = message_key(172, 81),
+    .record_name = "Mid172Sid81Record",
+    .record_length = sizeof(R172s81),
+    .length = 6,
+    .fields =
+        {
+            FIELD(R172s81, value1, 2, 4, U32),
+        },
     .line = {.kind = LineKind::Own, .head = {"172,81,%lu", {ARG(R172s81, value1)}}},
 };
 
 using R178s48 = Mid178Sid48Record;
 constexpr MessageSpec mid178_sid48 = {
-    .key = message_key(178, 48), .record_name = "Mid178Sid48Record",
-    .record_length = sizeof(R178s48), .length = 6,
-    .fields = {
-        FIELD(R178s48, value1, 2, 2, U16),
-        FIELD(R178s48, value2, 4, 2, U16),
-    },
+    .key = message_key(178, 48),
+    .record_name = "Mid178Sid48Record",
+    .record_length = sizeof(R178s48),
+    .length = 6,
+    .fields =
+        {
+            FIELD(R178s48, value1, 2, 2, U16),
+            FIELD(R178s48, value2, 4, 2, U16),
+        },
     .line = {.kind = LineKind::Own, .head = {"178,48,%u,%u", {ARG(R178s48, value1), ARG(R178s48, value2)}}},
 };
 
 using R178s49 = Mid178Sid49Record;
 constexpr MessageSpec mid178_sid49 = {
-    .key = message_key(178, 49), .record_name = "Mid178Sid49Record",
-    .record_length = sizeof(R178s49), .length = 8,
-    .fields = {
-        FIELD(R178s49, value1, 2, 2, U16),
-        FIELD(R178s49, value2, 4, 2, U16),
-        FIELD(R178s49, value3, 6, 2, U16),
-    },
+    .key = message_key(178, 49),
+    .record_name = "Mid178Sid49Record",
+    .record_length = sizeof(R178s49),
+    .length = 8,
+    .fields =
+        {
+            FIELD(R178s49, value1, 2, 2, U16),
+            FIELD(R178s49, value2, 4, 2, U16),
+            FIELD(R178s49, value3, 6, 2, U16),
+        },
     .line = {.kind = LineKind::Own,
              .head = {"178,49,%u,%u,%u", {ARG(R178s49, value1), ARG(R178s49, value2), ARG(R178s49, value3)}}},
 };
 
 using R207 = Mid207Record;
 constexpr MessageSpec mid207 = {
-    .key = message_key(207), .record_name = "Mid207Record",
-    .record_length = sizeof(R207), .length = 3,
-    .fields = {
-        FIELD(R207, value1, 1, 1, U8),
-        FIELD(R207, value2, 2, 1, U8),
-    },
+    .key = message_key(207),
+    .record_name = "Mid207Record",
+    .record_length = sizeof(R207),
+    .length = 3,
+    .fields =
+        {
+            FIELD(R207, value1, 1, 1, U8),
+            FIELD(R207, value2, 2, 1, U8),
+        },
     .line = {.kind = LineKind::Own, .head = {"207,%d,%d", {ARG(R207, value1), ARG(R207, value2)}}},
 };
 
 // MID 218: the raw-bytes line with the SID.
 constexpr MessageSpec mid218_sid0 = {
-    .key = message_key(218, 0), .record_name = "Mid218Sid0Record",
-    .record_length = 1, .length = 2,
+    .key = message_key(218, 0),
+    .record_name = "Mid218Sid0Record",
+    .record_length = 1,
+    .length = 2,
     .fields = {},
     .line = {.kind = LineKind::RawBytesWithSid},
     .decode = decode_zero_byte_record,
@@ -251,75 +293,79 @@ constexpr MessageSpec mid218_sid0 = {
 
 using R218s2 = Mid218Sid2Record;
 constexpr MessageSpec mid218_sid2 = {
-    .key = message_key(218, 2), .record_name = "Mid218Sid2Record",
-    .record_length = sizeof(R218s2), .length = 6,
-    .fields = {
-        FIELD(R218s2, value1, 2, 1, U8),
-        FIELD(R218s2, value2, 3, 1, U8),
-        FIELD(R218s2, value3, 4, 2, U16),
-    },
+    .key = message_key(218, 2),
+    .record_name = "Mid218Sid2Record",
+    .record_length = sizeof(R218s2),
+    .length = 6,
+    .fields =
+        {
+            FIELD(R218s2, value1, 2, 1, U8),
+            FIELD(R218s2, value2, 3, 1, U8),
+            FIELD(R218s2, value3, 4, 2, U16),
+        },
     .line = {.kind = LineKind::RawBytesWithSid},
 };
 
 using R218s3 = Mid218Sid3Record;
 constexpr MessageSpec mid218_sid3 = {
-    .key = message_key(218, 3), .record_name = "Mid218Sid3Record",
-    .record_length = sizeof(R218s3), .length = 16,
-    .fields = {
-        FIELD(R218s3, value1, 2, 2, U16),
-        FIELD(R218s3, value2, 4, 4, U32),
-        FIELD(R218s3, value3, 8, 4, U32),
-        FIELD(R218s3, value4, 12, 4, U32),
-    },
+    .key = message_key(218, 3),
+    .record_name = "Mid218Sid3Record",
+    .record_length = sizeof(R218s3),
+    .length = 16,
+    .fields =
+        {
+            FIELD(R218s3, value1, 2, 2, U16),
+            FIELD(R218s3, value2, 4, 4, U32),
+            FIELD(R218s3, value3, 8, 4, U32),
+            FIELD(R218s3, value4, 12, 4, U32),
+        },
     .line = {.kind = LineKind::RawBytesWithSid},
 };
 
 using R218s4 = Mid218Sid4Record;
 constexpr MessageSpec mid218_sid4 = {
-    .key = message_key(218, 4), .record_name = "Mid218Sid4Record",
-    .record_length = sizeof(R218s4), .length = 14,
-    .fields = {
-        FIELD(R218s4, value1, 2, 4, U32),
-        FIELD(R218s4, value2, 6, 4, U32),
-        FIELD(R218s4, value3, 10, 4, U32),
-    },
+    .key = message_key(218, 4),
+    .record_name = "Mid218Sid4Record",
+    .record_length = sizeof(R218s4),
+    .length = 14,
+    .fields =
+        {
+            FIELD(R218s4, value1, 2, 4, U32),
+            FIELD(R218s4, value2, 6, 4, U32),
+            FIELD(R218s4, value3, 10, 4, U32),
+        },
     .line = {.kind = LineKind::RawBytesWithSid},
 };
 
 using R225s6 = Mid225Sid6Record;
 constexpr MessageSpec mid225_sid6 = {
-    .key = message_key(225, 6), .record_name = "Mid225Sid6Record",
-    .record_length = sizeof(R225s6), .length = 39,
-    .fields = {
-        FIELD(R225s6, value1, 2, 2, U16),
-        FIELD(R225s6, value2, 4, 2, U16),
-        FIELD(R225s6, value3, 6, 2, U16),
-        FIELD(R225s6, value4, 8, 4, I32),
-        FIELD(R225s6, value5, 12, 4, I32),
-        FIELD(R225s6, value6, 16, 4, I32),
-        FIELD(R225s6, value7, 20, 4, I32),
-        FIELD(R225s6, value8, 24, 2, I16),
-        FIELD(R225s6, value9, 26, 1, U8),
-        FIELD(R225s6, value10, 27, 2, U16),
-        FIELD(R225s6, value11, 29, 1, U8),
-        FIELD(R225s6, value12, 30, 1, U8),
-        FIELD(R225s6, value13, 31, 1, U8),
-        FIELD(R225s6, value14, 32, 1, U8),
-        FIELD(R225s6, value15, 33, 1, U8),
-        FIELD(R225s6, value16, 34, 1, U8),
-        FIELD(R225s6, value17, 35, 2, U16),
-        FIELD(R225s6, value18, 37, 1, U8),
-        FIELD(R225s6, value19, 38, 1, U8),
-    },
-    .line = {
-        .kind = LineKind::Own,
-        .head = {"225,6,%u,%u,%u,%ld,%ld,%ld,%ld,%d,%u,%u,%u,%u,%u,%u,%u,%u,%u,%u,%u",
-                 {ARG(R225s6, value1), ARG(R225s6, value2), ARG(R225s6, value3), ARG(R225s6, value4),
-                  ARG(R225s6, value5), ARG(R225s6, value6), ARG(R225s6, value7), ARG(R225s6, value8),
-                  ARG(R225s6, value9), ARG(R225s6, value10), ARG(R225s6, value11), ARG(R225s6, value12),
-                  ARG(R225s6, value13), ARG(R225s6, value14), ARG(R225s6, value15), ARG(R225s6, value16),
-                  ARG(R225s6, value17), ARG(R225s6, value18), ARG(R225s6, value19)}},
-    },
+    .key = message_key(225, 6),
+    .record_name = "Mid225Sid6Record",
+    .record_length = sizeof(R225s6),
+    .length = 39,
+    .fields =
+        {
+            FIELD(R225s6, value1, 2, 2, U16),   FIELD(R225s6, value2, 4, 2, U16),
+            FIELD(R225s6, value3, 6, 2, U16),   FIELD(R225s6, value4, 8, 4, I32),
+            FIELD(R225s6, value5, 12, 4, I32),  FIELD(R225s6, value6, 16, 4, I32),
+            FIELD(R225s6, value7, 20, 4, I32),  FIELD(R225s6, value8, 24, 2, I16),
+            FIELD(R225s6, value9, 26, 1, U8),   FIELD(R225s6, value10, 27, 2, U16),
+            FIELD(R225s6, value11, 29, 1, U8),  FIELD(R225s6, value12, 30, 1, U8),
+            FIELD(R225s6, value13, 31, 1, U8),  FIELD(R225s6, value14, 32, 1, U8),
+            FIELD(R225s6, value15, 33, 1, U8),  FIELD(R225s6, value16, 34, 1, U8),
+            FIELD(R225s6, value17, 35, 2, U16), FIELD(R225s6, value18, 37, 1, U8),
+            FIELD(R225s6, value19, 38, 1, U8),
+        },
+    .line =
+        {
+            .kind = LineKind::Own,
+            .head = {"225,6,%u,%u,%u,%ld,%ld,%ld,%ld,%d,%u,%u,%u,%u,%u,%u,%u,%u,%u,%u,%u",
+                     {ARG(R225s6, value1), ARG(R225s6, value2), ARG(R225s6, value3), ARG(R225s6, value4),
+                      ARG(R225s6, value5), ARG(R225s6, value6), ARG(R225s6, value7), ARG(R225s6, value8),
+                      ARG(R225s6, value9), ARG(R225s6, value10), ARG(R225s6, value11), ARG(R225s6, value12),
+                      ARG(R225s6, value13), ARG(R225s6, value14), ARG(R225s6, value15), ARG(R225s6, value16),
+                      ARG(R225s6, value17), ARG(R225s6, value18), ARG(R225s6, value19)}},
+        },
 };
 
 using R232s1 = Mid232Sid1Record;
@@ -395,11 +441,14 @@ constexpr MessageSpec mid232_sid1 = {
 
 using R232s16 = Mid232Sid16Record;
 constexpr MessageSpec mid232_sid16 = {
-    .key = message_key(232, 16), .record_name = "Mid232Sid16Record",
-    .record_length = sizeof(R232s16), .length = 6,
-    .fields = {
-        FIELD(R232s16, value1, 2, 4, U32),
-    },
+    .key = message_key(232, 16),
+    .record_name = "Mid232Sid16Record",
+    .record_length = sizeof(R232s16),
+    .length = 6,
+    .fields =
+        {
+            FIELD(R232s16, value1, 2, 4, U32),
+        },
     .line = {.kind = LineKind::Own, .head = {"232,16,%lu", {ARG(R232s16, value1)}}},
 };
 
@@ -408,8 +457,8 @@ constexpr MessageSpec mid232_sid16 = {
 using R232s18 = Mid232Sid18Record;
 constexpr uint32_t kMid232Sid18Data = 6;  // wire offset of the bytes
 
-uint32_t decode_counted_bytes(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
-                              int32_t* record_length, uint32_t options) {
+uint32_t decode_counted_bytes(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+                              uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < kMid232Sid18Data) return kStatusTooShort;
     read_fields(entry.fields, payload, record, options);
     uint32_t data_length;
@@ -435,58 +484,72 @@ uint32_t mid232_sid18_line(const uint8_t* record, int32_t, char* line, size_t) {
 }
 
 constexpr MessageSpec mid232_sid18 = {
-    .key = message_key(232, 18), .record_name = "Mid232Sid18Record",
-    .record_length = sizeof(R232s18), .length = kMid232Sid18Data,  // and data_length bytes
-    .fields = {
-        FIELD(R232s18, data_length, 2, 4, U32),
-    },
+    .key = message_key(232, 18),
+    .record_name = "Mid232Sid18Record",
+    .record_length = sizeof(R232s18),
+    .length = kMid232Sid18Data,  // and data_length bytes
+    .fields =
+        {
+            FIELD(R232s18, data_length, 2, 4, U32),
+        },
     .line = {.kind = LineKind::Own, .custom = mid232_sid18_line},
     .decode = decode_counted_bytes,
 };
 
 using R232s252 = Mid232Sid252Record;
 constexpr MessageSpec mid232_sid252 = {
-    .key = message_key(232, 252), .record_name = "Mid232Sid252Record",
-    .record_length = sizeof(R232s252), .length = 7,
-    .fields = {
-        FIELD(R232s252, value1, 2, 1, U8),
-        FIELD(R232s252, value2, 3, 1, U8),
-        FIELD(R232s252, value3, 4, 1, U8),
-        FIELD(R232s252, value4, 5, 1, U8),
-        FIELD(R232s252, value5, 6, 1, U8),
-    },
+    .key = message_key(232, 252),
+    .record_name = "Mid232Sid252Record",
+    .record_length = sizeof(R232s252),
+    .length = 7,
+    .fields =
+        {
+            FIELD(R232s252, value1, 2, 1, U8),
+            FIELD(R232s252, value2, 3, 1, U8),
+            FIELD(R232s252, value3, 4, 1, U8),
+            FIELD(R232s252, value4, 5, 1, U8),
+            FIELD(R232s252, value5, 6, 1, U8),
+        },
     .line = {.kind = LineKind::Own,
              .head = {"232,252,%u,%u,%u,%u,%u",
-                      {ARG(R232s252, value1), ARG(R232s252, value2), ARG(R232s252, value3), ARG(R232s252, value4),
-                       ARG(R232s252, value5)}}},
+                      {ARG(R232s252, value1), ARG(R232s252, value2), ARG(R232s252, value3),
+                       ARG(R232s252, value4), ARG(R232s252, value5)}}},
 };
 
 using R232s254 = Mid232Sid254Record;
 constexpr MessageSpec mid232_sid254 = {
-    .key = message_key(232, 254), .record_name = "Mid232Sid254Record",
-    .record_length = sizeof(R232s254), .length = 6,
-    .fields = {
-        FIELD(R232s254, value1, 2, 4, U32),
-    },
+    .key = message_key(232, 254),
+    .record_name = "Mid232Sid254Record",
+    .record_length = sizeof(R232s254),
+    .length = 6,
+    .fields =
+        {
+            FIELD(R232s254, value1, 2, 4, U32),
+        },
     .line = {.kind = LineKind::Own, .head = {"232,254,%lu", {ARG(R232s254, value1)}}},
 };
 
 // SID 255 takes the layout of SID 254.
 constexpr MessageSpec mid232_sid255 = {
-    .key = message_key(232, 255), .record_name = "Mid232Sid254Record",
-    .record_length = sizeof(R232s254), .length = 6,
+    .key = message_key(232, 255),
+    .record_name = "Mid232Sid254Record",
+    .record_length = sizeof(R232s254),
+    .length = 6,
     .fields = mid232_sid254.fields,
     .line = {.kind = LineKind::Own, .head = {"232,255,%lu", {ARG(R232s254, value1)}}},
 };
 
 using R234s1 = Mid234Sid1Record;
 constexpr MessageSpec mid234_sid1 = {
-    .key = message_key(234, 1), .record_name = "Mid234Sid1Record",
-    .record_length = sizeof(R234s1), .length = 5,  // with no sensors; blocks and trailer counted
-    .fields = {
-        FIELD(R234s1, sensor_count, 2, 1, U8),
-        FIELD(R234s1, value1, 3, 1, U8),
-    },
+    .key = message_key(234, 1),
+    .record_name = "Mid234Sid1Record",
+    .record_length = sizeof(R234s1),
+    .length = 5,  // with no sensors; blocks and trailer counted
+    .fields =
+        {
+            FIELD(R234s1, sensor_count, 2, 1, U8),
+            FIELD(R234s1, value1, 3, 1, U8),
+        },
     .line = {.kind = LineKind::Own, .custom = sensor_blocks_line},
     .decode = decode_sensor_blocks,
 };
@@ -494,19 +557,22 @@ constexpr MessageSpec mid234_sid1 = {
 // MID 234 SID 2: a value of 0 to 3; any of the bits 0xFC set is refused.
 using R234s2 = Mid234Sid2Record;
 
-uint32_t decode_two_bit_value(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
-                              int32_t* record_length, uint32_t options) {
+uint32_t decode_two_bit_value(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+                              uint8_t* record, int32_t* record_length, uint32_t options) {
     uint32_t status = decode_exact_fields(entry, payload, length, record, record_length, options);
     if (status != kStatusTooShort && (record[offsetof(R234s2, value1)] & 0xFC)) return kStatusCountTooLarge;
     return status;
 }
 
 constexpr MessageSpec mid234_sid2 = {
-    .key = message_key(234, 2), .record_name = "Mid234Sid2Record",
-    .record_length = sizeof(R234s2), .length = 3,
-    .fields = {
-        FIELD(R234s2, value1, 2, 1, U8),
-    },
+    .key = message_key(234, 2),
+    .record_name = "Mid234Sid2Record",
+    .record_length = sizeof(R234s2),
+    .length = 3,
+    .fields =
+        {
+            FIELD(R234s2, value1, 2, 1, U8),
+        },
     .line = {.kind = LineKind::Own, .head = {"234,2,%u", {ARG(R234s2, value1)}}},
     .decode = decode_two_bit_value,
 };
@@ -516,13 +582,14 @@ static_assert(spec_is_consistent(mid161_sid5) && spec_is_consistent(mid161_sid6)
               spec_is_consistent(mid172_sid10) && spec_is_consistent(mid172_sid11) &&
               variable_spec_is_consistent(mid172_sid19) && spec_is_consistent(mid172_sid80) &&
               spec_is_consistent(mid172_sid81) && spec_is_consistent(mid178_sid48) &&
-              spec_is_consistent(mid178_sid49) && spec_is_consistent(mid207) && spec_is_consistent(mid218_sid0) &&
-              spec_is_consistent(mid218_sid2) && spec_is_consistent(mid218_sid3) &&
-              spec_is_consistent(mid218_sid4) && spec_is_consistent(mid225_sid6) &&
-              spec_is_consistent(mid232_sid1) && spec_is_consistent(mid232_sid16) &&
-              variable_spec_is_consistent(mid232_sid18) && spec_is_consistent(mid232_sid252) &&
-              spec_is_consistent(mid232_sid254) && spec_is_consistent(mid232_sid255) &&
-              variable_spec_is_consistent(mid234_sid1) && spec_is_consistent(mid234_sid2));
+              spec_is_consistent(mid178_sid49) && spec_is_consistent(mid207) &&
+              spec_is_consistent(mid218_sid0) && spec_is_consistent(mid218_sid2) &&
+              spec_is_consistent(mid218_sid3) && spec_is_consistent(mid218_sid4) &&
+              spec_is_consistent(mid225_sid6) && spec_is_consistent(mid232_sid1) &&
+              spec_is_consistent(mid232_sid16) && variable_spec_is_consistent(mid232_sid18) &&
+              spec_is_consistent(mid232_sid252) && spec_is_consistent(mid232_sid254) &&
+              spec_is_consistent(mid232_sid255) && variable_spec_is_consistent(mid234_sid1) &&
+              spec_is_consistent(mid234_sid2));
 // The counted layouts' fixed headers, and the layouts with a check beyond their rows.
 static_assert(fields_end(mid172_sid9.fields) == kEntriesHeader + 11 * kMid172Sid9Entry &&
               fields_end(mid172_sid19.fields) == kEntriesHeader + 11 * kMid172Sid19Entry &&
@@ -530,12 +597,15 @@ static_assert(fields_end(mid172_sid9.fields) == kEntriesHeader + 11 * kMid172Sid
               fields_end(mid234_sid2.fields) == mid234_sid2.length);
 
 constexpr const MessageSpec* kExtendedLineMessages[] = {
-    &mid161_sid5,  &mid161_sid6,  &mid161_sid7,  &mid172_sid9,   &mid172_sid10,  &mid172_sid11, &mid172_sid19,
-    &mid172_sid80, &mid172_sid81, &mid178_sid48, &mid178_sid49,  &mid207,        &mid218_sid0,  &mid218_sid2,
-    &mid218_sid3,  &mid218_sid4,  &mid225_sid6,  &mid232_sid1,   &mid232_sid16,  &mid232_sid18, &mid232_sid252,
-    &mid232_sid254, &mid232_sid255, &mid234_sid1, &mid234_sid2,
+    &mid161_sid5,   &mid161_sid6,   &mid161_sid7,   &mid172_sid9,  &mid172_sid10,
+    &mid172_sid11,  &mid172_sid19,  &mid172_sid80,  &mid172_sid81, &mid178_sid48,
+    &mid178_sid49,  &mid207,        &mid218_sid0,   &mid218_sid2,  &mid218_sid3,
+    &mid218_sid4,   &mid225_sid6,   &mid232_sid1,   &mid232_sid16, &mid232_sid18,
+    &mid232_sid252, &mid232_sid254, &mid232_sid255, &mid234_sid1,  &mid234_sid2,
 };
 
 }  // namespace
 
-std::span<const MessageSpec* const> extended_line_messages() { return kExtendedLineMessages; }
+std::span<const MessageSpec* const> extended_line_messages() {
+    return kExtendedLineMessages;
+}

@@ -1,3 +1,4 @@
+// clang-format off: the tables keep the layout of the protocol's own tables.
 // MIDs 128 to 170: commands and polls from the host to the receiver. None has a line of
 // its own: the dump prints each record's byte image.
 #include <cstring>
@@ -23,252 +24,317 @@ uint32_t decode_poll_software_version(const MessageSpec& entry, const uint8_t* p
 
 using R128 = InitDataSourceRecord;
 constexpr MessageSpec mid128 = {
-    .key = message_key(128), .record_name = "InitDataSourceRecord",
-    .record_length = sizeof(R128), .length = 25,
-    .fields = {
-        FIELD(R128, ecef_x, 1, 4, I32),
-        FIELD(R128, ecef_y, 5, 4, I32),
-        FIELD(R128, ecef_z, 9, 4, I32),
-        FIELD(R128, clock_drift, 13, 4, I32),
-        FIELD(R128, gps_tow, 17, 4, U32),
-        FIELD(R128, gps_week, 21, 2, U16),
-        FIELD(R128, channel_count, 23, 1, U8),
-        FIELD(R128, reset_config, 24, 1, U8),
-    },
+    .key = message_key(128),
+    .record_name = "InitDataSourceRecord",
+    .record_length = sizeof(R128),
+    .length = 25,
+    .fields =
+        {
+            FIELD(R128, ecef_x, 1, 4, I32),
+            FIELD(R128, ecef_y, 5, 4, I32),
+            FIELD(R128, ecef_z, 9, 4, I32),
+            FIELD(R128, clock_drift, 13, 4, I32),
+            FIELD(R128, gps_tow, 17, 4, U32),
+            FIELD(R128, gps_week, 21, 2, U16),
+            FIELD(R128, channel_count, 23, 1, U8),
+            FIELD(R128, reset_config, 24, 1, U8),
+        },
 };
 
 using R129 = SwitchToNmeaRecord;
 constexpr MessageSpec mid129 = {
-    .key = message_key(129), .record_name = "SwitchToNmeaRecord",
-    .record_length = sizeof(R129), .length = 24,
-    .fields = {
-        FIELD(R129, nmea_mode, 1, 1, U8),
-        ARRAY(R129, nmea_rates, 2, 1, U8, 20),
-        FIELD(R129, baud_rate, 22, 2, U16),
-    },
+    .key = message_key(129),
+    .record_name = "SwitchToNmeaRecord",
+    .record_length = sizeof(R129),
+    .length = 24,
+    .fields =
+        {
+            FIELD(R129, nmea_mode, 1, 1, U8),
+            ARRAY(R129, nmea_rates, 2, 1, U8, 20),
+            FIELD(R129, baud_rate, 22, 2, U16),
+        },
 };
 
 using R130 = SetAlmanacRecord;
 constexpr MessageSpec mid130 = {
-    .key = message_key(130), .record_name = "SetAlmanacRecord",
-    .record_length = sizeof(R130), .length = 897,
-    .fields = {
-        ARRAY(R130, almanac_words, 1, 2, U16, 448),
-    },
+    .key = message_key(130),
+    .record_name = "SetAlmanacRecord",
+    .record_length = sizeof(R130),
+    .length = 897,
+    .fields =
+        {
+            ARRAY(R130, almanac_words, 1, 2, U16, 448),
+        },
 };
 
 using R132 = PollSoftwareVersionRecord;
 constexpr MessageSpec mid132 = {
-    .key = message_key(132), .record_name = "PollSoftwareVersionRecord",
-    .record_length = sizeof(R132), .length = 2,
-    .fields = {
-        FIELD(R132, control, 1, 1, U8),
-    },
+    .key = message_key(132),
+    .record_name = "PollSoftwareVersionRecord",
+    .record_length = sizeof(R132),
+    .length = 2,
+    .fields =
+        {
+            FIELD(R132, control, 1, 1, U8),
+        },
     .decode = decode_poll_software_version,
 };
 
 using R133 = DgpsSourceRecord;
 constexpr MessageSpec mid133 = {
-    .key = message_key(133), .record_name = "DgpsSourceRecord",
-    .record_length = sizeof(R133), .length = 7,
-    .fields = {
-        FIELD(R133, dgps_source, 1, 1, U8),
-        FIELD(R133, beacon_frequency, 2, 4, U32),
-        FIELD(R133, beacon_bit_rate, 6, 1, U8),
-    },
+    .key = message_key(133),
+    .record_name = "DgpsSourceRecord",
+    .record_length = sizeof(R133),
+    .length = 7,
+    .fields =
+        {
+            FIELD(R133, dgps_source, 1, 1, U8),
+            FIELD(R133, beacon_frequency, 2, 4, U32),
+            FIELD(R133, beacon_bit_rate, 6, 1, U8),
+        },
 };
 
 using R136 = ModeControlRecord;
 constexpr MessageSpec mid136 = {
-    .key = message_key(136), .record_name = "ModeControlRecord",
-    .record_length = sizeof(R136), .length = 14,
-    .fields = {
-        FIELD(R136, reserved_1, 1, 1, U8),
-        FIELD(R136, reserved_2, 2, 1, U8),
-        FIELD(R136, degraded_mode, 3, 1, U8),
-        FIELD(R136, position_calc_mode, 4, 1, U8),
-        FIELD(R136, reserved_5, 5, 1, U8),
-        FIELD(R136, altitude, 6, 2, I16),
-        FIELD(R136, alt_hold_mode, 8, 1, U8),
-        FIELD(R136, alt_hold_source, 9, 1, U8),
-        FIELD(R136, coast_timeout, 10, 1, U8),
-        FIELD(R136, degraded_timeout, 11, 1, U8),
-        FIELD(R136, dr_timeout, 12, 1, U8),
-        FIELD(R136, track_smooth_mode, 13, 1, U8),
-    },
+    .key = message_key(136),
+    .record_name = "ModeControlRecord",
+    .record_length = sizeof(R136),
+    .length = 14,
+    .fields =
+        {
+            FIELD(R136, reserved_1, 1, 1, U8),
+            FIELD(R136, reserved_2, 2, 1, U8),
+            FIELD(R136, degraded_mode, 3, 1, U8),
+            FIELD(R136, position_calc_mode, 4, 1, U8),
+            FIELD(R136, reserved_5, 5, 1, U8),
+            FIELD(R136, altitude, 6, 2, I16),
+            FIELD(R136, alt_hold_mode, 8, 1, U8),
+            FIELD(R136, alt_hold_source, 9, 1, U8),
+            FIELD(R136, coast_timeout, 10, 1, U8),
+            FIELD(R136, degraded_timeout, 11, 1, U8),
+            FIELD(R136, dr_timeout, 12, 1, U8),
+            FIELD(R136, track_smooth_mode, 13, 1, U8),
+        },
 };
 
 using R137 = DopMaskRecord;
 constexpr MessageSpec mid137 = {
-    .key = message_key(137), .record_name = "DopMaskRecord",
-    .record_length = sizeof(R137), .length = 5,
-    .fields = {
-        FIELD(R137, dop_selection, 1, 1, U8),
-        FIELD(R137, gdop_mask, 2, 1, U8),
-        FIELD(R137, pdop_mask, 3, 1, U8),
-        FIELD(R137, hdop_mask, 4, 1, U8),
-    },
+    .key = message_key(137),
+    .record_name = "DopMaskRecord",
+    .record_length = sizeof(R137),
+    .length = 5,
+    .fields =
+        {
+            FIELD(R137, dop_selection, 1, 1, U8),
+            FIELD(R137, gdop_mask, 2, 1, U8),
+            FIELD(R137, pdop_mask, 3, 1, U8),
+            FIELD(R137, hdop_mask, 4, 1, U8),
+        },
 };
 
 using R138 = DgpsControlRecord;
 constexpr MessageSpec mid138 = {
-    .key = message_key(138), .record_name = "DgpsControlRecord",
-    .record_length = sizeof(R138), .length = 3,
-    .fields = {
-        FIELD(R138, dgps_selection, 1, 1, U8),
-        FIELD(R138, dgps_timeout, 2, 1, U8),
-    },
+    .key = message_key(138),
+    .record_name = "DgpsControlRecord",
+    .record_length = sizeof(R138),
+    .length = 3,
+    .fields =
+        {
+            FIELD(R138, dgps_selection, 1, 1, U8),
+            FIELD(R138, dgps_timeout, 2, 1, U8),
+        },
 };
 
 using R139 = ElevationMaskRecord;
 constexpr MessageSpec mid139 = {
-    .key = message_key(139), .record_name = "ElevationMaskRecord",
-    .record_length = sizeof(R139), .length = 5,
-    .fields = {
-        FIELD(R139, tracking_mask, 1, 2, I16),
-        FIELD(R139, navigation_mask, 3, 2, I16),
-    },
+    .key = message_key(139),
+    .record_name = "ElevationMaskRecord",
+    .record_length = sizeof(R139),
+    .length = 5,
+    .fields =
+        {
+            FIELD(R139, tracking_mask, 1, 2, I16),
+            FIELD(R139, navigation_mask, 3, 2, I16),
+        },
 };
 
 using R140 = PowerMaskRecord;
 constexpr MessageSpec mid140 = {
-    .key = message_key(140), .record_name = "PowerMaskRecord",
-    .record_length = sizeof(R140), .length = 3,
-    .fields = {
-        FIELD(R140, tracking_mask, 1, 1, U8),
-        FIELD(R140, navigation_mask, 2, 1, U8),
-    },
+    .key = message_key(140),
+    .record_name = "PowerMaskRecord",
+    .record_length = sizeof(R140),
+    .length = 3,
+    .fields =
+        {
+            FIELD(R140, tracking_mask, 1, 1, U8),
+            FIELD(R140, navigation_mask, 2, 1, U8),
+        },
 };
 
 using R143 = StaticNavigationRecord;
 constexpr MessageSpec mid143 = {
-    .key = message_key(143), .record_name = "StaticNavigationRecord",
-    .record_length = sizeof(R143), .length = 2,
-    .fields = {
-        FIELD(R143, static_flag, 1, 1, U8),
-    },
+    .key = message_key(143),
+    .record_name = "StaticNavigationRecord",
+    .record_length = sizeof(R143),
+    .length = 2,
+    .fields =
+        {
+            FIELD(R143, static_flag, 1, 1, U8),
+        },
 };
 
 using R144 = PollClockStatusRecord;
 constexpr MessageSpec mid144 = {
-    .key = message_key(144), .record_name = "PollClockStatusRecord",
-    .record_length = sizeof(R144), .length = 2,
-    .fields = {
-        FIELD(R144, control, 1, 1, U8),
-    },
+    .key = message_key(144),
+    .record_name = "PollClockStatusRecord",
+    .record_length = sizeof(R144),
+    .length = 2,
+    .fields =
+        {
+            FIELD(R144, control, 1, 1, U8),
+        },
 };
 
 using R146 = PollAlmanacRecord;
 constexpr MessageSpec mid146 = {
-    .key = message_key(146), .record_name = "PollAlmanacRecord",
-    .record_length = sizeof(R146), .length = 2,
-    .fields = {
-        FIELD(R146, control, 1, 1, U8),
-    },
+    .key = message_key(146),
+    .record_name = "PollAlmanacRecord",
+    .record_length = sizeof(R146),
+    .length = 2,
+    .fields =
+        {
+            FIELD(R146, control, 1, 1, U8),
+        },
 };
 
 using R147 = PollEphemerisRecord;
 constexpr MessageSpec mid147 = {
-    .key = message_key(147), .record_name = "PollEphemerisRecord",
-    .record_length = sizeof(R147), .length = 3,
-    .fields = {
-        FIELD(R147, sv_id, 1, 1, U8),
-        FIELD(R147, control, 2, 1, U8),
-    },
+    .key = message_key(147),
+    .record_name = "PollEphemerisRecord",
+    .record_length = sizeof(R147),
+    .length = 3,
+    .fields =
+        {
+            FIELD(R147, sv_id, 1, 1, U8),
+            FIELD(R147, control, 2, 1, U8),
+        },
 };
 
 // No fields: exactly the MID, an empty record.
 constexpr MessageSpec mid148 = {
-    .key = message_key(148), .record_name = "FlashUpdateRecord",
-    .record_length = 0, .length = 1,
+    .key = message_key(148),
+    .record_name = "FlashUpdateRecord",
+    .record_length = 0,
+    .length = 1,
     .fields = {},
 };
 
 using R149 = SetEphemerisRecord;
 constexpr MessageSpec mid149 = {
-    .key = message_key(149), .record_name = "SetEphemerisRecord",
-    .record_length = sizeof(R149), .length = 91,
-    .fields = {
-        ARRAY(R149, ephemeris_words, 1, 2, U16, 45),
-    },
+    .key = message_key(149),
+    .record_name = "SetEphemerisRecord",
+    .record_length = sizeof(R149),
+    .length = 91,
+    .fields =
+        {
+            ARRAY(R149, ephemeris_words, 1, 2, U16, 45),
+        },
 };
 
 using R150 = SwitchOperatingModeRecord;
 constexpr MessageSpec mid150 = {
-    .key = message_key(150), .record_name = "SwitchOperatingModeRecord",
-    .record_length = sizeof(R150), .length = 8,
-    .fields = {
-        FIELD(R150, operating_mode, 1, 2, U16),
-        FIELD(R150, sv_id, 3, 2, U16),
-        FIELD(R150, test_period, 5, 2, U16),
-        FIELD(R150, test_option, 7, 1, U8),
-    },
+    .key = message_key(150),
+    .record_name = "SwitchOperatingModeRecord",
+    .record_length = sizeof(R150),
+    .length = 8,
+    .fields =
+        {
+            FIELD(R150, operating_mode, 1, 2, U16),
+            FIELD(R150, sv_id, 3, 2, U16),
+            FIELD(R150, test_period, 5, 2, U16),
+            FIELD(R150, test_option, 7, 1, U8),
+        },
 };
 
 using R151 = TricklePowerRecord;
 constexpr MessageSpec mid151 = {
-    .key = message_key(151), .record_name = "TricklePowerRecord",
-    .record_length = sizeof(R151), .length = 9,
-    .fields = {
-        FIELD(R151, push_to_fix, 1, 2, U16),
-        FIELD(R151, duty_cycle, 3, 2, U16),
-        FIELD(R151, on_time, 5, 4, U32),
-    },
+    .key = message_key(151),
+    .record_name = "TricklePowerRecord",
+    .record_length = sizeof(R151),
+    .length = 9,
+    .fields =
+        {
+            FIELD(R151, push_to_fix, 1, 2, U16),
+            FIELD(R151, duty_cycle, 3, 2, U16),
+            FIELD(R151, on_time, 5, 4, U32),
+        },
 };
 
 using R152 = PollNavParametersRecord;
 constexpr MessageSpec mid152 = {
-    .key = message_key(152), .record_name = "PollNavParametersRecord",
-    .record_length = sizeof(R152), .length = 2,
-    .fields = {
-        FIELD(R152, control, 1, 1, U8),
-    },
+    .key = message_key(152),
+    .record_name = "PollNavParametersRecord",
+    .record_length = sizeof(R152),
+    .length = 2,
+    .fields =
+        {
+            FIELD(R152, control, 1, 1, U8),
+        },
 };
 
 using R166 = SetMessageRateRecord;
 constexpr MessageSpec mid166 = {
-    .key = message_key(166), .record_name = "SetMessageRateRecord",
-    .record_length = sizeof(R166), .length = 8,
-    .fields = {
-        FIELD(R166, rate_mode, 1, 1, U8),
-        FIELD(R166, message_id, 2, 1, U8),
-        FIELD(R166, update_rate, 3, 1, U8),
-        ARRAY(R166, reserved, 4, 1, U8, 4),
-    },
+    .key = message_key(166),
+    .record_name = "SetMessageRateRecord",
+    .record_length = sizeof(R166),
+    .length = 8,
+    .fields =
+        {
+            FIELD(R166, rate_mode, 1, 1, U8),
+            FIELD(R166, message_id, 2, 1, U8),
+            FIELD(R166, update_rate, 3, 1, U8),
+            ARRAY(R166, reserved, 4, 1, U8, 4),
+        },
 };
 
 using R167 = LowPowerAcquisitionRecord;
 constexpr MessageSpec mid167 = {
-    .key = message_key(167), .record_name = "LowPowerAcquisitionRecord",
-    .record_length = sizeof(R167), .length = 15,
-    .fields = {
-        FIELD(R167, max_off_time, 1, 4, U32),
-        FIELD(R167, max_search_time, 5, 4, U32),
-        FIELD(R167, push_to_fix_period, 9, 4, U32),
-        FIELD(R167, adaptive_trickle_power, 13, 2, U16),
-    },
+    .key = message_key(167),
+    .record_name = "LowPowerAcquisitionRecord",
+    .record_length = sizeof(R167),
+    .length = 15,
+    .fields =
+        {
+            FIELD(R167, max_off_time, 1, 4, U32),
+            FIELD(R167, max_search_time, 5, 4, U32),
+            FIELD(R167, push_to_fix_period, 9, 4, U32),
+            FIELD(R167, adaptive_trickle_power, 13, 2, U16),
+        },
 };
 
 using R170 = SbasParametersRecord;
 constexpr MessageSpec mid170 = {
-    .key = message_key(170), .record_name = "SbasParametersRecord",
-    .record_length = sizeof(R170), .length = 6,
-    .fields = {
-        FIELD(R170, sbas_prn, 1, 1, U8),
-        FIELD(R170, sbas_mode, 2, 1, U8),
-        FIELD(R170, flag_bits, 3, 1, U8),
-        ARRAY(R170, reserved, 4, 1, U8, 2),
-    },
+    .key = message_key(170),
+    .record_name = "SbasParametersRecord",
+    .record_length = sizeof(R170),
+    .length = 6,
+    .fields =
+        {
+            FIELD(R170, sbas_prn, 1, 1, U8),
+            FIELD(R170, sbas_mode, 2, 1, U8),
+            FIELD(R170, flag_bits, 3, 1, U8),
+            ARRAY(R170, reserved, 4, 1, U8, 2),
+        },
 };
 
 static_assert(spec_is_consistent(mid128) && spec_is_consistent(mid129) && spec_is_consistent(mid130) &&
-              variable_spec_is_consistent(mid132) && spec_is_consistent(mid133) && spec_is_consistent(mid136) &&
-              spec_is_consistent(mid137) && spec_is_consistent(mid138) && spec_is_consistent(mid139) &&
-              spec_is_consistent(mid140) && spec_is_consistent(mid143) && spec_is_consistent(mid144) &&
-              spec_is_consistent(mid146) && spec_is_consistent(mid147) && spec_is_consistent(mid148) &&
-              spec_is_consistent(mid149) && spec_is_consistent(mid150) && spec_is_consistent(mid151) &&
-              spec_is_consistent(mid152) && spec_is_consistent(mid166) && spec_is_consistent(mid167) &&
-              spec_is_consistent(mid170));
+              variable_spec_is_consistent(mid132) && spec_is_consistent(mid133) &&
+              spec_is_consistent(mid136) && spec_is_consistent(mid137) && spec_is_consistent(mid138) &&
+              spec_is_consistent(mid139) && spec_is_consistent(mid140) && spec_is_consistent(mid143) &&
+              spec_is_consistent(mid144) && spec_is_consistent(mid146) && spec_is_consistent(mid147) &&
+              spec_is_consistent(mid148) && spec_is_consistent(mid149) && spec_is_consistent(mid150) &&
+              spec_is_consistent(mid151) && spec_is_consistent(mid152) && spec_is_consistent(mid166) &&
+              spec_is_consistent(mid167) && spec_is_consistent(mid170));
 static_assert(fields_end(mid132.fields) == mid132.length);
 
 constexpr const MessageSpec* kHostMessages[] = {
@@ -278,4 +344,6 @@ constexpr const MessageSpec* kHostMessages[] = {
 
 }  // namespace
 
-std::span<const MessageSpec* const> host_messages() { return kHostMessages; }
+std::span<const MessageSpec* const> host_messages() {
+    return kHostMessages;
+}

@@ -1,3 +1,4 @@
+// clang-format off: the tables keep the layout of the protocol's own tables.
 // MIDs 10 and 255: the receiver's error reports and its development text.
 #include <cstring>
 
@@ -44,13 +45,16 @@ uint32_t error_line(const uint8_t* record, int32_t, char* line, size_t size) {
 }
 
 constexpr MessageSpec mid10 = {
-    .key = message_key(10), .record_name = "ErrorRecord",
-    .record_length = sizeof(R10), .length = kErrorFullLength,
-    .fields = {
-        FIELD(R10, error_id, 1, 2, U16),
-        FIELD(R10, error_count, 3, 2, U16),
-        ARRAY(R10, error_data, kErrorWords, 4, U32, kErrorWordsMax),
-    },
+    .key = message_key(10),
+    .record_name = "ErrorRecord",
+    .record_length = sizeof(R10),
+    .length = kErrorFullLength,
+    .fields =
+        {
+            FIELD(R10, error_id, 1, 2, U16),
+            FIELD(R10, error_count, 3, 2, U16),
+            ARRAY(R10, error_data, kErrorWords, 4, U32, kErrorWordsMax),
+        },
     .line = {.kind = LineKind::Own, .custom = error_line},
     .decode = decode_error,
 };
@@ -71,8 +75,10 @@ uint32_t development_text_line(const uint8_t* record, int32_t record_length, cha
 }
 
 constexpr MessageSpec mid255 = {
-    .key = message_key(255), .record_name = "DevelopmentTextRecord",
-    .record_length = sizeof(R255), .length = 1,  // the text is every byte after the MID
+    .key = message_key(255),
+    .record_name = "DevelopmentTextRecord",
+    .record_length = sizeof(R255),
+    .length = 1,  // the text is every byte after the MID
     .fields = {},
     .line = {.kind = LineKind::Own, .custom = development_text_line},
     .decode = decode_text_message,
@@ -84,4 +90,6 @@ constexpr const MessageSpec* kTextMessages[] = {&mid10, &mid255};
 
 }  // namespace
 
-std::span<const MessageSpec* const> text_messages() { return kTextMessages; }
+std::span<const MessageSpec* const> text_messages() {
+    return kTextMessages;
+}

@@ -1,5 +1,5 @@
-#include "codec/status.h"
 #include "codec/navigation_parameters_text.h"
+#include "codec/status.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -30,8 +30,10 @@ struct Name {
 template <size_t N>
 Name name_of(const char* const (&names)[N], uint8_t value) {
     Name name;
-    if (value < N) name.name = names[value];
-    else std::snprintf(name.number, sizeof name.number, "%u", static_cast<unsigned>(value));
+    if (value < N)
+        name.name = names[value];
+    else
+        std::snprintf(name.number, sizeof name.number, "%u", static_cast<unsigned>(value));
     return name;
 }
 
@@ -58,7 +60,8 @@ void low_power_text(const NavigationParametersRecord& r, char (&text)[kPowerText
     }
     append_text(text, piece, sizeof text);
     if (r.lp_user_tasks)
-        std::snprintf(piece, sizeof piece, "User tasks enabled, period = %" PRId32 "\n", r.lp_user_task_interval);
+        std::snprintf(piece, sizeof piece, "User tasks enabled, period = %" PRId32 "\n",
+                      r.lp_user_task_interval);
     else
         std::snprintf(piece, sizeof piece, "User tasks disabled\n");
     append_text(text, piece, sizeof text);
@@ -74,17 +77,18 @@ uint32_t navigation_parameters_line(const uint8_t* record, int32_t, char* line, 
     std::memcpy(&r, record, sizeof r);
     char power_text[kPowerTextSize];
     low_power_text(r, power_text);
-    std::snprintf(line, size,
-                  "Polling Navigation Parameters\nAltMode: %s\nAltSource: %s\nAltitude: %d\nDegradedMode: %s\n"
-                  "DegradedTimeout: %u s\nDRTimeout: %u s\nTrkSmoothMode: %x\nStaticNav: %s\n3SV LSQ: %s\n"
-                  "DOPMaskMode: %s\nElevMask:%.1f deg\nPwrMask: %u dBHz\nDGPSSrc: %s\nDGPSMode: %s\n"
-                  "DGPSTimeout: %u s\n%s",
-                  name_of(kAltitudeModes, r.alt_hold_mode).text(), name_of(kAltitudeSources, r.alt_hold_source).text(),
-                  r.altitude, name_of(kDegradedModes, r.degraded_mode).text(), unsigned{r.degraded_timeout},
-                  unsigned{r.dr_timeout}, unsigned{r.track_smooth_mode}, name_of(kOnOff, r.static_navigation).text(),
-                  name_of(kOnOff, r.three_sv_lsq).text(), name_of(kDopMaskModes, r.dop_mask_mode).text(),
-                  static_cast<double>(static_cast<float>(r.elevation_mask) / 10.0f), unsigned{r.power_mask},
-                  name_of(kDgpsSources, r.dgps_source).text(), name_of(kDgpsModes, r.dgps_mode).text(),
-                  unsigned{r.dgps_timeout}, power_text);
+    std::snprintf(
+        line, size,
+        "Polling Navigation Parameters\nAltMode: %s\nAltSource: %s\nAltitude: %d\nDegradedMode: %s\n"
+        "DegradedTimeout: %u s\nDRTimeout: %u s\nTrkSmoothMode: %x\nStaticNav: %s\n3SV LSQ: %s\n"
+        "DOPMaskMode: %s\nElevMask:%.1f deg\nPwrMask: %u dBHz\nDGPSSrc: %s\nDGPSMode: %s\n"
+        "DGPSTimeout: %u s\n%s",
+        name_of(kAltitudeModes, r.alt_hold_mode).text(), name_of(kAltitudeSources, r.alt_hold_source).text(),
+        r.altitude, name_of(kDegradedModes, r.degraded_mode).text(), unsigned{r.degraded_timeout},
+        unsigned{r.dr_timeout}, unsigned{r.track_smooth_mode}, name_of(kOnOff, r.static_navigation).text(),
+        name_of(kOnOff, r.three_sv_lsq).text(), name_of(kDopMaskModes, r.dop_mask_mode).text(),
+        static_cast<double>(static_cast<float>(r.elevation_mask) / 10.0f), unsigned{r.power_mask},
+        name_of(kDgpsSources, r.dgps_source).text(), name_of(kDgpsModes, r.dgps_mode).text(),
+        unsigned{r.dgps_timeout}, power_text);
     return kStatusOk;
 }

@@ -18,7 +18,8 @@ using u128 = unsigned __int128;
 
 char* put_with_printf(char* out, const char* format, int precision, double v) {
     int n = std::snprintf(out, kNumberTextMax, format, precision, v);
-    return out + (n < 0 ? 0 : (n < static_cast<int>(kNumberTextMax) ? n : static_cast<int>(kNumberTextMax) - 1));
+    return out +
+           (n < 0 ? 0 : (n < static_cast<int>(kNumberTextMax) ? n : static_cast<int>(kNumberTextMax) - 1));
 }
 
 char* put_with_to_chars(char* out, double v, std::chars_format style, int precision, const char* format) {
@@ -44,19 +45,39 @@ inline void write_digits(char* end, uint64_t v, int count) {
 
 int digit_count(uint64_t v) {
     int n = 1;
-    while (v >= 10) { v /= 10; ++n; }
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
     return n;
 }
 
-constexpr uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
-                               100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
-                               1000000000000ull, 10000000000000ull, 100000000000000ull,
-                               1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
-                               1000000000000000000ull, 10000000000000000000ull};
+constexpr uint64_t kPow10[] = {1ull,
+                               10ull,
+                               100ull,
+                               1000ull,
+                               10000ull,
+                               100000ull,
+                               1000000ull,
+                               10000000ull,
+                               100000000ull,
+                               1000000000ull,
+                               10000000000ull,
+                               100000000000ull,
+                               1000000000000ull,
+                               10000000000000ull,
+                               100000000000000ull,
+                               1000000000000000ull,
+                               10000000000000000ull,
+                               100000000000000000ull,
+                               1000000000000000000ull,
+                               10000000000000000000ull};
 
 constexpr int kMaxPow5 = 27;  // the largest power of five below 2^64
 constexpr auto kPow5 = [] {
-    struct { uint64_t v[kMaxPow5 + 1]; } t{};
+    struct {
+        uint64_t v[kMaxPow5 + 1];
+    } t{};
     t.v[0] = 1;
     for (int i = 1; i <= kMaxPow5; ++i) t.v[i] = t.v[i - 1] * 5;
     return t;
@@ -98,7 +119,8 @@ inline uint64_t rounded(uint64_t quotient, Rest rest) {
 // floor(|v| / 10^scale) and how the rest compares with one half, exactly; false when
 // the numbers do not fit the integer arithmetic (or the quotient exceeds 64 bits).
 // 10^scale is taken as 5^scale x 2^scale, so that only the power of five is multiplied.
-[[gnu::always_inline]] inline bool divide_by_power_of_ten(Binary b, int scale, uint64_t* quotient, Rest* rest) {
+[[gnu::always_inline]] inline bool divide_by_power_of_ten(Binary b, int scale, uint64_t* quotient,
+                                                          Rest* rest) {
     int shift = b.exponent - scale;  // |v| / 10^scale = mantissa x 5^-scale x 2^shift
     if (scale <= 0) {
         int five = -scale;
@@ -140,8 +162,10 @@ inline uint64_t rounded(uint64_t quotient, Rest rest) {
         divisor <<= -shift;  // below 2^126
     }
     u128 q;
-    if ((n >> 64) == 0 && (divisor >> 64) == 0) q = static_cast<uint64_t>(n) / static_cast<uint64_t>(divisor);
-    else q = n / divisor;
+    if ((n >> 64) == 0 && (divisor >> 64) == 0)
+        q = static_cast<uint64_t>(n) / static_cast<uint64_t>(divisor);
+    else
+        q = n / divisor;
     if (q >> 64) return false;
     *quotient = static_cast<uint64_t>(q);
     *rest = compare_with_half(n - q * divisor, divisor);
@@ -149,14 +173,20 @@ inline uint64_t rounded(uint64_t quotient, Rest rest) {
 }
 
 // floor(log10(2^x)) for |x| < 1100, possibly one too small or too large near powers of 10.
-int estimate_log10_pow2(int x) { return (x * 78913) >> 18; }
+int estimate_log10_pow2(int x) {
+    return (x * 78913) >> 18;
+}
 
-int bit_length(uint64_t v) { return 64 - __builtin_clzll(v); }
+int bit_length(uint64_t v) {
+    return 64 - __builtin_clzll(v);
+}
 
 // Powers of ten from 10^-40 to 10^40, close enough to pick the likelier of two exponents.
 constexpr int kNearPowersFrom = -40;
 constexpr auto kNearPowers = [] {
-    struct { double v[81]; } t{};
+    struct {
+        double v[81];
+    } t{};
     t.v[40] = 1;
     for (int i = 41; i <= 80; ++i) t.v[i] = t.v[i - 1] * 10;
     for (int i = 39; i >= 0; --i) t.v[i] = t.v[i + 1] / 10;
@@ -195,34 +225,34 @@ inline char* put_exponent(char* p, int exponent10) {
 // d.ddd...e+XX from the precision + 1 significant digits and the decimal exponent.
 char* put_significand_and_exponent(char* p, uint64_t digits, int exponent10, int precision) {
     switch (precision) {
-        // The dump lines print %.10e and %.11e: their digits come from constant divisions.
-        case 10: {  // digits has 11 digits: d . dd dddddddd
-            uint32_t top = static_cast<uint32_t>(digits / 100000000);  // 3 digits
-            *p++ = static_cast<char>('0' + top / 100);
+    // The dump lines print %.10e and %.11e: their digits come from constant divisions.
+    case 10: {                                                     // digits has 11 digits: d . dd dddddddd
+        uint32_t top = static_cast<uint32_t>(digits / 100000000);  // 3 digits
+        *p++ = static_cast<char>('0' + top / 100);
+        *p++ = '.';
+        std::memcpy(p, kDigitPairs + 2 * (top % 100), 2);
+        write_eight_digits(p + 2, static_cast<uint32_t>(digits % 100000000));
+        return put_exponent(p + 10, exponent10);
+    }
+    case 11: {                                                     // digits has 12 digits: d . ddd dddddddd
+        uint32_t top = static_cast<uint32_t>(digits / 100000000);  // 4 digits
+        *p++ = static_cast<char>('0' + top / 1000);
+        *p++ = '.';
+        *p = static_cast<char>('0' + top / 100 % 10);
+        std::memcpy(p + 1, kDigitPairs + 2 * (top % 100), 2);
+        write_eight_digits(p + 3, static_cast<uint32_t>(digits % 100000000));
+        return put_exponent(p + 11, exponent10);
+    }
+    default: {
+        uint64_t unit = kPow10[precision];
+        *p++ = static_cast<char>('0' + digits / unit);
+        if (precision > 0) {
             *p++ = '.';
-            std::memcpy(p, kDigitPairs + 2 * (top % 100), 2);
-            write_eight_digits(p + 2, static_cast<uint32_t>(digits % 100000000));
-            return put_exponent(p + 10, exponent10);
+            write_digits(p + precision, digits % unit, precision);
+            p += precision;
         }
-        case 11: {  // digits has 12 digits: d . ddd dddddddd
-            uint32_t top = static_cast<uint32_t>(digits / 100000000);  // 4 digits
-            *p++ = static_cast<char>('0' + top / 1000);
-            *p++ = '.';
-            *p = static_cast<char>('0' + top / 100 % 10);
-            std::memcpy(p + 1, kDigitPairs + 2 * (top % 100), 2);
-            write_eight_digits(p + 3, static_cast<uint32_t>(digits % 100000000));
-            return put_exponent(p + 11, exponent10);
-        }
-        default: {
-            uint64_t unit = kPow10[precision];
-            *p++ = static_cast<char>('0' + digits / unit);
-            if (precision > 0) {
-                *p++ = '.';
-                write_digits(p + precision, digits % unit, precision);
-                p += precision;
-            }
-            return put_exponent(p, exponent10);
-        }
+        return put_exponent(p, exponent10);
+    }
     }
 }
 
@@ -269,9 +299,12 @@ char* put_scientific(char* out, double v, int precision) {
         for (int tries = 0;; ++tries) {
             if (tries == 3 || !divide_by_power_of_ten(b, exponent10 - precision, &quotient, &rest))
                 return put_with_to_chars(out, v, std::chars_format::scientific, precision, "%.*e");
-            if (quotient < low) --exponent10;
-            else if (quotient >= high) ++exponent10;
-            else break;
+            if (quotient < low)
+                --exponent10;
+            else if (quotient >= high)
+                ++exponent10;
+            else
+                break;
         }
         digits = rounded(quotient, rest);
         if (digits == high) {  // rounded up to the next power of ten

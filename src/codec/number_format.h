@@ -9,8 +9,8 @@
 // end of what it wrote; no terminator.
 inline constexpr size_t kNumberTextMax = 352;
 
-inline char* put_decimal(char* out, int32_t v);   // "%d" / "%ld" of a 32-bit value
-inline char* put_decimal(char* out, uint32_t v);  // "%u" / "%lu"
+inline char* put_decimal(char* out, int32_t v);            // "%d" / "%ld" of a 32-bit value
+inline char* put_decimal(char* out, uint32_t v);           // "%u" / "%lu"
 char* put_fixed(char* out, double v, int precision);       // "%.<precision>f"
 char* put_scientific(char* out, double v, int precision);  // "%.<precision>e"
 
@@ -44,8 +44,14 @@ inline char* put_decimal(char* out, uint32_t v) {
         std::memcpy(out, number_text::kDigitPairs + 2 * v, 2);
         return out + 2;
     }
-    int n = v < 1000 ? 3 : v < 10000 ? 4 : v < 100000 ? 5 : v < 1000000 ? 6 : v < 10000000 ? 7
-          : v < 100000000 ? 8 : v < 1000000000 ? 9 : 10;
+    int n = v < 1000         ? 3
+            : v < 10000      ? 4
+            : v < 100000     ? 5
+            : v < 1000000    ? 6
+            : v < 10000000   ? 7
+            : v < 100000000  ? 8
+            : v < 1000000000 ? 9
+                             : 10;
     number_text::write_digits32(out + n, v, n);
     return out + n;
 }

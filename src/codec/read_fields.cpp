@@ -27,15 +27,15 @@ void store32(uint8_t* image, const uint8_t* wire) {
 // A big-endian integer of 1 to 8 bytes.
 uint64_t read_big_endian(const uint8_t* p, uint32_t width) {
     switch (width) {
-        case 1: return p[0];
-        case 2: return static_cast<uint32_t>(p[0]) << 8 | p[1];
-        case 4: return load32(p);
-        case 8: return static_cast<uint64_t>(load32(p)) << 32 | load32(p + 4);
-        default: {
-            uint64_t v = 0;
-            for (uint32_t i = 0; i < width; ++i) v = (v << 8) | p[i];
-            return v;
-        }
+    case 1: return p[0];
+    case 2: return static_cast<uint32_t>(p[0]) << 8 | p[1];
+    case 4: return load32(p);
+    case 8: return static_cast<uint64_t>(load32(p)) << 32 | load32(p + 4);
+    default: {
+        uint64_t v = 0;
+        for (uint32_t i = 0; i < width; ++i) v = (v << 8) | p[i];
+        return v;
+    }
     }
 }
 
@@ -49,38 +49,44 @@ double read_receiver_double(const uint8_t* p, uint32_t options) {
     return d;
 }
 
-[[gnu::always_inline]] inline void store_value(const FieldSpec& f, const uint8_t* wire, uint8_t* image, uint32_t options) {
+[[gnu::always_inline]] inline void store_value(const FieldSpec& f, const uint8_t* wire, uint8_t* image,
+                                               uint32_t options) {
     switch (f.type) {
-        case WireType::U8: case WireType::I8:
-            *image = *wire;  // a one-byte field is one wire byte
-            break;
-        case WireType::U16: case WireType::I16: case WireType::U32: case WireType::I32: {
-            uint64_t raw = read_big_endian(wire, f.width);
-            uint32_t bits = static_cast<uint32_t>(raw);
-            if (is_signed_type(f.type) && f.width < 4 && (raw >> (8 * f.width - 1)) & 1)
-                bits |= ~0u << (8 * f.width);  // sign-extend a narrow wire field
-            if (storage_size(f.type) == 2) { uint16_t v = static_cast<uint16_t>(bits); std::memcpy(image, &v, 2); }
-            else std::memcpy(image, &bits, 4);
-            break;
-        }
-        case WireType::F32: {
-            uint32_t bits = load32(wire);
+    case WireType::U8:
+    case WireType::I8:
+        *image = *wire;  // a one-byte field is one wire byte
+        break;
+    case WireType::U16:
+    case WireType::I16:
+    case WireType::U32:
+    case WireType::I32: {
+        uint64_t raw = read_big_endian(wire, f.width);
+        uint32_t bits = static_cast<uint32_t>(raw);
+        if (is_signed_type(f.type) && f.width < 4 && (raw >> (8 * f.width - 1)) & 1)
+            bits |= ~0u << (8 * f.width);  // sign-extend a narrow wire field
+        if (storage_size(f.type) == 2) {
+            uint16_t v = static_cast<uint16_t>(bits);
+            std::memcpy(image, &v, 2);
+        } else
             std::memcpy(image, &bits, 4);
-            break;
-        }
-        case WireType::F64: {
-            double d = read_receiver_double(wire, options);
-            std::memcpy(image, &d, 8);
-            break;
-        }
-        case WireType::F64BE: {
-            uint64_t bits = read_big_endian(wire, 8);
-            std::memcpy(image, &bits, 8);
-            break;
-        }
-        case WireType::TEXT:
-            std::memcpy(image, wire, f.width);
-            break;
+        break;
+    }
+    case WireType::F32: {
+        uint32_t bits = load32(wire);
+        std::memcpy(image, &bits, 4);
+        break;
+    }
+    case WireType::F64: {
+        double d = read_receiver_double(wire, options);
+        std::memcpy(image, &d, 8);
+        break;
+    }
+    case WireType::F64BE: {
+        uint64_t bits = read_big_endian(wire, 8);
+        std::memcpy(image, &bits, 8);
+        break;
+    }
+    case WireType::TEXT: std::memcpy(image, wire, f.width); break;
     }
 }
 
@@ -95,7 +101,8 @@ inline void copy_8_to_16(uint8_t* to, const uint8_t* from, uint32_t n) {
 
 // A row of an array, of blocks, or of a width other than its record member's: kept
 // out of the loop over the rows so that the common rows need few registers.
-[[gnu::noinline]] void read_other_row(const FieldSpec& f, const uint8_t* wire, uint8_t* image, uint32_t options) {
+[[gnu::noinline]] void read_other_row(const FieldSpec& f, const uint8_t* wire, uint8_t* image,
+                                      uint32_t options) {
     if (f.blocks == 1 && f.count == 1) {
         store_value(f, wire, image, options);
         return;
@@ -130,24 +137,25 @@ void read_fields(std::initializer_list<FieldSpec> fields, const uint8_t* payload
         uint8_t* image = record + f.image_offset;
         if (f.blocks == 1 && f.count == 1) {  // most rows: one value, mostly of its full width
             switch (f.type) {
-                case WireType::U8: case WireType::I8:
-                    *image = *wire;
-                    continue;
-                case WireType::U16: case WireType::I16:
-                    if (f.width != 2) break;
-                    store16(image, wire);
-                    continue;
-                case WireType::U32: case WireType::I32: case WireType::F32:
-                    if (f.width != 4) break;
-                    store32(image, wire);
-                    continue;
-                case WireType::F64: {
-                    double d = read_receiver_double(wire, options);
-                    std::memcpy(image, &d, 8);
-                    continue;
-                }
-                default:
-                    break;
+            case WireType::U8:
+            case WireType::I8: *image = *wire; continue;
+            case WireType::U16:
+            case WireType::I16:
+                if (f.width != 2) break;
+                store16(image, wire);
+                continue;
+            case WireType::U32:
+            case WireType::I32:
+            case WireType::F32:
+                if (f.width != 4) break;
+                store32(image, wire);
+                continue;
+            case WireType::F64: {
+                double d = read_receiver_double(wire, options);
+                std::memcpy(image, &d, 8);
+                continue;
+            }
+            default: break;
             }
         }
         read_other_row(f, wire, image, options);

@@ -34,13 +34,13 @@ struct Mid161Sid8Record {
     uint32_t value4;
     uint8_t value5;
     uint8_t value6;
-    uint8_t value7;  // 15 is a gap
-    uint16_t value8; // 18 and 19 are gaps
+    uint8_t value7;   // 15 is a gap
+    uint16_t value8;  // 18 and 19 are gaps
     uint32_t value9;
     uint32_t value10;
     uint32_t value11;
     uint32_t value11_again;
-    uint8_t value12; // 37 is a gap
+    uint8_t value12;  // 37 is a gap
     uint16_t value13;
     uint16_t value14;
     uint16_t value15;
@@ -63,7 +63,7 @@ struct Mid161Sid8Record {
     uint8_t value32[128];  // as sent
     uint8_t value33;       // 199 is a gap
     uint32_t value34;
-    uint8_t value35;       // 205 to 207 are gaps
+    uint8_t value35;  // 205 to 207 are gaps
 };
 static_assert(sizeof(Mid161Sid8Record) == 208 && offsetof(Mid161Sid8Record, value11_again) == 32 &&
               offsetof(Mid161Sid8Record, value13) == 38 && offsetof(Mid161Sid8Record, value32) == 70 &&
@@ -178,8 +178,8 @@ struct Mid178Sid3Record {
         uint16_t data_length;  // record_type 3
     };
     union {
-        uint32_t value3;                         // record_type 0 or 1
-        uint8_t data[kMid178Sid3DataCapacity];   // record_type 3
+        uint32_t value3;                        // record_type 0 or 1
+        uint8_t data[kMid178Sid3DataCapacity];  // record_type 3
     };
     uint8_t gap_1010[2];
 };

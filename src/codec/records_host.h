@@ -8,11 +8,11 @@
 
 // MID 128: initial position, clock drift and time for a restart, and the restart kind.
 struct InitDataSourceRecord {
-    int32_t ecef_x;        // m, Earth-centred Earth-fixed
+    int32_t ecef_x;  // m, Earth-centred Earth-fixed
     int32_t ecef_y;
     int32_t ecef_z;
-    int32_t clock_drift;   // Hz
-    uint32_t gps_tow;      // s x 100
+    int32_t clock_drift;  // Hz
+    uint32_t gps_tow;     // s x 100
     uint16_t gps_week;
     uint8_t channel_count;
     uint8_t reset_config;  // restart bits
@@ -53,13 +53,13 @@ struct ModeControlRecord {
     uint8_t reserved_2;
     uint8_t degraded_mode;
     uint8_t position_calc_mode;
-    uint8_t reserved_5;         // image byte 5 is a gap
-    int16_t altitude;           // m
+    uint8_t reserved_5;  // image byte 5 is a gap
+    int16_t altitude;    // m
     uint8_t alt_hold_mode;
     uint8_t alt_hold_source;
-    uint8_t coast_timeout;      // s
-    uint8_t degraded_timeout;   // s
-    uint8_t dr_timeout;         // s
+    uint8_t coast_timeout;     // s
+    uint8_t degraded_timeout;  // s
+    uint8_t dr_timeout;        // s
     uint8_t track_smooth_mode;
 };
 static_assert(sizeof(ModeControlRecord) == 14 && offsetof(ModeControlRecord, altitude) == 6);

@@ -6,17 +6,17 @@
 
 // MID 2: navigation solution in Earth-centred Earth-fixed coordinates.
 struct MeasuredNavigationRecord {
-    int32_t x_position;   // m
+    int32_t x_position;  // m
     int32_t y_position;
     int32_t z_position;
-    int16_t x_velocity;   // m/s x 8
+    int16_t x_velocity;  // m/s x 8
     int16_t y_velocity;
     int16_t z_velocity;
-    uint8_t mode1;        // low three bits: kind of fix
-    uint8_t hdop;         // x 5
+    uint8_t mode1;  // low three bits: kind of fix
+    uint8_t hdop;   // x 5
     uint8_t mode2;
     uint16_t gps_week;
-    uint32_t gps_tow;     // s x 100
+    uint32_t gps_tow;  // s x 100
     uint8_t svs_in_fix;
     uint8_t channel_prn[12];
 };
@@ -24,27 +24,27 @@ struct MeasuredNavigationRecord {
 // MID 4: one tracking channel's state.
 struct TrackerChannel {
     uint8_t sv_id;
-    uint8_t azimuth;      // degrees x 2/3
-    uint8_t elevation;    // degrees x 2
+    uint8_t azimuth;    // degrees x 2/3
+    uint8_t elevation;  // degrees x 2
     uint16_t state;
-    uint8_t cno[10];      // dB-Hz
+    uint8_t cno[10];  // dB-Hz
 };
 
 // MID 4: the twelve tracking channels.
 struct TrackerDataRecord {
     int16_t gps_week;
-    uint32_t gps_tow;     // s x 100
+    uint32_t gps_tow;  // s x 100
     uint8_t channel_count;
     TrackerChannel channels[12];
 };
 
 // MID 7: the receiver clock.
 struct ClockStatusRecord {
-    uint16_t gps_week;    // extended week
-    uint32_t gps_tow;     // s x 100
+    uint16_t gps_week;  // extended week
+    uint32_t gps_tow;   // s x 100
     uint8_t sv_count;
-    uint32_t clock_drift; // Hz
-    uint32_t clock_bias;  // ns
+    uint32_t clock_drift;         // Hz
+    uint32_t clock_bias;          // ns
     uint32_t estimated_gps_time;  // ms
 };
 
@@ -58,15 +58,15 @@ struct SubframeDataRecord {
 // MID 28: one channel's measurement.
 struct NavLibMeasurementRecord {
     uint8_t channel;
-    uint32_t time_tag;           // ms
+    uint32_t time_tag;  // ms
     uint8_t sv_id;
-    double gps_software_time;    // s
-    double pseudorange;          // m
+    double gps_software_time;  // s
+    double pseudorange;        // m
     float carrier_frequency;
     double carrier_phase;
-    uint16_t time_in_track;      // ms
+    uint16_t time_in_track;  // ms
     uint8_t sync_flags;
-    uint8_t cno[10];             // dB-Hz
+    uint8_t cno[10];                 // dB-Hz
     uint16_t delta_range_interval;   // ms
     uint16_t mean_delta_range_time;  // ms
     int16_t extrapolation_time;      // ms
@@ -77,9 +77,9 @@ struct NavLibMeasurementRecord {
 // MID 41: geodetic navigation solution with UTC time and error estimates.
 struct GeodeticNavigationRecord {
     uint16_t nav_valid;
-    uint16_t nav_type;           // low three bits: kind of fix; bit 7: differential
+    uint16_t nav_type;  // low three bits: kind of fix; bit 7: differential
     uint16_t extended_week;
-    uint32_t gps_tow;            // ms
+    uint32_t gps_tow;  // ms
     uint16_t utc_year;
     uint8_t utc_month;
     uint8_t utc_day;
@@ -92,8 +92,8 @@ struct GeodeticNavigationRecord {
     int32_t altitude_ellipsoid;  // m x 100
     int32_t altitude_msl;        // m x 100
     uint8_t map_datum;
-    uint16_t speed_over_ground;  // m/s x 100
-    uint16_t course_over_ground; // degrees x 100
+    uint16_t speed_over_ground;   // m/s x 100
+    uint16_t course_over_ground;  // degrees x 100
     int16_t magnetic_variation;
     int16_t climb_rate;
     int16_t heading_rate;
@@ -109,6 +109,6 @@ struct GeodeticNavigationRecord {
     uint16_t distance_error;
     uint16_t heading_error;
     uint8_t svs_in_fix;
-    uint8_t hdop;                // x 5
+    uint8_t hdop;  // x 5
     uint8_t additional_mode_info;
 };

@@ -87,32 +87,32 @@ struct NavigationParametersRecord {
     uint8_t reserved_1;
     uint16_t reserved_2;
     uint8_t reserved_4;
-    uint8_t alt_hold_mode;      // index into the altitude-mode names
-    uint8_t alt_hold_source;    // index into the altitude-source names
-    int16_t altitude;           // m
-    uint8_t degraded_mode;      // index into the degraded-mode names
-    uint8_t degraded_timeout;   // s
-    uint8_t dr_timeout;         // s
+    uint8_t alt_hold_mode;     // index into the altitude-mode names
+    uint8_t alt_hold_source;   // index into the altitude-source names
+    int16_t altitude;          // m
+    uint8_t degraded_mode;     // index into the degraded-mode names
+    uint8_t degraded_timeout;  // s
+    uint8_t dr_timeout;        // s
     uint8_t track_smooth_mode;
     uint8_t static_navigation;  // index into the on/off names
     uint8_t three_sv_lsq;       // index into the on/off names
     uint32_t reserved_15;
-    uint8_t dop_mask_mode;      // index into the DOP-mask names
-    int16_t elevation_mask;     // degrees x 10
-    uint8_t power_mask;         // dB-Hz
+    uint8_t dop_mask_mode;   // index into the DOP-mask names
+    int16_t elevation_mask;  // degrees x 10
+    uint8_t power_mask;      // dB-Hz
     uint32_t reserved_23;
-    uint8_t dgps_source;        // index into the DGPS-source names
-    uint8_t dgps_mode;          // index into the DGPS-mode names
-    uint8_t dgps_timeout;       // s
+    uint8_t dgps_source;   // index into the DGPS-source names
+    uint8_t dgps_mode;     // index into the DGPS-mode names
+    uint8_t dgps_timeout;  // s
     uint32_t reserved_30;
-    uint8_t lp_push_to_fix;     // nonzero: push-to-fix
-    int32_t lp_on_time;         // ms
-    int32_t lp_interval;        // ms
-    uint8_t lp_user_tasks;      // nonzero: user tasks enabled
+    uint8_t lp_push_to_fix;  // nonzero: push-to-fix
+    int32_t lp_on_time;      // ms
+    int32_t lp_interval;     // ms
+    uint8_t lp_user_tasks;   // nonzero: user tasks enabled
     int32_t lp_user_task_interval;
-    uint8_t lp_power_cycling;   // nonzero: power cycling enabled
-    uint32_t lp_max_acq_time;   // ms
-    uint32_t lp_max_off_time;   // ms
+    uint8_t lp_power_cycling;  // nonzero: power cycling enabled
+    uint32_t lp_max_acq_time;  // ms
+    uint32_t lp_max_off_time;  // ms
     uint8_t reserved_57;
     uint16_t reserved_58;
     uint16_t reserved_60;

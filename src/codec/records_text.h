@@ -8,7 +8,7 @@
 // MID 10: an error ID and up to six data words (each format decides how a word prints).
 struct ErrorRecord {
     uint16_t error_id;
-    uint16_t error_count;   // data words announced by the receiver
+    uint16_t error_count;  // data words announced by the receiver
     uint32_t error_data[6];
 };
 static_assert(sizeof(ErrorRecord) == 28);

@@ -15,15 +15,9 @@ using P = Mid234Sid1Pair;
 // Rows of a sensor block, with offsets from the start of the part they belong to: the
 // fixed part, the part after list 1 and the part after list 2.
 constexpr FieldSpec kSensorHead[] = {
-    FIELD(S, value1, 0, 2, U16),
-    FIELD(S, value2, 2, 1, U8),
-    FIELD(S, value3, 3, 1, U8),
-    FIELD(S, value4, 4, 1, U8),
-    FIELD(S, value5, 5, 1, U8),
-    FIELD(S, value6, 6, 1, U8),
-    FIELD(S, value7, 7, 1, U8),
-    FIELD(S, value8, 8, 1, U8),
-    FIELD(S, list1_count, 9, 1, U8),
+    FIELD(S, value1, 0, 2, U16), FIELD(S, value2, 2, 1, U8), FIELD(S, value3, 3, 1, U8),
+    FIELD(S, value4, 4, 1, U8),  FIELD(S, value5, 5, 1, U8), FIELD(S, value6, 6, 1, U8),
+    FIELD(S, value7, 7, 1, U8),  FIELD(S, value8, 8, 1, U8), FIELD(S, list1_count, 9, 1, U8),
     FIELD(S, value9, 10, 1, U8),
 };
 constexpr FieldSpec kAfterList1[] = {
@@ -68,7 +62,8 @@ struct WireCursor {
 
 uint32_t rows_length(std::span<const FieldSpec> rows) {
     uint32_t end = 0;
-    for (const FieldSpec& row : rows) end = row.wire_offset + row.width > end ? row.wire_offset + row.width : end;
+    for (const FieldSpec& row : rows)
+        end = row.wire_offset + row.width > end ? row.wire_offset + row.width : end;
     return end;
 }
 
@@ -129,7 +124,9 @@ consteval bool pieces_match() {
 }
 static_assert(pieces_match());
 
-uint32_t capped(uint32_t count, uint32_t capacity) { return count < capacity ? count : capacity; }
+uint32_t capped(uint32_t count, uint32_t capacity) {
+    return count < capacity ? count : capacity;
+}
 
 // The first length test once sensor_count is known: 5 + 20 bytes for each announced
 // sensor, counted as 16 for its block and 4 for its trailer pair. Only four blocks are
@@ -141,8 +138,8 @@ uint32_t least_length(uint32_t sensor_count) {
 
 }  // namespace
 
-uint32_t decode_sensor_blocks(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
-                              int32_t* record_length, uint32_t options) {
+uint32_t decode_sensor_blocks(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+                              uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < kFirstBlock) return kStatusTooShort;
     uint32_t sensor_count = payload[kSensorCountOffset];
     if (length < least_length(sensor_count)) return kStatusTooShort;
@@ -156,7 +153,8 @@ uint32_t decode_sensor_blocks(const MessageSpec& entry, const uint8_t* payload, 
     }
     if (!wire.holds(1 + sensor_count * rows_length(kTrailerPair))) return kStatusTooShort;
     record[offsetof(R, value2)] = payload[wire.at++];
-    for (uint32_t k = 0; k < sensor_count; ++k) wire.read(kTrailerPair, record + offsetof(R, trailer) + k * sizeof(P));
+    for (uint32_t k = 0; k < sensor_count; ++k)
+        wire.read(kTrailerPair, record + offsetof(R, trailer) + k * sizeof(P));
     return wire.at == length ? kStatusOk : kStatusBytesLeftOver;
 }
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "codec/status.h"
 #include "codec/catalogue.h"
+#include "codec/status.h"
 
-uint32_t decode_sensor_blocks(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
-                              int32_t* record_length, uint32_t options);
+uint32_t decode_sensor_blocks(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+                              uint8_t* record, int32_t* record_length, uint32_t options);
 
 uint32_t sensor_blocks_line(const uint8_t* record, int32_t record_length, char* line, size_t size);

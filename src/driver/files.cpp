@@ -39,7 +39,8 @@ bool open_output(RunContext* context) {
         return true;
     }
     if (is_input_file(context, context->output_path)) {
-        std::fprintf(stderr, "Output file %s is the input file; refusing to overwrite it\n", context->output_path);
+        std::fprintf(stderr, "Output file %s is the input file; refusing to overwrite it\n",
+                     context->output_path);
         return false;
     }
     context->output = std::fopen(context->output_path, "wb");

@@ -1,3 +1,5 @@
 #include "driver/run.h"
 
-int main(int argc, char** argv) { return run_skytrawl(argc, argv); }
+int main(int argc, char** argv) {
+    return run_skytrawl(argc, argv);
+}

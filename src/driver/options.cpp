@@ -65,12 +65,9 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
         const int optind_before = optind;
         const int option = getopt_long(argc, argv, "vh?f:F:o:2", kLongOptions, nullptr);
         switch (option) {
-        case -1:
-            return OptionsOutcome::run;
-        case 'v':
-            return OptionsOutcome::show_version;
-        case 'h':
-            return OptionsOutcome::show_usage;
+        case -1: return OptionsOutcome::run;
+        case 'v': return OptionsOutcome::show_version;
+        case 'h': return OptionsOutcome::show_usage;
         case 'f':
             if (!replace_path(context->input_path, optarg)) return OptionsOutcome::out_of_memory;
             break;
@@ -83,14 +80,11 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
             context->output_type = kind->type;
             break;
         }
-        case '2':
-            context->gsw230 = 1;
-            break;
+        case '2': context->gsw230 = 1; break;
         case '?':
             if (is_explicit_question_mark(argv, optind_before)) return OptionsOutcome::show_usage;
             return OptionsOutcome::usage_error;
-        default:
-            return OptionsOutcome::usage_error;
+        default: return OptionsOutcome::usage_error;
         }
     }
 }
@@ -98,15 +92,19 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
 void print_usage() {
     std::printf("%s - Sirf binary logger\t\t%s\n", kProgramName, kRevision);
     std::printf("\nUsage:\n    %s [-h] [options]\n", kProgramName);
-    std::fputs("\nOptions:\n"
-               "    -f, --infile                Input file, default: - (stdin)\n"
-               "    -F, --outfile               Output file, default: - (stdout)\n"
-               "    -o, --outtype               Output type: dump / nmea / rinex / rinex-nav / rtcm. default: nmea\n"
-               "    -2, --gsw230                Use alternate byte order that is used on GSW 2.3.0 - 2.9.9 firmwares\n"
-               "    -h, --help                  Help\n"
-               "    -v, --version               Show version\n"
-               "\n",
-               stdout);
+    std::fputs(
+        "\nOptions:\n"
+        "    -f, --infile                Input file, default: - (stdin)\n"
+        "    -F, --outfile               Output file, default: - (stdout)\n"
+        "    -o, --outtype               Output type: dump / nmea / rinex / rinex-nav / rtcm. default: nmea\n"
+        "    -2, --gsw230                Use alternate byte order that is used on GSW 2.3.0 - 2.9.9 "
+        "firmwares\n"
+        "    -h, --help                  Help\n"
+        "    -v, --version               Show version\n"
+        "\n",
+        stdout);
 }
 
-void print_version() { std::printf("%s %s\n", kProgramName, kRevision); }
+void print_version() {
+    std::printf("%s %s\n", kProgramName, kRevision);
+}

@@ -41,11 +41,8 @@ const OutputKind* find_output_kind(const char* name) {
 bool start_output_kind(RunContext* context, int argc, char** argv) {
     context->handler = kOutputKinds[static_cast<uint32_t>(context->output_type)].handler;
     switch (context->output_type) {
-    case OutputType::dump:
-        dump_options = context->gsw230 ? kAlternateDoubleOrder : 0;
-        return true;
-    case OutputType::nmea:
-        return true;
+    case OutputType::dump: dump_options = context->gsw230 ? kAlternateDoubleOrder : 0; return true;
+    case OutputType::nmea: return true;
     case OutputType::rinex:
         context->handler_context = rinex_obs_context_create(argc, argv, context->gsw230);
         return context->handler_context != nullptr;
@@ -69,17 +66,10 @@ void stop_output_kind(RunContext* context) {
     context->handler_context = nullptr;
     if (kind_context == nullptr) return;
     switch (context->output_type) {
-    case OutputType::rinex:
-        rinex_obs_context_release(static_cast<RinexObsContext*>(kind_context));
-        break;
-    case OutputType::rinex_nav:
-        rinex_nav_context_release(static_cast<RinexNavContext*>(kind_context));
-        break;
-    case OutputType::rtcm:
-        rtcm_context_release(static_cast<RtcmContext*>(kind_context));
-        break;
+    case OutputType::rinex: rinex_obs_context_release(static_cast<RinexObsContext*>(kind_context)); break;
+    case OutputType::rinex_nav: rinex_nav_context_release(static_cast<RinexNavContext*>(kind_context)); break;
+    case OutputType::rtcm: rtcm_context_release(static_cast<RtcmContext*>(kind_context)); break;
     case OutputType::dump:
-    case OutputType::nmea:
-        break;
+    case OutputType::nmea: break;
     }
 }

@@ -100,7 +100,8 @@ int32_t read_packets(RunContext* context) {
             continue;
         }
 
-        Packet packet{frame + 4, length, static_cast<uint32_t>(frame[length + 4]) << 8 | frame[length + 5], skipped};
+        Packet packet{frame + 4, length, static_cast<uint32_t>(frame[length + 4]) << 8 | frame[length + 5],
+                      skipped};
         context->read_pos += length + 8;
         if (context->read_pos == context->read_end) context->read_pos = context->read_end = 0;
         errno = 0;

@@ -20,23 +20,14 @@ int release_with(RunContext* context, int status) {
 // Handles the options that end the run before any file is opened.
 int finish_options(RunContext* context, OptionsOutcome outcome) {
     switch (outcome) {
-    case OptionsOutcome::show_version:
-        print_version();
-        return release_with(context, kExitSuccess);
-    case OptionsOutcome::show_usage:
-        print_usage();
-        return release_with(context, kExitSuccess);
-    case OptionsOutcome::usage_error:
-        print_usage();
-        return release_with(context, kExitUsageError);
+    case OptionsOutcome::show_version: print_version(); return release_with(context, kExitSuccess);
+    case OptionsOutcome::show_usage: print_usage(); return release_with(context, kExitSuccess);
+    case OptionsOutcome::usage_error: print_usage(); return release_with(context, kExitUsageError);
     case OptionsOutcome::wrong_output_type:
         std::fputs("Wrong output type\n", stderr);
         return release_with(context, kExitFailure);
-    case OptionsOutcome::out_of_memory:
-        std::perror(nullptr);
-        return release_with(context, kExitFailure);
-    case OptionsOutcome::run:
-        break;
+    case OptionsOutcome::out_of_memory: std::perror(nullptr); return release_with(context, kExitFailure);
+    case OptionsOutcome::run: break;
     }
     return kExitSuccess;
 }

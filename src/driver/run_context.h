@@ -18,13 +18,13 @@ struct RunContext {
     uint32_t gsw230;         // -2: alternate byte order of double fields
     int32_t input_fd;        // 0 for the standard input, -1 before opening
     uint8_t read_buffer[kReadBufferSize];
-    uint32_t read_pos;       // first unread byte
-    uint32_t read_end;       // number of valid bytes in read_buffer
-    int32_t read_errno;      // error number of the last failed read
-    FILE* output;            // opened output, or stdout
+    uint32_t read_pos;   // first unread byte
+    uint32_t read_end;   // number of valid bytes in read_buffer
+    int32_t read_errno;  // error number of the last failed read
+    FILE* output;        // opened output, or stdout
     PacketHandler handler;
-    void* handler_context;   // the kind's context; nullptr for dump and nmea
-    int32_t output_errno;    // error number of the first failed write; 0 while output is sound
+    void* handler_context;       // the kind's context; nullptr for dump and nmea
+    int32_t output_errno;        // error number of the first failed write; 0 while output is sound
     uint32_t flush_before_read;  // rtcm: every frame must leave before the next read may block
 };
 

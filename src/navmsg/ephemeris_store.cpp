@@ -18,8 +18,8 @@ void drop_other_issues(SatelliteEphemeris* entry, uint8_t issue) {
 }
 
 // A subframe 2 or 3 under the IODE already held is a repeat: nothing else is compared.
-int32_t take_orbit_subframe(SatelliteEphemeris* entry, int32_t* held, SubframeRecord* slot,
-                            uint8_t held_iode, const SubframeRecord& record, uint8_t iode) {
+int32_t take_orbit_subframe(SatelliteEphemeris* entry, int32_t* held, SubframeRecord* slot, uint8_t held_iode,
+                            const SubframeRecord& record, uint8_t iode) {
     if (*held && held_iode == iode) return kStoreNothingNew;
     *slot = record;
     *held = 1;
@@ -50,7 +50,9 @@ int32_t take_page18(EphemerisStore* store, const Page18Fields& page) {
 
 }  // namespace
 
-void ephemeris_store_init(EphemerisStore* store) { std::memset(store, 0, sizeof *store); }
+void ephemeris_store_init(EphemerisStore* store) {
+    std::memset(store, 0, sizeof *store);
+}
 
 int32_t ephemeris_store_add(const SubframeDataRecord* record, EphemerisStore* store) {
     uint32_t words[10];
@@ -69,16 +71,15 @@ int32_t ephemeris_store_add(const SubframeDataRecord* record, EphemerisStore* st
         drop_other_issues(entry, issue_of_clock(subframe));
         return kStoreEphemerisTaken;
     case 2:
-        return take_orbit_subframe(entry, &entry->has_subframe2, &entry->subframe2,
-                                   entry->subframe2.sf2.iode, subframe, subframe.sf2.iode);
+        return take_orbit_subframe(entry, &entry->has_subframe2, &entry->subframe2, entry->subframe2.sf2.iode,
+                                   subframe, subframe.sf2.iode);
     case 3:
-        return take_orbit_subframe(entry, &entry->has_subframe3, &entry->subframe3,
-                                   entry->subframe3.sf3.iode, subframe, subframe.sf3.iode);
+        return take_orbit_subframe(entry, &entry->has_subframe3, &entry->subframe3, entry->subframe3.sf3.iode,
+                                   subframe, subframe.sf3.iode);
     case 4:
         if (subframe.page_id != kPage18Id) return kStoreNothingNew;
         return take_page18(store, subframe.page18);
-    default:
-        return kStoreNothingNew;
+    default: return kStoreNothingNew;
     }
 }
 

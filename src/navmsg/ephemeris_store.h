@@ -22,18 +22,18 @@ struct EphemerisStore {
     double a0;
     double a1;
     double tot;
-    int32_t wnt;            // 8-bit value, zero-extended
-    int32_t leap_seconds;   // 8-bit value, sign-extended
+    int32_t wnt;           // 8-bit value, zero-extended
+    int32_t leap_seconds;  // 8-bit value, sign-extended
     int32_t iono_utc_valid;
     SatelliteEphemeris satellites[kMaxPrn];  // entry i holds PRN i + 1
 };
 
 // Results of ephemeris_store_add.
-inline constexpr int32_t kStoreBadPrn = -2;        // PRN 0 or above 32
-inline constexpr int32_t kStoreBadSubframe = -1;   // preamble, parity or unknown page
+inline constexpr int32_t kStoreBadPrn = -2;       // PRN 0 or above 32
+inline constexpr int32_t kStoreBadSubframe = -1;  // preamble, parity or unknown page
 inline constexpr int32_t kStoreNothingNew = 0;
-inline constexpr int32_t kStoreEphemerisTaken = 1; // a subframe 1, 2 or 3 was stored
-inline constexpr int32_t kStoreIonoUtcTaken = 2;   // new ionosphere/UTC parameters
+inline constexpr int32_t kStoreEphemerisTaken = 1;  // a subframe 1, 2 or 3 was stored
+inline constexpr int32_t kStoreIonoUtcTaken = 2;    // new ionosphere/UTC parameters
 
 void ephemeris_store_init(EphemerisStore* store);
 // Checks, interprets and (when new) keeps one MID 8 subframe; returns a result above.

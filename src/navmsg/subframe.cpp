@@ -26,7 +26,9 @@ int32_t signed_bits(const uint32_t words[10], int word_no, int first, int count)
     return sign_extend(bits(words, word_no, first, count), count);
 }
 
-double scaled(double value, int exponent) { return std::ldexp(value, exponent); }
+double scaled(double value, int exponent) {
+    return std::ldexp(value, exponent);
+}
 
 void decode_subframe1(Subframe1Fields* f, const uint32_t w[10]) {
     f->week = static_cast<uint16_t>(bits(w, 3, 1, 10));
@@ -106,12 +108,14 @@ void decode_page18(Page18Fields* f, const uint32_t w[10]) {
 
 // Subframe 4 pages we know: dummy satellite, almanacs of PRN 25-32, pages 13, 17, 25.
 bool subframe4_page_known(uint8_t page_id) {
-    return page_id == 0 || (page_id >= 25 && page_id <= 32) || page_id == 52 ||
-           page_id == 55 || page_id == 63;
+    return page_id == 0 || (page_id >= 25 && page_id <= 32) || page_id == 52 || page_id == 55 ||
+           page_id == 63;
 }
 
 // Subframe 5 pages we know: almanacs of PRN 1-24, the dummy satellite, page 25.
-bool subframe5_page_known(uint8_t page_id) { return page_id <= 24 || page_id == 51; }
+bool subframe5_page_known(uint8_t page_id) {
+    return page_id <= 24 || page_id == 51;
+}
 
 }  // namespace
 

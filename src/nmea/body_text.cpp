@@ -6,7 +6,9 @@
 
 namespace {
 
-uint32_t room_left(const BodyText& body) { return kBodyTextSize - body.length; }
+uint32_t room_left(const BodyText& body) {
+    return kBodyTextSize - body.length;
+}
 
 }  // namespace
 

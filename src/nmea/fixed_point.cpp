@@ -20,7 +20,9 @@ int32_t truncate_to_int32(float v) {
     return static_cast<int32_t>(v);
 }
 
-int32_t clamp_digits(int32_t digits, int32_t most) { return digits < 0 ? 0 : (digits > most ? most : digits); }
+int32_t clamp_digits(int32_t digits, int32_t most) {
+    return digits < 0 ? 0 : (digits > most ? most : digits);
+}
 
 }  // namespace
 

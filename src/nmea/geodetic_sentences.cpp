@@ -77,8 +77,8 @@ uint32_t build_gga(const GeodeticNavigationRecord* record, char* body, uint32_t*
         return 0;
     }
     // The difference wraps in 32 bits as the receiver's values would.
-    const int32_t separation =
-        static_cast<int32_t>(static_cast<uint32_t>(r.altitude_ellipsoid) - static_cast<uint32_t>(r.altitude_msl));
+    const int32_t separation = static_cast<int32_t>(static_cast<uint32_t>(r.altitude_ellipsoid) -
+                                                    static_cast<uint32_t>(r.altitude_msl));
     put_char(b, ',');
     put_position(b, r, kLongMinuteDigits);
     put_char(b, ',');

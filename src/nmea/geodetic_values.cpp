@@ -20,7 +20,9 @@ Coordinate coordinate_of(int32_t units, int32_t minute_fraction_digits, char pos
     return c;
 }
 
-double metres_per_hour(uint16_t speed_over_ground) { return speed_over_ground * 0.01 * kSecondsPerHour; }
+double metres_per_hour(uint16_t speed_over_ground) {
+    return speed_over_ground * 0.01 * kSecondsPerHour;
+}
 
 }  // namespace
 
@@ -28,15 +30,11 @@ FixIndicators fix_indicators(uint16_t nav_type) {
     const uint32_t fix_kind = nav_type & 0x7u;
     const bool differential = (nav_type & 0x80u) != 0;
     switch (fix_kind) {
-        case 0:
-            return {false, 0, 'V', 'N', 1};
-        case 7:
-            return {true, 6, 'A', 'E', 2};
-        case 4:
-        case 6:
-            return {true, differential ? 2u : 1u, 'A', differential ? 'D' : 'A', 3};
-        default:
-            return {true, differential ? 2u : 1u, 'A', differential ? 'D' : 'A', 2};
+    case 0: return {false, 0, 'V', 'N', 1};
+    case 7: return {true, 6, 'A', 'E', 2};
+    case 4:
+    case 6: return {true, differential ? 2u : 1u, 'A', differential ? 'D' : 'A', 3};
+    default: return {true, differential ? 2u : 1u, 'A', differential ? 'D' : 'A', 2};
     }
 }
 
@@ -56,6 +54,10 @@ double speed_kilometres_per_hour(uint16_t speed_over_ground) {
     return metres_per_hour(speed_over_ground) / 1000.0;
 }
 
-double course_degrees(uint16_t course_over_ground) { return course_over_ground * 0.01; }
+double course_degrees(uint16_t course_over_ground) {
+    return course_over_ground * 0.01;
+}
 
-double hdop_value(uint8_t hdop) { return hdop * static_cast<double>(0.2f); }
+double hdop_value(uint8_t hdop) {
+    return hdop * static_cast<double>(0.2f);
+}

@@ -7,7 +7,9 @@
 namespace {
 
 // The sentences of MID 232 SID 1 are numbered from 0, those of every other message from 1.
-uint32_t first_sentence_number(MessageKey key) { return key == message_key(232, 1) ? 0u : 1u; }
+uint32_t first_sentence_number(MessageKey key) {
+    return key == message_key(232, 1) ? 0u : 1u;
+}
 
 }  // namespace
 
@@ -18,7 +20,8 @@ int32_t nmea_handle_packet(const Packet* packet, FILE* output, void*) {
     MessageKey key = 0;
     MessageRecord record;
     int32_t record_length = 0;
-    const uint32_t status = decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
+    const uint32_t status =
+        decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
     if (status != kStatusOk) return static_cast<int32_t>(status);
 
     char sentence[kSentenceBufferSize];

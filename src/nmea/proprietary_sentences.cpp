@@ -14,8 +14,12 @@ constexpr uint32_t kEphemerisSentences = 3;
 // The 26 fields of a second block that PSRF107 with one block leaves at zero.
 constexpr char kEmptyBlock[] = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
 
-uint32_t u32(uint32_t v) { return v; }
-int32_t i32(int32_t v) { return v; }
+uint32_t u32(uint32_t v) {
+    return v;
+}
+int32_t i32(int32_t v) {
+    return v;
+}
 
 // The block's 26 fields in sentence order, each behind a comma; returns what snprintf does.
 int print_block(char* out, size_t room, const Mid232Sid1Block& b) {
@@ -58,7 +62,8 @@ void build_psrf107(const Mid232Sid1Record& r, uint32_t blocks, char* body, uint3
 
 }  // namespace
 
-uint32_t build_psrf112(const SetMessageRateRecord* record, int32_t record_length, char* body, uint32_t* capacity) {
+uint32_t build_psrf112(const SetMessageRateRecord* record, int32_t record_length, char* body,
+                       uint32_t* capacity) {
     if (record == nullptr || body == nullptr || capacity == nullptr) return kNmeaArgumentMissing;
     if (record_length != kSetMessageRateLength) return kNmeaWrongRecordLength;
     print_body(body, capacity, "%s", "PSRF112,140,6,0");
@@ -72,15 +77,10 @@ uint32_t build_psrf_ephemeris(const Mid232Sid1Record* record, int32_t record_len
     if (record_length != kMid232Sid1Length) return kNmeaWrongRecordLength;
     const uint32_t number = *sequence;
     switch (number) {
-        case 0:
-            build_psrf108(*record, body, capacity);
-            break;
-        case 1:
-        case 2:
-            build_psrf107(*record, number, body, capacity);
-            break;
-        default:
-            return kNmeaNoSentence;
+    case 0: build_psrf108(*record, body, capacity); break;
+    case 1:
+    case 2: build_psrf107(*record, number, body, capacity); break;
+    default: return kNmeaNoSentence;
     }
     *sequence = make_sequence(kEphemerisSentences, number);
     return 0;

@@ -8,10 +8,14 @@ constexpr uint32_t kChannels = 12;
 constexpr uint32_t kSatellitesPerPage = 4;
 
 // A channel counts when it names a satellite and its first C/N0 sample is not 0.
-bool qualifies(const TrackerChannel& channel) { return channel.sv_id != 0 && channel.cno[0] != 0; }
+bool qualifies(const TrackerChannel& channel) {
+    return channel.sv_id != 0 && channel.cno[0] != 0;
+}
 
 // PRNs from 120 (the augmentation satellites) print 87 lower, as NMEA numbers them.
-int32_t printed_satellite(uint8_t sv_id) { return sv_id >= 120 ? sv_id - 87 : sv_id; }
+int32_t printed_satellite(uint8_t sv_id) {
+    return sv_id >= 120 ? sv_id - 87 : sv_id;
+}
 
 // Mean of the non-zero C/N0 samples; sample 0 is among them for a qualifying channel.
 int16_t signal_strength(const TrackerChannel& channel) {
@@ -42,8 +46,10 @@ void put_satellite(BodyText& b, const TrackerChannel& channel) {
 
 }  // namespace
 
-uint32_t build_gsv(const TrackerDataRecord* record, char* body, uint32_t* capacity, SentenceSequence* sequence) {
-    if (record == nullptr || body == nullptr || capacity == nullptr || sequence == nullptr) return kNmeaCannotBuild;
+uint32_t build_gsv(const TrackerDataRecord* record, char* body, uint32_t* capacity,
+                   SentenceSequence* sequence) {
+    if (record == nullptr || body == nullptr || capacity == nullptr || sequence == nullptr)
+        return kNmeaCannotBuild;
     if (record->channel_count > kChannels) return kNmeaCannotBuild;
     const uint32_t page = *sequence;
     uint32_t in_view = 0;

@@ -16,8 +16,8 @@ constexpr uint32_t kGeodeticSentences = 5;
 uint32_t build_geodetic_sentence(const MessageRecord& record, char* body, uint32_t* capacity,
                                  SentenceSequence* sequence) {
     using Builder = uint32_t (*)(const GeodeticNavigationRecord*, char*, uint32_t*);
-    static constexpr Builder kBuilders[kGeodeticSentences] = {build_gga, build_rmc, build_gll,
-                                                              build_gsa, build_vtg};
+    static constexpr Builder kBuilders[kGeodeticSentences] = {build_gga, build_rmc, build_gll, build_gsa,
+                                                              build_vtg};
     uint32_t number = *sequence;
     if (number < 1 || number > kGeodeticSentences) return kNmeaCannotBuild;
     const GeodeticNavigationRecord geodetic = record_as<GeodeticNavigationRecord>(record);
@@ -28,27 +28,25 @@ uint32_t build_geodetic_sentence(const MessageRecord& record, char* body, uint32
 
 }  // namespace
 
-uint32_t build_sentence_body(MessageKey key, const MessageRecord* record, int32_t record_length,
-                             char* body, uint32_t* capacity, SentenceSequence* sequence) {
+uint32_t build_sentence_body(MessageKey key, const MessageRecord* record, int32_t record_length, char* body,
+                             uint32_t* capacity, SentenceSequence* sequence) {
     if (record == nullptr || body == nullptr || capacity == nullptr || sequence == nullptr)
         return kNmeaArgumentMissing;
     switch (key) {
-        case kGeodeticNavigationKey:
-            return build_geodetic_sentence(*record, body, capacity, sequence);
-        case kTrackerDataKey: {
-            const TrackerDataRecord tracker = record_as<TrackerDataRecord>(*record);
-            return build_gsv(&tracker, body, capacity, sequence);
-        }
-        case kSetMessageRateKey: {
-            const SetMessageRateRecord rate = record_as<SetMessageRateRecord>(*record);
-            return build_psrf112(&rate, record_length, body, capacity);
-        }
-        case kMid232Sid1Key: {
-            const Mid232Sid1Record ephemeris = record_as<Mid232Sid1Record>(*record);
-            return build_psrf_ephemeris(&ephemeris, record_length, body, capacity, sequence);
-        }
-        default:
-            return kNmeaNoSentence;
+    case kGeodeticNavigationKey: return build_geodetic_sentence(*record, body, capacity, sequence);
+    case kTrackerDataKey: {
+        const TrackerDataRecord tracker = record_as<TrackerDataRecord>(*record);
+        return build_gsv(&tracker, body, capacity, sequence);
+    }
+    case kSetMessageRateKey: {
+        const SetMessageRateRecord rate = record_as<SetMessageRateRecord>(*record);
+        return build_psrf112(&rate, record_length, body, capacity);
+    }
+    case kMid232Sid1Key: {
+        const Mid232Sid1Record ephemeris = record_as<Mid232Sid1Record>(*record);
+        return build_psrf_ephemeris(&ephemeris, record_length, body, capacity, sequence);
+    }
+    default: return kNmeaNoSentence;
     }
 }
 
@@ -71,8 +69,8 @@ uint32_t append_nmea_checksum(char* body, uint32_t limit) {
     return 0;
 }
 
-uint32_t frame_sentence(MessageKey key, const MessageRecord* record, int32_t record_length,
-                        char* buffer, uint32_t* size, SentenceSequence* sequence) {
+uint32_t frame_sentence(MessageKey key, const MessageRecord* record, int32_t record_length, char* buffer,
+                        uint32_t* size, SentenceSequence* sequence) {
     if (buffer == nullptr || size == nullptr) return kNmeaArgumentMissing;
     if (*size < kFramingBytes) return kNmeaBufferTooSmall;
     buffer[0] = '$';

@@ -35,6 +35,6 @@ void format_creation_date(int64_t unix_seconds, char* text, size_t size) {
     CalendarTime now{};
     calendar_from_unix_seconds(unix_seconds, &now);
     uint32_t year_of_century = static_cast<uint32_t>(((now.year % 100) + 100) % 100);
-    std::snprintf(text, size, "%i-%3s-%02u %02i:%02i", now.day, kMonthNames[now.month - 1],
-                  year_of_century, now.hour, now.minute);
+    std::snprintf(text, size, "%i-%3s-%02u %02i:%02i", now.day, kMonthNames[now.month - 1], year_of_century,
+                  now.hour, now.minute);
 }

@@ -36,16 +36,14 @@ void calendar_from_unix_seconds(int64_t unix_seconds, CalendarTime* calendar) {
     int64_t z = days + 719468;
     int64_t era = floor_div(z, 146097);
     int64_t day_of_era = z - era * 146097;
-    int64_t year_of_era =
-        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
     int64_t day_of_march_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
     int64_t march_month = (5 * day_of_march_year + 2) / 153;  // 0 = March
     int64_t day = day_of_march_year - (153 * march_month + 2) / 5 + 1;
     int64_t month = march_month < 10 ? march_month + 3 : march_month - 9;
     int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
 
-    static constexpr int32_t kDaysBeforeMonth[12] = {0,   31,  59,  90,  120, 151,
-                                                     181, 212, 243, 273, 304, 334};
+    static constexpr int32_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     int32_t day_of_year = kDaysBeforeMonth[month - 1] + static_cast<int32_t>(day);
     if (month > 2 && is_leap_year(year)) ++day_of_year;
 
@@ -64,8 +62,7 @@ int32_t gps_time_to_calendar(int32_t week, double seconds_of_week, CalendarTime*
     double fraction = std::modf(rounded, &whole);
 
     // The sum wraps modulo 2^32 and is read as an unsigned count: it covers 1970 to 2106.
-    uint32_t unix_seconds = whole_seconds_mod_2_32(whole) +
-                            static_cast<uint32_t>(week) * kSecondsPerWeek +
+    uint32_t unix_seconds = whole_seconds_mod_2_32(whole) + static_cast<uint32_t>(week) * kSecondsPerWeek +
                             static_cast<uint32_t>(kGpsEpochUnixSeconds);
     calendar_from_unix_seconds(static_cast<int64_t>(unix_seconds), calendar);
     calendar->seconds += fraction;

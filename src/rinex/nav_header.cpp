@@ -9,14 +9,13 @@ constexpr int kIonoUtcLineCount = 4;
 // Full UTC reference week: the broadcast 8 bits, bits 8-9 from the satellite's
 // 10-bit week, the rest from the receiver's week.
 uint32_t utc_reference_week(const RinexNavContext& context, const SatelliteEphemeris& entry) {
-    return (entry.subframe1.sf1.week & 0x300u) |
-           (static_cast<uint32_t>(context.current_week) & 0xFC00u) |
+    return (entry.subframe1.sf1.week & 0x300u) | (static_cast<uint32_t>(context.current_week) & 0xFC00u) |
            static_cast<uint32_t>(context.store.wnt);
 }
 
 void write_iono_line(FILE* output, const double values[4], const char* label) {
-    std::fprintf(output, "  %12.4E%12.4E%12.4E%12.4E%-10s%-20s\n", values[0], values[1], values[2],
-                 values[3], "", label);
+    std::fprintf(output, "  %12.4E%12.4E%12.4E%12.4E%-10s%-20s\n", values[0], values[1], values[2], values[3],
+                 "", label);
 }
 
 }  // namespace

@@ -47,14 +47,12 @@ int32_t write_nav_record(FILE* output, const RinexNavContext* context, const Sat
                  "   %19.12E%19.12E%19.12E%19.12E\n"
                  "   %19.12E%19.12E%19.12E%19.12E\n"
                  "   %19.12E\n",
-                 static_cast<double>(orbit2.iode), orbit2.crs, orbit2.delta_n * kPi, orbit2.m0,
-                 orbit2.cuc, orbit2.e, orbit2.cus, orbit2.sqrt_a,
-                 static_cast<double>(orbit2.toe), orbit3.cic, orbit3.omega0 * kPi, orbit3.cis,
-                 orbit3.i0 * kPi, orbit3.crc, orbit3.omega * kPi, orbit3.omega_dot * kPi,
-                 orbit3.idot * kPi, static_cast<double>(clock.l2_code), static_cast<double>(full_week),
-                 static_cast<double>(clock.l2p_flag),
+                 static_cast<double>(orbit2.iode), orbit2.crs, orbit2.delta_n * kPi, orbit2.m0, orbit2.cuc,
+                 orbit2.e, orbit2.cus, orbit2.sqrt_a, static_cast<double>(orbit2.toe), orbit3.cic,
+                 orbit3.omega0 * kPi, orbit3.cis, orbit3.i0 * kPi, orbit3.crc, orbit3.omega * kPi,
+                 orbit3.omega_dot * kPi, orbit3.idot * kPi, static_cast<double>(clock.l2_code),
+                 static_cast<double>(full_week), static_cast<double>(clock.l2p_flag),
                  ura_to_metres(clock.ura_index), static_cast<double>(clock.health), clock.tgd,
-                 static_cast<double>(clock.iodc),
-                 static_cast<double>(first.tow));
+                 static_cast<double>(clock.iodc), static_cast<double>(first.tow));
     return 1;
 }

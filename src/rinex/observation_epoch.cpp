@@ -59,8 +59,8 @@ uint32_t check_epoch_consistency(ObservationEpoch* epoch) {
             ++epoch->match_count;
             if (epoch->epoch_time == 0.0) epoch->epoch_time = slot.gps_software_time - bias;
         } else {
-            std::fprintf(stderr, "Found mid28 from different epoch. Current: %.5lf mid28: %.5lf\n",
-                         current, slot.gps_software_time);
+            std::fprintf(stderr, "Found mid28 from different epoch. Current: %.5lf mid28: %.5lf\n", current,
+                         slot.gps_software_time);
             slot.in_use = 0;
         }
     }

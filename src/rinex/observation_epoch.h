@@ -10,29 +10,29 @@ inline constexpr int32_t kEpochInitialWeek = 1024;
 
 // One channel's latest measurement.
 struct ChannelSlot {
-    uint32_t in_use;             // the MID 28 sync flags: 0 leaves the slot counted as empty
-    uint32_t sv_id;              // satellite PRN
-    double gps_software_time;    // receiver software time, s of week
-    double pseudorange;          // m
-    double carrier_frequency;    // m/s (single-precision value widened)
-    double carrier_phase;        // m
+    uint32_t in_use;           // the MID 28 sync flags: 0 leaves the slot counted as empty
+    uint32_t sv_id;            // satellite PRN
+    double gps_software_time;  // receiver software time, s of week
+    double pseudorange;        // m
+    double carrier_frequency;  // m/s (single-precision value widened)
+    double carrier_phase;      // m
     uint32_t sync_flags;
-    double min_cno;              // least of the ten C/N0 samples, dB-Hz
-    uint32_t time_in_track;      // ms
+    double min_cno;          // least of the ten C/N0 samples, dB-Hz
+    uint32_t time_in_track;  // ms
     uint32_t phase_error_count;
     uint32_t low_power_count;
 };
 
 // A value-initialised epoch (ObservationEpoch{}) is in its initial state.
 struct ObservationEpoch {
-    int32_t gps_week = kEpochInitialWeek;  // full GPS week from the latest MID 7
-    double gps_tow = 0.0;                  // s of week from the latest MID 7
-    uint32_t sv_count = 0;                 // satellites used, latest MID 7
-    uint32_t clock_drift = 0;              // Hz, set by every MID 7 before use
-    uint32_t clock_bias = 0;               // ns, set by every MID 7 before use
+    int32_t gps_week = kEpochInitialWeek;        // full GPS week from the latest MID 7
+    double gps_tow = 0.0;                        // s of week from the latest MID 7
+    uint32_t sv_count = 0;                       // satellites used, latest MID 7
+    uint32_t clock_drift = 0;                    // Hz, set by every MID 7 before use
+    uint32_t clock_bias = 0;                     // ns, set by every MID 7 before use
     ChannelSlot slots[kEpochChannelCount] = {};  // indexed by receiver channel
-    uint32_t match_count = 0;              // slots that passed the consistency test
-    double epoch_time = 0.0;               // s of week of the epoch as written
+    uint32_t match_count = 0;                    // slots that passed the consistency test
+    double epoch_time = 0.0;                     // s of week of the epoch as written
 };
 
 // Copies the MID 7 clock state into the epoch (tow from hundredths to seconds).

@@ -20,7 +20,9 @@ RinexNavContext* rinex_nav_context_create(int, char**) {
     return context;
 }
 
-void rinex_nav_context_release(RinexNavContext* context) { delete context; }
+void rinex_nav_context_release(RinexNavContext* context) {
+    delete context;
+}
 
 int32_t process_subframe(RinexNavContext* context, const SubframeDataRecord& record, FILE* output) {
     int32_t result = ephemeris_store_add(&record, &context->store);
@@ -50,14 +52,9 @@ int32_t rinex_nav_handle_packet(const Packet* packet, FILE* output, void* opaque
     if (status != kStatusOk) return static_cast<int32_t>(status);
 
     switch (key) {
-    case message_key(8):
-        process_subframe(context, record_as<SubframeDataRecord>(record), output);
-        break;
-    case message_key(7):
-        context->current_week = record_as<ClockStatusRecord>(record).gps_week;
-        break;
-    default:
-        break;
+    case message_key(8): process_subframe(context, record_as<SubframeDataRecord>(record), output); break;
+    case message_key(7): context->current_week = record_as<ClockStatusRecord>(record).gps_week; break;
+    default: break;
     }
     return 0;
 }

@@ -13,11 +13,11 @@ struct RinexNavContext {
     char program_name[kNavHeaderTextSize];
     char run_by[kNavHeaderTextSize];
     char creation_date[kNavHeaderTextSize];
-    fpos_t header_pos;           // where the four ionosphere/UTC placeholder lines begin
+    fpos_t header_pos;  // where the four ionosphere/UTC placeholder lines begin
     int32_t header_pos_valid;
     int32_t header_written;
     int32_t iono_written;
-    int32_t current_week;        // full GPS week of the last MID 7
+    int32_t current_week;  // full GPS week of the last MID 7
     EphemerisStore store;
 };
 

@@ -29,7 +29,9 @@ RinexObsContext* rinex_obs_context_create(int, char**, uint32_t gsw230) {
     return context;
 }
 
-void rinex_obs_context_release(RinexObsContext* context) { delete context; }
+void rinex_obs_context_release(RinexObsContext* context) {
+    delete context;
+}
 
 int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigationRecord& fix) {
     if (is_position_fix(fix.mode1)) {
@@ -40,8 +42,7 @@ int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigatio
     return 1;
 }
 
-int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecord& clock,
-                                FILE* output) {
+int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecord& clock, FILE* output) {
     ObservationEpoch& epoch = context->epoch;
     set_epoch_clock(&epoch, clock);
     if (context->first_obs_set == 0 && epoch.sv_count >= kHeaderMinimumSatellites) {
@@ -72,17 +73,14 @@ int32_t rinex_handle_packet(const Packet* packet, FILE* output, void* opaque_con
     if (status != kStatusOk) return static_cast<int32_t>(status);
 
     switch (key) {
-        case message_key(2):
-            update_approx_position(context, record_as<MeasuredNavigationRecord>(record));
-            break;
-        case message_key(7):
-            close_observation_epoch(context, record_as<ClockStatusRecord>(record), output);
-            break;
-        case message_key(28):
-            store_measurement(&context->epoch, record_as<NavLibMeasurementRecord>(record));
-            break;
-        default:
-            break;
+    case message_key(2): update_approx_position(context, record_as<MeasuredNavigationRecord>(record)); break;
+    case message_key(7):
+        close_observation_epoch(context, record_as<ClockStatusRecord>(record), output);
+        break;
+    case message_key(28):
+        store_measurement(&context->epoch, record_as<NavLibMeasurementRecord>(record));
+        break;
+    default: break;
     }
     return 0;
 }

@@ -7,8 +7,8 @@
 #include "rinex/gps_time.h"
 #include "rinex/observation_epoch.h"
 
-inline constexpr size_t kHeaderTextSize = 21;     // 20 characters and the terminator
-inline constexpr size_t kAntennaTextSize = 20;    // 19 characters and the terminator
+inline constexpr size_t kHeaderTextSize = 21;   // 20 characters and the terminator
+inline constexpr size_t kAntennaTextSize = 20;  // 19 characters and the terminator
 
 struct RinexObsContext {
     char program_name[kHeaderTextSize];
@@ -20,15 +20,15 @@ struct RinexObsContext {
     char receiver_number[kHeaderTextSize];
     char receiver_type[kHeaderTextSize];
     char receiver_version[kHeaderTextSize];
-    float approx_position[3];   // X, Y, Z, m, Earth-centred Earth-fixed
+    float approx_position[3];  // X, Y, Z, m, Earth-centred Earth-fixed
     char antenna_number[kAntennaTextSize];
     char antenna_type[kAntennaTextSize];
-    float antenna_delta[3];     // height, east, north, m
+    float antenna_delta[3];  // height, east, north, m
     CalendarTime first_obs;
     uint32_t first_obs_set;
     uint32_t header_written;
     ObservationEpoch epoch;
-    uint32_t options;           // DecodeOptions word for decode_message
+    uint32_t options;  // DecodeOptions word for decode_message
 };
 
 // MID 2: a 3D or better fix (kinds 3 to 6) moves the approximate position. Returns 1.
@@ -36,5 +36,4 @@ int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigatio
 
 // MID 7: takes the clock state, writes the header at the first MID 7 with three or more
 // satellites, and from then on writes and empties the collected epoch. Returns 1.
-int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecord& clock,
-                                FILE* output);
+int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecord& clock, FILE* output);

@@ -150,7 +150,7 @@ size_t format_obs_field(char* text, double value) {
 size_t format_epoch_time(char* text, const CalendarTime& time, uint32_t flag, uint32_t count) {
     const uint32_t fields[5] = {
         static_cast<uint32_t>(time.year % 100), static_cast<uint32_t>(time.month),
-        static_cast<uint32_t>(time.day), static_cast<uint32_t>(time.hour),
+        static_cast<uint32_t>(time.day),        static_cast<uint32_t>(time.hour),
         static_cast<uint32_t>(time.minute),
     };
     uint64_t units = 0;
@@ -158,9 +158,8 @@ size_t format_epoch_time(char* text, const CalendarTime& time, uint32_t flag, ui
                  scaled_magnitude(time.seconds, 10000000, &units) && !std::signbit(time.seconds);
     for (uint32_t v : fields) usual = usual && v < 100;
     if (!usual) {
-        int length = std::snprintf(text, kEpochTimeCapacity, " %2u %2u %2u %2u %2u%11.7f  %1u%3u",
-                                   fields[0], fields[1], fields[2], fields[3], fields[4],
-                                   time.seconds, flag, count);
+        int length = std::snprintf(text, kEpochTimeCapacity, " %2u %2u %2u %2u %2u%11.7f  %1u%3u", fields[0],
+                                   fields[1], fields[2], fields[3], fields[4], time.seconds, flag, count);
         if (length < 0) return 0;
         return std::min(static_cast<size_t>(length), kEpochTimeCapacity - 1);
     }

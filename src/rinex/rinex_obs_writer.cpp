@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double kSpeedOfLight = 299792458.0;         // m/s
-constexpr double kL1Frequency = 1575420000.0;         // Hz
+constexpr double kSpeedOfLight = 299792458.0;  // m/s
+constexpr double kL1Frequency = 1575420000.0;  // Hz
 // The largest and smallest values a 14-character field with three decimals holds.
 constexpr double kUpperPrintable = 9999999999.999;
 constexpr double kLowerPrintable = -999999999.999;
@@ -76,9 +76,7 @@ bool append_observation_line(FILE* output, BlockText& block, const ObservationEp
     double drift = epoch.clock_drift;
 
     double c1 = slot.pseudorange - bias * kSpeedOfLight;
-    double l1 = slot.carrier_phase == 0.0
-                    ? 0.0
-                    : (slot.carrier_phase / kSpeedOfLight - bias) * kL1Frequency;
+    double l1 = slot.carrier_phase == 0.0 ? 0.0 : (slot.carrier_phase / kSpeedOfLight - bias) * kL1Frequency;
     double d1 = -(slot.carrier_frequency * kL1Frequency / kSpeedOfLight - drift);
     double s1 = slot.min_cno;
 
@@ -87,8 +85,8 @@ bool append_observation_line(FILE* output, BlockText& block, const ObservationEp
     if (slot.phase_error_count != 0 && locked) {
         // The lines before it reach the output before the diagnostic does.
         if (!flush_block(output, block)) return false;
-        std::fprintf(stderr, "%.5f sync_flags %x phase_err_cnt: %u\n", epoch.gps_tow,
-                     slot.sync_flags, slot.phase_error_count);
+        std::fprintf(stderr, "%.5f sync_flags %x phase_err_cnt: %u\n", epoch.gps_tow, slot.sync_flags,
+                     slot.phase_error_count);
     }
     char strength = strength_digit(slot.min_cno);
 
@@ -127,25 +125,21 @@ int32_t write_obs_header(FILE* output, const RinexObsContext& context) {
     std::fprintf(output, "%-20s%-20s%-20s%-20s\n", context.program_name, context.run_by,
                  context.creation_date, "PGM / RUN BY / DATE");
     std::fprintf(output, "%-60s%-20s\n", context.marker_name, "MARKER NAME");
-    std::fprintf(output, "%-20s%-40s%-20s\n", context.observer, context.agency,
-                 "OBSERVER / AGENCY");
+    std::fprintf(output, "%-20s%-40s%-20s\n", context.observer, context.agency, "OBSERVER / AGENCY");
     std::fprintf(output, "%-20s%-20s%-20s%-20s\n", context.receiver_number, context.receiver_type,
                  context.receiver_version, "REC # / TYPE / VERS");
-    std::fprintf(output, "%-20s%-40s%-20s\n", context.antenna_number, context.antenna_type,
-                 "ANT # / TYPE");
-    std::fprintf(output, "%14.4f%14.4f%14.4f%18s%-20s\n",
-                 static_cast<double>(context.approx_position[0]),
+    std::fprintf(output, "%-20s%-40s%-20s\n", context.antenna_number, context.antenna_type, "ANT # / TYPE");
+    std::fprintf(output, "%14.4f%14.4f%14.4f%18s%-20s\n", static_cast<double>(context.approx_position[0]),
                  static_cast<double>(context.approx_position[1]),
                  static_cast<double>(context.approx_position[2]), "", "APPROX POSITION XYZ");
-    std::fprintf(output, "%14.4f%14.4f%14.4f%18s%-20s\n",
-                 static_cast<double>(context.antenna_delta[0]),
-                 static_cast<double>(context.antenna_delta[1]),
-                 static_cast<double>(context.antenna_delta[2]), "", "ANTENNA: DELTA H/E/N");
+    std::fprintf(output, "%14.4f%14.4f%14.4f%18s%-20s\n", static_cast<double>(context.antenna_delta[0]),
+                 static_cast<double>(context.antenna_delta[1]), static_cast<double>(context.antenna_delta[2]),
+                 "", "ANTENNA: DELTA H/E/N");
     std::fprintf(output, "%6i%6i%-48s%-20s\n", 1, 0, "", "WAVELENGTH FACT L1/2");
     std::fprintf(output, "%6i    %-50s%-20s\n", 4, "L1    C1    D1    S1  ", "# / TYPES OF OBSERV");
     const CalendarTime& first = context.first_obs;
-    std::fprintf(output, "%6d%6d%6d%6d%6d%13.7f%-5s%12s%-20s\n", first.year, first.month,
-                 first.day, first.hour, first.minute, first.seconds, "", "", "TIME OF FIRST OBS");
+    std::fprintf(output, "%6d%6d%6d%6d%6d%13.7f%-5s%12s%-20s\n", first.year, first.month, first.day,
+                 first.hour, first.minute, first.seconds, "", "", "TIME OF FIRST OBS");
     std::fprintf(output, "%-60s%-20s\n", "", "END OF HEADER");
     return 1;
 }

@@ -13,26 +13,26 @@ constexpr uint32_t kMessageNumber = 1002;
 constexpr uint32_t kHeaderBits = 64;
 constexpr uint32_t kSatelliteBits = 74;
 constexpr uint32_t kPaddingUnit = 24;  // the payload is padded to whole 24-bit units
-constexpr uint32_t kMaxPayload = (kHeaderBits + kEpochChannelCount * kSatelliteBits + kPaddingUnit - 1) /
-                                 kPaddingUnit * kPaddingUnit / 8;
+constexpr uint32_t kMaxPayload =
+    (kHeaderBits + kEpochChannelCount * kSatelliteBits + kPaddingUnit - 1) / kPaddingUnit * kPaddingUnit / 8;
 
-constexpr double kSpeedOfLight = 299792458.0;         // m/s
-constexpr double kPseudorangeUnit = 0.02;             // m
-constexpr double kPhaseUnit = 0.0005;                 // m
+constexpr double kSpeedOfLight = 299792458.0;  // m/s
+constexpr double kPseudorangeUnit = 0.02;      // m
+constexpr double kPhaseUnit = 0.0005;          // m
 // DF011 has no invalid value: a missing pseudorange goes out as 0 with ambiguity 0, which
 // decoders read as a range of 0.0 m, i.e. none. (0x80000 would reach them as a real
 // range of 10485.76 m.)
 constexpr uint32_t kMissingPseudorange = 0;
 constexpr int32_t kInvalidPhaseDifference = -524288;  // 0x80000 in the signed 20-bit field
 constexpr double kMaxPhaseDifference = 524287;
-constexpr double kMaxAmbiguity = 2147483647.0;        // keeps the conversion to int32 defined
-constexpr uint32_t kMaxPhaseErrorCount = 49;          // a higher count makes the phase unusable
-constexpr uint32_t kPhaseLockFlag = 0x02;             // sync flag: carrier phase valid
+constexpr double kMaxAmbiguity = 2147483647.0;  // keeps the conversion to int32 defined
+constexpr uint32_t kMaxPhaseErrorCount = 49;    // a higher count makes the phase unusable
+constexpr uint32_t kPhaseLockFlag = 0x02;       // sync flag: carrier phase valid
 
 struct L1Observables {
-    uint32_t pseudorange;       // DF011, units of 0.02 m modulo one light-millisecond
-    int32_t phase_difference;   // DF012, units of 0.0005 m
-    int32_t ambiguity;          // DF014, whole light-milliseconds
+    uint32_t pseudorange;      // DF011, units of 0.02 m modulo one light-millisecond
+    int32_t phase_difference;  // DF012, units of 0.0005 m
+    int32_t ambiguity;         // DF014, whole light-milliseconds
 };
 
 // Pseudorange, its ambiguity and the phase difference of one slot. The phase is taken
@@ -53,7 +53,8 @@ L1Observables l1_observables(const ChannelSlot& slot, double bias) {
                               (slot.sync_flags & kPhaseLockFlag) != 0;
     if (!phase_usable) return out;
     const double range_sent = ambiguity * kLightMillisecond + field * kPseudorangeUnit;
-    const double difference = std::trunc((slot.carrier_phase - bias * kSpeedOfLight - range_sent) / kPhaseUnit);
+    const double difference =
+        std::trunc((slot.carrier_phase - bias * kSpeedOfLight - range_sent) / kPhaseUnit);
     // A difference beyond the 20-bit field would reach the peer as a wrong phase.
     if (std::fabs(difference) <= kMaxPhaseDifference) out.phase_difference = static_cast<int32_t>(difference);
     return out;
@@ -103,10 +104,10 @@ int32_t write_msg_1002(FILE* output, const ObservationEpoch* epoch) {
         {12, kMessageNumber},
         {12, 0},  // reference station ID
         {30, static_cast<uint32_t>(epoch_ms)},
-        {1, 0},   // synchronous GNSS flag
+        {1, 0},  // synchronous GNSS flag
         {5, epoch->match_count},
-        {1, 0},   // divergence-free smoothing
-        {3, 0},   // smoothing interval
+        {1, 0},  // divergence-free smoothing
+        {3, 0},  // smoothing interval
     };
     std::memcpy(fields, header, sizeof header);
     BitField* end = fields + kHeaderFields;

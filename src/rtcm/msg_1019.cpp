@@ -10,7 +10,9 @@ constexpr uint32_t kPayloadBytes = 62;  // 488 bits of fields and a zero byte
 
 // Signed values go in as their two's-complement pattern, so each field receives
 // exactly the bits the satellite broadcast.
-uint32_t bits_of(int32_t value) { return static_cast<uint32_t>(value); }
+uint32_t bits_of(int32_t value) {
+    return static_cast<uint32_t>(value);
+}
 
 }  // namespace
 

@@ -16,7 +16,9 @@ RtcmContext* rtcm_context_create(int, char**, uint32_t gsw230) {
     return context;
 }
 
-void rtcm_context_release(RtcmContext* context) { delete context; }
+void rtcm_context_release(RtcmContext* context) {
+    delete context;
+}
 
 int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, FILE* output) {
     set_epoch_clock(&context->epoch, clock);
@@ -33,23 +35,21 @@ int32_t rtcm_handle_packet(const Packet* packet, FILE* output, void* opaque) {
     MessageKey key = 0;
     int32_t record_length = 0;
     uint32_t options = context->options;  // the decoder may change its copy
-    const uint32_t status = decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
+    const uint32_t status =
+        decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
     if (status != kStatusOk) return static_cast<int32_t>(status);
 
     switch (key) {
-        case message_key(7):
-            rtcm_close_epoch(context, record_as<ClockStatusRecord>(record), output);
-            break;
-        case message_key(8): {
-            const SubframeDataRecord subframe = record_as<SubframeDataRecord>(record);
-            write_msg_1019(context, &subframe, output);
-            break;
-        }
-        case message_key(28):
-            store_measurement(&context->epoch, record_as<NavLibMeasurementRecord>(record));
-            break;
-        default:
-            break;
+    case message_key(7): rtcm_close_epoch(context, record_as<ClockStatusRecord>(record), output); break;
+    case message_key(8): {
+        const SubframeDataRecord subframe = record_as<SubframeDataRecord>(record);
+        write_msg_1019(context, &subframe, output);
+        break;
+    }
+    case message_key(28):
+        store_measurement(&context->epoch, record_as<NavLibMeasurementRecord>(record));
+        break;
+    default: break;
     }
     return 0;
 }

@@ -38,7 +38,8 @@ struct ScopedDumpOptions {
 
 // A message's exact payload decodes with its record length; one byte less gives
 // `short_status`; one byte more gives 0x4202 with key and record length 0.
-inline void expect_length_rule(const Bytes& exact, int32_t record_length, uint32_t short_status = kStatusTooShort) {
+inline void expect_length_rule(const Bytes& exact, int32_t record_length,
+                               uint32_t short_status = kStatusTooShort) {
     Decoded ok = decode_payload(exact);
     EXPECT_EQ(ok.status, kStatusOk);
     EXPECT_EQ(ok.record_length, record_length);

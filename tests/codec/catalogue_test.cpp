@@ -8,8 +8,8 @@
 #include <string>
 
 #include "codec/catalogue.h"
-#include "codec/dump_line.h"
 #include "codec/decode.h"
+#include "codec/dump_line.h"
 #include "codec/status.h"
 
 namespace {
@@ -26,16 +26,16 @@ Outcome decode_prefix(const std::vector<uint8_t>& payload, size_t length) {
     MessageRecord record;
     uint32_t options = 0;
     o.record_length = -1;
-    o.status = decode_message(payload.data(), static_cast<uint32_t>(length), &o.key, &record, &o.record_length,
-                              &options);
+    o.status = decode_message(payload.data(), static_cast<uint32_t>(length), &o.key, &record,
+                              &o.record_length, &options);
     return o;
 }
 
 // How a key departs from the plain rule, for the messages whose Parts give their own.
 struct Departure {
-    std::vector<uint8_t> body = {};        // payload bytes after the header (else zeros)
-    int32_t record_length = -1;            // reported record length (else the entry's)
-    uint32_t shorter = kStatusTooShort;    // status one byte short
+    std::vector<uint8_t> body = {};          // payload bytes after the header (else zeros)
+    int32_t record_length = -1;              // reported record length (else the entry's)
+    uint32_t shorter = kStatusTooShort;      // status one byte short
     uint32_t longer = kStatusBytesLeftOver;  // status one byte long
     int32_t longer_record_length = 0;
 };
@@ -75,41 +75,137 @@ struct KeyEntry {
 constexpr LineKind kOwn = LineKind::Own, kRaw = LineKind::RawBytes, kRawSid = LineKind::RawBytesWithSid;
 const KeyEntry kCatalogueKeys[] = {
     // Navigation and measurement messages.
-    {2, 0, 41, kOwn}, {4, 0, 188, kOwn}, {7, 0, 20, kOwn}, {8, 0, 43, kOwn}, {28, 0, 56, kOwn}, {41, 0, 91, kOwn},
+    {2, 0, 41, kOwn},
+    {4, 0, 188, kOwn},
+    {7, 0, 20, kOwn},
+    {8, 0, 43, kOwn},
+    {28, 0, 56, kOwn},
+    {41, 0, 91, kOwn},
     // Receiver status messages.
-    {5, 0, 51, kOwn}, {6, 0, 3, kOwn}, {9, 0, 9, kOwn}, {11, 0, 3, kOwn}, {12, 0, 3, kOwn}, {13, 0, 2, kOwn},
-    {14, 0, 30, kOwn}, {15, 0, 92, kOwn}, {18, 0, 2, kOwn}, {19, 0, 65, kOwn}, {20, 0, 51, kOwn},
+    {5, 0, 51, kOwn},
+    {6, 0, 3, kOwn},
+    {9, 0, 9, kOwn},
+    {11, 0, 3, kOwn},
+    {12, 0, 3, kOwn},
+    {13, 0, 2, kOwn},
+    {14, 0, 30, kOwn},
+    {15, 0, 92, kOwn},
+    {18, 0, 2, kOwn},
+    {19, 0, 65, kOwn},
+    {20, 0, 51, kOwn},
     // DGPS and navigation library messages.
-    {27, 0, 52, kOwn}, {29, 0, 26, kOwn}, {30, 0, 83, kOwn}, {31, 0, 84, kOwn},
+    {27, 0, 52, kOwn},
+    {29, 0, 26, kOwn},
+    {30, 0, 83, kOwn},
+    {31, 0, 84, kOwn},
     // Error and development text.
-    {10, 0, 29, kOwn}, {255, 0, 1, kOwn},
+    {10, 0, 29, kOwn},
+    {255, 0, 1, kOwn},
     // MIDs 43 to 50 (MID 45 with ten blocks; one block is 12 bytes).
-    {45, 0, 111, kOwn}, {46, 0, 51, kOwn}, {50, 0, 13, kOwn}, {48, 1, 20, kOwn}, {48, 2, 75, kOwn},
-    {48, 3, 36, kOwn}, {48, 7, 7, kOwn}, {48, 8, 86, kOwn}, {48, 80, 42, kOwn}, {48, 5, 10, kRaw},
+    {45, 0, 111, kOwn},
+    {46, 0, 51, kOwn},
+    {50, 0, 13, kOwn},
+    {48, 1, 20, kOwn},
+    {48, 2, 75, kOwn},
+    {48, 3, 36, kOwn},
+    {48, 7, 7, kOwn},
+    {48, 8, 86, kOwn},
+    {48, 80, 42, kOwn},
+    {48, 5, 10, kRaw},
     {48, 6, 4, kRaw},
     // MIDs 51 to 77.
-    {66, 0, 15, kOwn}, {68, 0, 1, kOwn}, {51, 1, 3, kOwn}, {51, 4, 24, kOwn}, {51, 6, 18, kOwn},
-    {51, 7, 18, kOwn}, {51, 8, 6, kOwn}, {54, 1, 57, kOwn}, {56, 1, 13, kOwn}, {56, 5, 44, kOwn},
-    {56, 255, 4, kOwn}, {64, 1, 36, kOwn}, {64, 2, 67, kOwn}, {64, 3, 24, kOwn}, {65, 192, 4, kOwn},
-    {56, 2, 2, kRaw}, {56, 3, 2, kRaw}, {56, 4, 2, kRaw},
+    {66, 0, 15, kOwn},
+    {68, 0, 1, kOwn},
+    {51, 1, 3, kOwn},
+    {51, 4, 24, kOwn},
+    {51, 6, 18, kOwn},
+    {51, 7, 18, kOwn},
+    {51, 8, 6, kOwn},
+    {54, 1, 57, kOwn},
+    {56, 1, 13, kOwn},
+    {56, 5, 44, kOwn},
+    {56, 255, 4, kOwn},
+    {64, 1, 36, kOwn},
+    {64, 2, 67, kOwn},
+    {64, 3, 24, kOwn},
+    {65, 192, 4, kOwn},
+    {56, 2, 2, kRaw},
+    {56, 3, 2, kRaw},
+    {56, 4, 2, kRaw},
     // MIDs 161 to 234 with lines of their own, and MID 218.
-    {161, 5, 18, kOwn}, {161, 6, 6, kOwn}, {161, 7, 2, kOwn}, {172, 9, 6, kOwn}, {172, 10, 6, kOwn},
-    {172, 11, 6, kOwn}, {172, 19, 6, kOwn}, {172, 80, 86, kOwn}, {172, 81, 6, kOwn}, {178, 48, 6, kOwn},
-    {178, 49, 8, kOwn}, {207, 0, 3, kOwn}, {225, 6, 39, kOwn}, {232, 1, 504, kOwn}, {232, 16, 6, kOwn},
-    {232, 18, 6, kOwn}, {232, 252, 7, kOwn}, {232, 254, 6, kOwn}, {232, 255, 6, kOwn}, {234, 1, 5, kOwn},
-    {234, 2, 3, kOwn}, {218, 0, 2, kRawSid}, {218, 2, 6, kRawSid}, {218, 3, 16, kRawSid}, {218, 4, 14, kRawSid},
+    {161, 5, 18, kOwn},
+    {161, 6, 6, kOwn},
+    {161, 7, 2, kOwn},
+    {172, 9, 6, kOwn},
+    {172, 10, 6, kOwn},
+    {172, 11, 6, kOwn},
+    {172, 19, 6, kOwn},
+    {172, 80, 86, kOwn},
+    {172, 81, 6, kOwn},
+    {178, 48, 6, kOwn},
+    {178, 49, 8, kOwn},
+    {207, 0, 3, kOwn},
+    {225, 6, 39, kOwn},
+    {232, 1, 504, kOwn},
+    {232, 16, 6, kOwn},
+    {232, 18, 6, kOwn},
+    {232, 252, 7, kOwn},
+    {232, 254, 6, kOwn},
+    {232, 255, 6, kOwn},
+    {234, 1, 5, kOwn},
+    {234, 2, 3, kOwn},
+    {218, 0, 2, kRawSid},
+    {218, 2, 6, kRawSid},
+    {218, 3, 16, kRawSid},
+    {218, 4, 14, kRawSid},
     // Host-to-receiver messages.
-    {128, 0, 25, kRaw}, {129, 0, 24, kRaw}, {130, 0, 897, kRaw}, {132, 0, 2, kRaw}, {133, 0, 7, kRaw},
-    {136, 0, 14, kRaw}, {137, 0, 5, kRaw}, {138, 0, 3, kRaw}, {139, 0, 5, kRaw}, {140, 0, 3, kRaw},
-    {143, 0, 2, kRaw}, {144, 0, 2, kRaw}, {146, 0, 2, kRaw}, {147, 0, 3, kRaw}, {148, 0, 1, kRaw},
-    {149, 0, 91, kRaw}, {150, 0, 8, kRaw}, {151, 0, 9, kRaw}, {152, 0, 2, kRaw}, {166, 0, 8, kRaw},
-    {167, 0, 15, kRaw}, {170, 0, 6, kRaw},
+    {128, 0, 25, kRaw},
+    {129, 0, 24, kRaw},
+    {130, 0, 897, kRaw},
+    {132, 0, 2, kRaw},
+    {133, 0, 7, kRaw},
+    {136, 0, 14, kRaw},
+    {137, 0, 5, kRaw},
+    {138, 0, 3, kRaw},
+    {139, 0, 5, kRaw},
+    {140, 0, 3, kRaw},
+    {143, 0, 2, kRaw},
+    {144, 0, 2, kRaw},
+    {146, 0, 2, kRaw},
+    {147, 0, 3, kRaw},
+    {148, 0, 1, kRaw},
+    {149, 0, 91, kRaw},
+    {150, 0, 8, kRaw},
+    {151, 0, 9, kRaw},
+    {152, 0, 2, kRaw},
+    {166, 0, 8, kRaw},
+    {167, 0, 15, kRaw},
+    {170, 0, 6, kRaw},
     // MIDs 161 to 232 without lines of their own.
-    {161, 1, 3, kRaw}, {161, 2, 24, kRaw}, {161, 3, 2, kRaw}, {161, 8, 196, kRaw}, {172, 0, 44, kRaw},
-    {172, 1, 28, kRaw}, {172, 2, 3, kRaw}, {172, 3, 4, kRaw}, {172, 4, 7, kRaw}, {172, 5, 2, kRaw},
-    {172, 6, 2, kRaw}, {172, 7, 2, kRaw}, {178, 1, 5, kRaw}, {178, 2, 57, kRaw}, {178, 3, 12, kRaw},
-    {205, 16, 2, kRaw}, {206, 0, 19, kRaw}, {220, 1, 3, kRaw}, {221, 0, 10, kRaw}, {221, 1, 18, kRaw},
-    {221, 2, 150, kRaw}, {221, 3, 6, kRaw}, {232, 2, 8, kRaw}, {232, 17, 2, kRaw},
+    {161, 1, 3, kRaw},
+    {161, 2, 24, kRaw},
+    {161, 3, 2, kRaw},
+    {161, 8, 196, kRaw},
+    {172, 0, 44, kRaw},
+    {172, 1, 28, kRaw},
+    {172, 2, 3, kRaw},
+    {172, 3, 4, kRaw},
+    {172, 4, 7, kRaw},
+    {172, 5, 2, kRaw},
+    {172, 6, 2, kRaw},
+    {172, 7, 2, kRaw},
+    {178, 1, 5, kRaw},
+    {178, 2, 57, kRaw},
+    {178, 3, 12, kRaw},
+    {205, 16, 2, kRaw},
+    {206, 0, 19, kRaw},
+    {220, 1, 3, kRaw},
+    {221, 0, 10, kRaw},
+    {221, 1, 18, kRaw},
+    {221, 2, 150, kRaw},
+    {221, 3, 6, kRaw},
+    {232, 2, 8, kRaw},
+    {232, 17, 2, kRaw},
 };
 
 }  // namespace
@@ -126,7 +222,8 @@ TEST(Catalogue, HoldsExactlyTheListedKeysWithTheirLengthsAndLines) {
         EXPECT_EQ(entry->line.kind, e.line);
     }
     EXPECT_EQ(listed.size(), 123u);
-    for (const MessageSpec* entry : catalogue_all()) EXPECT_TRUE(listed.count(entry->key)) << std::hex << entry->key;
+    for (const MessageSpec* entry : catalogue_all())
+        EXPECT_TRUE(listed.count(entry->key)) << std::hex << entry->key;
 }
 
 TEST(Catalogue, HoldsEveryKeyOnce) {
@@ -161,9 +258,7 @@ TEST(Catalogue, EveryKeysLengthRule) {
 
         Outcome longer = decode_prefix(payload, entry->length + 1u);
         EXPECT_EQ(longer.status, rule.longer);
-        if (rule.longer == kStatusBytesLeftOver) {
-            EXPECT_EQ(longer.key, 0u);
-        }
+        if (rule.longer == kStatusBytesLeftOver) { EXPECT_EQ(longer.key, 0u); }
         EXPECT_EQ(longer.record_length, rule.longer_record_length);
     }
 }

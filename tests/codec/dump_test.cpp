@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string dump(const std::vector<Bytes>& payloads) { return run_handler(dump_handle_packet, nullptr, payloads); }
+std::string dump(const std::vector<Bytes>& payloads) {
+    return run_handler(dump_handle_packet, nullptr, payloads);
+}
 
 struct DumpOptions {
     explicit DumpOptions(uint32_t v) : saved(dump_options) { dump_options = v; }
@@ -43,14 +45,14 @@ TEST(FormatDumpLine, RawLinesFrom2To1021CharactersAreWrittenWhole) {
         int32_t record_length;
         size_t line_length;  // 0: nothing written
     } cases[] = {
-        {message_key(1), 0, 0},           // "1": shorter than 2 characters
-        {message_key(99), 0, 2},          // "99"
-        {message_key(1), 340, 1021},      // 1 + 3 x 340
-        {message_key(1), 341, 0},         // 1024 characters
+        {message_key(1), 0, 0},       // "1": shorter than 2 characters
+        {message_key(99), 0, 2},      // "99"
+        {message_key(1), 340, 1021},  // 1 + 3 x 340
+        {message_key(1), 341, 0},     // 1024 characters
         {message_key(99), 339, 1019},
-        {message_key(99), 340, 0},        // 1022 characters: not written with "\r" alone
-        {message_key(190), 340, 0},       // 1023 characters: not written cut
-        {message_key(225, 0), 338, 1020}, // "225,00" and 338 bytes
+        {message_key(99), 340, 0},         // 1022 characters: not written with "\r" alone
+        {message_key(190), 340, 0},        // 1023 characters: not written cut
+        {message_key(225, 0), 338, 1020},  // "225,00" and 338 bytes
         {message_key(225, 0), 339, 0},
     };
     uint8_t record[400];
@@ -85,7 +87,8 @@ TEST(DumpHandler, EmptyPacketAndFailedDecodeWriteNothing) {
     EXPECT_EQ(dump_handle_packet(&empty, out.stream(), nullptr), 1);
     EXPECT_EQ(feed(dump_handle_packet, nullptr, out.stream(), PayloadBuilder(2).zeros(41)),
               static_cast<int32_t>(kStatusBytesLeftOver));
-    EXPECT_EQ(feed(dump_handle_packet, nullptr, out.stream(), Bytes{3}), static_cast<int32_t>(kStatusNoLayout));
+    EXPECT_EQ(feed(dump_handle_packet, nullptr, out.stream(), Bytes{3}),
+              static_cast<int32_t>(kStatusNoLayout));
     EXPECT_EQ(feed(dump_handle_packet, nullptr, out.stream(), Bytes{190, 7}), 0);
     EXPECT_EQ(out.text(), "190,07\r\n");
 }
@@ -111,10 +114,23 @@ TEST(FormatDumpLine, HandBackRules) {
 }
 
 TEST(DumpNavigation, Mid2) {
-    Bytes p = PayloadBuilder(2).i32(-1000).i32(2000).i32(3000000).i16(-12).i16(8).i16(0)
-                  .u8(4).u8(7).u8(1).u16(1721).u32(34567800).u8(7)
+    Bytes p = PayloadBuilder(2)
+                  .i32(-1000)
+                  .i32(2000)
+                  .i32(3000000)
+                  .i16(-12)
+                  .i16(8)
+                  .i16(0)
+                  .u8(4)
+                  .u8(7)
+                  .u8(1)
+                  .u16(1721)
+                  .u32(34567800)
+                  .u8(7)
                   .raw({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-    EXPECT_EQ(dump({p}), "2,-1000,2000,3000000,-1.500,1.000,0.000,4,1.4,1,1721,34567800,7,1,2,3,4,5,6,7,8,9,10,11,12\r\n");
+    EXPECT_EQ(
+        dump({p}),
+        "2,-1000,2000,3000000,-1.500,1.000,0.000,4,1.4,1,1721,34567800,7,1,2,3,4,5,6,7,8,9,10,11,12\r\n");
 }
 
 TEST(DumpNavigation, Mid4PrintsAllTwelveChannels) {
@@ -143,8 +159,21 @@ TEST(DumpNavigation, Mid7AndMid8CarryNoMidPrefix) {
 TEST(DumpNavigation, Mid28InBothByteOrders) {
     auto measurement = [](bool alternate) {
         PayloadBuilder p(28);
-        p.u8(3).u32(1000).u8(17).f64(100.0, alternate).f64(12000000.0, alternate).f32(-1234.5f)
-            .f64(-0.5, alternate).u16(500).u8(0x17).repeat_u8(40, 10).u16(1).u16(2).i16(-3).u8(4).u8(5);
+        p.u8(3)
+            .u32(1000)
+            .u8(17)
+            .f64(100.0, alternate)
+            .f64(12000000.0, alternate)
+            .f32(-1234.5f)
+            .f64(-0.5, alternate)
+            .u16(500)
+            .u8(0x17)
+            .repeat_u8(40, 10)
+            .u16(1)
+            .u16(2)
+            .i16(-3)
+            .u8(4)
+            .u8(5);
         return Bytes(p);
     };
     const char* expected =
@@ -157,10 +186,42 @@ TEST(DumpNavigation, Mid28InBothByteOrders) {
 }
 
 TEST(DumpNavigation, Mid41PrintsAllFieldsWithTheirSignedness) {
-    Bytes p = PayloadBuilder(41).u16(0).u16(0x84).u16(1721).u32(345678000).u16(2013).u8(1).u8(2).u8(3).u8(4)
-                  .u16(59999).u32(0x80000001).i32(-481173000).i32(115000000).i32(-1234).i32(5678).u8(21)
-                  .u16(100).u16(35999).i16(-1).i16(-2).i16(3).u32(4).u32(5).u32(6).u16(7).i32(-8).u32(9)
-                  .i32(-10).u32(11).u32(12).u16(13).u16(14).u8(15).u8(16).u8(17);
+    Bytes p = PayloadBuilder(41)
+                  .u16(0)
+                  .u16(0x84)
+                  .u16(1721)
+                  .u32(345678000)
+                  .u16(2013)
+                  .u8(1)
+                  .u8(2)
+                  .u8(3)
+                  .u8(4)
+                  .u16(59999)
+                  .u32(0x80000001)
+                  .i32(-481173000)
+                  .i32(115000000)
+                  .i32(-1234)
+                  .i32(5678)
+                  .u8(21)
+                  .u16(100)
+                  .u16(35999)
+                  .i16(-1)
+                  .i16(-2)
+                  .i16(3)
+                  .u32(4)
+                  .u32(5)
+                  .u32(6)
+                  .u16(7)
+                  .i32(-8)
+                  .u32(9)
+                  .i32(-10)
+                  .u32(11)
+                  .u32(12)
+                  .u16(13)
+                  .u16(14)
+                  .u8(15)
+                  .u8(16)
+                  .u8(17);
     EXPECT_EQ(dump({p}),
               "41,0,132,1721,345678000,2013,1,2,3,4,59999,2147483649,-481173000,115000000,-1234,5678,21,100,"
               "35999,-1,-2,3,4,5,6,7,-8,9,-10,11,12,13,14,15,16,17\r\n");
@@ -171,5 +232,6 @@ TEST(FormatDumpLine, RecordHoldingMoreThanItsLineIsRefused) {
     record.entry_count = 12;  // one entry more than the record and its line hold
     char out[1024];
     uint32_t capacity = sizeof out;
-    EXPECT_EQ(format_dump_line(message_key(172, 19), &record, sizeof record, out, &capacity), kStatusCountTooLarge);
+    EXPECT_EQ(format_dump_line(message_key(172, 19), &record, sizeof record, out, &capacity),
+              kStatusCountTooLarge);
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "codec/records_ext43_50.h"
 #include "codec/catalogue_cases.h"
+#include "codec/records_ext43_50.h"
 
 namespace {
 
-std::string dump(const Bytes& payload) { return dump_payloads({payload}); }
+std::string dump(const Bytes& payload) {
+    return dump_payloads({payload});
+}
 
 Bytes all_ones(uint8_t mid, uint8_t sid, size_t length) {
     PayloadBuilder p(mid, sid);
@@ -49,7 +51,8 @@ TEST(Extended43To50, LengthRules) {
 TEST(Extended43To50, KeysWithoutLayout) {
     EXPECT_EQ(decode_payload({43}).status, kStatusTooShort);
     EXPECT_EQ(decode_payload({48}).status, kStatusTooShort);
-    for (uint8_t sid : {0, 1, 7, 255}) EXPECT_EQ(decode_payload(PayloadBuilder(43, sid).zeros(10)).status, kStatusNoLayout);
+    for (uint8_t sid : {0, 1, 7, 255})
+        EXPECT_EQ(decode_payload(PayloadBuilder(43, sid).zeros(10)).status, kStatusNoLayout);
     for (uint8_t sid : {0, 4, 9, 79, 81, 255}) {
         EXPECT_EQ(decode_payload(PayloadBuilder(48, sid).zeros(8)).status, kStatusNoLayout) << int(sid);
         EXPECT_EQ(dump(PayloadBuilder(48, sid).zeros(8)), "") << int(sid);
@@ -57,7 +60,9 @@ TEST(Extended43To50, KeysWithoutLayout) {
 }
 
 TEST(Extended43To50, Mid45OneOrTenBlocks) {
-    auto block = [](PayloadBuilder& p, uint32_t i) { p.u32(4000000000u + i).i16(-1 - i).i16(i).u16(60000 + i).u8(i); };
+    auto block = [](PayloadBuilder& p, uint32_t i) {
+        p.u32(4000000000u + i).i16(-1 - i).i16(i).u16(60000 + i).u8(i);
+    };
     PayloadBuilder one(45);
     block(one, 0);
     Decoded d = decode_payload(one);
@@ -88,8 +93,28 @@ TEST(Extended43To50, Mid45OneOrTenBlocks) {
 }
 
 TEST(Extended43To50, LinesInFieldOrder) {
-    Bytes mid46 = PayloadBuilder(46).u16(1).u16(2).u16(3).u16(4).u16(5).u16(6).u16(7).u16(8).u16(40000).i16(-10)
-                      .i16(11).i16(-12).i32(-13).i16(14).i32(-15).i32(16).i32(-17).u16(18).u16(19).u8(20).u8(21)
+    Bytes mid46 = PayloadBuilder(46)
+                      .u16(1)
+                      .u16(2)
+                      .u16(3)
+                      .u16(4)
+                      .u16(5)
+                      .u16(6)
+                      .u16(7)
+                      .u16(8)
+                      .u16(40000)
+                      .i16(-10)
+                      .i16(11)
+                      .i16(-12)
+                      .i32(-13)
+                      .i16(14)
+                      .i32(-15)
+                      .i32(16)
+                      .i32(-17)
+                      .u16(18)
+                      .u16(19)
+                      .u8(20)
+                      .u8(21)
                       .u16(22);
     EXPECT_EQ(dump(mid46), "46,1,2,3,4,5,6,7,8,40000,-10,11,-12,-13,14,-15,16,-17,18,19,20,21,22\r\n");
 
@@ -100,16 +125,66 @@ TEST(Extended43To50, LinesInFieldOrder) {
     EXPECT_EQ(dump(sid1), "48,1,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r\n");
 
     // Signed and unsigned fields alternate; value 16 follows a blank.
-    Bytes sid2 = PayloadBuilder(48, 2).u16(1).u16(2).i16(-3).u16(4).i16(-5).u16(6).i16(-7).u16(8).i16(-9).u16(10)
-                     .u32(11).u16(12).u8(13).u8(14).u16(15).u8(16).u16(17).i16(-18).u16(19).i16(-20).u16(21)
-                     .i16(-22).u16(23).i16(-24).u16(25).i16(-26).u16(27).i16(-28).u16(29).u16(30).i16(-31)
-                     .u16(32).i16(-33).u16(34).u16(35).i16(-36).u16(37);
-    EXPECT_EQ(dump(sid2),
-              "48,2,1,2,-3,4,-5,6,-7,8,-9,10,11,12,13,14,15, 16,17,-18,19,-20,21,-22,23,-24,25,-26,27,-28,29,30,"
-              "-31,32,-33,34,35,-36,37\r\n");
+    Bytes sid2 = PayloadBuilder(48, 2)
+                     .u16(1)
+                     .u16(2)
+                     .i16(-3)
+                     .u16(4)
+                     .i16(-5)
+                     .u16(6)
+                     .i16(-7)
+                     .u16(8)
+                     .i16(-9)
+                     .u16(10)
+                     .u32(11)
+                     .u16(12)
+                     .u8(13)
+                     .u8(14)
+                     .u16(15)
+                     .u8(16)
+                     .u16(17)
+                     .i16(-18)
+                     .u16(19)
+                     .i16(-20)
+                     .u16(21)
+                     .i16(-22)
+                     .u16(23)
+                     .i16(-24)
+                     .u16(25)
+                     .i16(-26)
+                     .u16(27)
+                     .i16(-28)
+                     .u16(29)
+                     .u16(30)
+                     .i16(-31)
+                     .u16(32)
+                     .i16(-33)
+                     .u16(34)
+                     .u16(35)
+                     .i16(-36)
+                     .u16(37);
+    EXPECT_EQ(
+        dump(sid2),
+        "48,2,1,2,-3,4,-5,6,-7,8,-9,10,11,12,13,14,15, 16,17,-18,19,-20,21,-22,23,-24,25,-26,27,-28,29,30,"
+        "-31,32,-33,34,35,-36,37\r\n");
 
-    Bytes sid3 = PayloadBuilder(48, 3).i16(-1).u16(2).u16(3).u16(4).u16(5).u16(6).u32(7).i16(-8).u16(9).u16(10)
-                     .u16(11).u16(12).u16(13).u32(14).u8(15).u8(16);
+    Bytes sid3 = PayloadBuilder(48, 3)
+                     .i16(-1)
+                     .u16(2)
+                     .u16(3)
+                     .u16(4)
+                     .u16(5)
+                     .u16(6)
+                     .u32(7)
+                     .i16(-8)
+                     .u16(9)
+                     .u16(10)
+                     .u16(11)
+                     .u16(12)
+                     .u16(13)
+                     .u32(14)
+                     .u8(15)
+                     .u8(16);
     EXPECT_EQ(dump(sid3), "48,3,-1,2,3,4,5,6,7,-8,9,10,11,12,13,14,15,16\r\n");
 
     EXPECT_EQ(dump(PayloadBuilder(48, 7).u8(1).u16(2).u16(3)), "48,7,1,2,3,\r\n");
@@ -119,12 +194,14 @@ TEST(Extended43To50, LinesInFieldOrder) {
     std::string expected = "48,8,1,2,3";
     for (int i = 0; i < 10; ++i) {
         sid8.u32(100 + i).u16(200 + i).i16(-300 - i);
-        expected += "," + std::to_string(100 + i) + "," + std::to_string(200 + i) + "," + std::to_string(-300 - i);
+        expected +=
+            "," + std::to_string(100 + i) + "," + std::to_string(200 + i) + "," + std::to_string(-300 - i);
     }
     EXPECT_EQ(dump(sid8), expected + "\r\n");
 
-    Bytes sid80 = PayloadBuilder(48, 80).u32(1).u16(2).i32(-3).i32(4).i32(-5).u32(6).u16(7).i32(-8).i32(9).i32(-10)
-                      .u32(11);
+    Bytes sid80 =
+        PayloadBuilder(48, 80).u32(1).u16(2).i32(-3).i32(4).i32(-5).u32(6).u16(7).i32(-8).i32(9).i32(-10).u32(
+            11);
     EXPECT_EQ(dump(sid80), "48,80,1,2,-3,4,-5,6,7,-8,9,-10,11\r\n");
 
     EXPECT_EQ(dump(PayloadBuilder(50).raw({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})), "50,1,2,3,4\r\n");
@@ -143,13 +220,15 @@ TEST(Extended43To50, SignednessOfEveryField) {
          "46" + repeated(u16, 9) + repeated(s, 8) + repeated(u16, 2) + repeated(u8, 2) + "," + u16},
         {"48/1", all_ones(48, 1, 20), "48,1," + u8 + "," + u16 + repeated(u8, 12) + "," + u16 + "," + u8},
         {"48/2", all_ones(48, 2, 75),
-         "48,2," + u16 + "," + u16 + repeated(s + "," + u16, 4) + "," + u32 + "," + u16 + "," + u8 + "," + u8 + "," +
-             u16 + ", " + u8 + "," + u16 + repeated(s + "," + u16, 6) + "," + u16 + "," + s + "," + u16 + "," + s + "," +
-             u16 + "," + u16 + "," + s + "," + u16},
+         "48,2," + u16 + "," + u16 + repeated(s + "," + u16, 4) + "," + u32 + "," + u16 + "," + u8 + "," +
+             u8 + "," + u16 + ", " + u8 + "," + u16 + repeated(s + "," + u16, 6) + "," + u16 + "," + s + "," +
+             u16 + "," + s + "," + u16 + "," + u16 + "," + s + "," + u16},
         {"48/3", all_ones(48, 3, 36),
-         "48,3,-1" + repeated(u16, 5) + "," + u32 + ",-1" + repeated(u16, 5) + "," + u32 + "," + u8 + "," + u8},
+         "48,3,-1" + repeated(u16, 5) + "," + u32 + ",-1" + repeated(u16, 5) + "," + u32 + "," + u8 + "," +
+             u8},
         {"48/7", all_ones(48, 7, 7), "48,7," + u8 + "," + u16 + "," + u16 + ","},
-        {"48/8", all_ones(48, 8, 86), "48,8," + u8 + "," + u8 + "," + u16 + repeated(u32 + "," + u16 + ",-1", 10)},
+        {"48/8", all_ones(48, 8, 86),
+         "48,8," + u8 + "," + u8 + "," + u16 + repeated(u32 + "," + u16 + ",-1", 10)},
         {"48/80", all_ones(48, 80, 42),
          "48,80," + u32 + "," + u16 + ",-1,-1,-1," + u32 + "," + u16 + ",-1,-1,-1," + u32},
         {"50", PayloadBuilder(50).repeat_u8(0xFF, 12), "50" + repeated(u8, 4)},

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string dump(const Bytes& payload) { return dump_payloads({payload}); }
+std::string dump(const Bytes& payload) {
+    return dump_payloads({payload});
+}
 
 }  // namespace
 
@@ -44,43 +46,110 @@ TEST(Ext51To77Messages, LengthRules) {
 }
 
 TEST(Ext51To77Messages, KeysWithoutLayout) {
-    for (const Bytes& p : {Bytes{51, 2, 0}, Bytes{51, 5}, Bytes{54, 2}, Bytes{56, 6}, Bytes{56, 0}, Bytes{63, 1, 0},
-                           Bytes{64, 4}, Bytes{65, 1, 0, 0}, Bytes{69, 1, 0}, Bytes{72, 1}, Bytes{77, 3, 0}}) {
+    for (const Bytes& p :
+         {Bytes{51, 2, 0}, Bytes{51, 5}, Bytes{54, 2}, Bytes{56, 6}, Bytes{56, 0}, Bytes{63, 1, 0},
+          Bytes{64, 4}, Bytes{65, 1, 0, 0}, Bytes{69, 1, 0}, Bytes{72, 1}, Bytes{77, 3, 0}}) {
         SCOPED_TRACE(static_cast<int>(p[0]) * 1000 + p[1]);
         EXPECT_EQ(decode_payload(p).status, kStatusNoLayout);
         EXPECT_EQ(dump(p), "");
     }
-    for (uint8_t mid : {51, 54, 56, 63, 64, 65, 72, 77}) EXPECT_EQ(decode_payload(Bytes{mid}).status, kStatusTooShort);
+    for (uint8_t mid : {51, 54, 56, 63, 64, 65, 72, 77})
+        EXPECT_EQ(decode_payload(Bytes{mid}).status, kStatusTooShort);
     EXPECT_EQ(decode_payload(Bytes{69}).status, kStatusNoLayout);  // MID 69 reads no SID
 }
 
 TEST(Ext51To77Messages, Lines) {
     EXPECT_EQ(dump(PayloadBuilder(51, 1).u8(200)), "51,1,200\r\n");
-    EXPECT_EQ(dump(PayloadBuilder(51, 4).u32(4000000000u).u16(65535).u32(3).u8(4).u8(5).u8(6).u8(255).u16(8).u8(9)
-                       .u8(10).u32(11)),
+    EXPECT_EQ(dump(PayloadBuilder(51, 4)
+                       .u32(4000000000u)
+                       .u16(65535)
+                       .u32(3)
+                       .u8(4)
+                       .u8(5)
+                       .u8(6)
+                       .u8(255)
+                       .u16(8)
+                       .u8(9)
+                       .u8(10)
+                       .u32(11)),
               "51,4,4000000000,65535,3,4,5,6,255,8,9,10,11\r\n");
     // SIDs 6 and 7: one layout, two prefixes.
     EXPECT_EQ(dump(PayloadBuilder(51, 6).u32(1).u32(2).u32(3).u32(0xFFFFFFFF)), "51,6,1,2,3,4294967295\r\n");
     EXPECT_EQ(dump(PayloadBuilder(51, 7).u32(1).u32(2).u32(3).u32(0xFFFFFFFF)), "51,7,1,2,3,4294967295\r\n");
     EXPECT_EQ(dump(PayloadBuilder(51, 8).u32(0x80000000)), "51,8,2147483648\r\n");
 
-    EXPECT_EQ(dump(PayloadBuilder(54, 1).u8(1).u8(2).u8(3).u32(4).u16(5).u32(6).u16(7).u8(8).u8(9).u8(10).u8(11)
-                       .u16(12).i32(-13).i32(-14).i32(15).u16(16).u32(4294967295u).u32(18).u16(19).u16(20).i32(-21)
+    EXPECT_EQ(dump(PayloadBuilder(54, 1)
+                       .u8(1)
+                       .u8(2)
+                       .u8(3)
+                       .u32(4)
+                       .u16(5)
+                       .u32(6)
+                       .u16(7)
+                       .u8(8)
+                       .u8(9)
+                       .u8(10)
+                       .u8(11)
+                       .u16(12)
+                       .i32(-13)
+                       .i32(-14)
+                       .i32(15)
+                       .u16(16)
+                       .u32(4294967295u)
+                       .u32(18)
+                       .u16(19)
+                       .u16(20)
+                       .i32(-21)
                        .u32(22)),
               "54,1,1,2,3,4,5,6,7,8,9,10,11,12,-13,-14,15,16,4294967295,18,19,20,-21,22\r\n");
 
     EXPECT_EQ(dump(PayloadBuilder(56, 1).u8(1).u16(0xFFFF).u32(3).u32(4)), "56,1,1,65535,3,4\r\n");
     EXPECT_EQ(dump(PayloadBuilder(56, 255).u8(7).u8(8)), "56,255,7,8\r\n");
 
-    EXPECT_EQ(dump(PayloadBuilder(64, 1).u32(1).u16(2).u32(3).u16(4).u16(5).u8(6).u8(7).u16(8).u32(9).u32(10)
-                       .u32(11).u32(0xFFFFFFFE)),
+    EXPECT_EQ(dump(PayloadBuilder(64, 1)
+                       .u32(1)
+                       .u16(2)
+                       .u32(3)
+                       .u16(4)
+                       .u16(5)
+                       .u8(6)
+                       .u8(7)
+                       .u16(8)
+                       .u32(9)
+                       .u32(10)
+                       .u32(11)
+                       .u32(0xFFFFFFFE)),
               "64,1,1,2,3,4,5,6,7,8,9,10,11,4294967294\r\n");
     // A single byte at offset 62 and a 32-bit value at 63 to 66.
-    EXPECT_EQ(dump(PayloadBuilder(64, 2).u8(1).u8(2).u8(3).u8(4).u32(5).u32(6).i32(-7).i32(8).i16(-9).i16(10)
-                       .i32(-11).i32(12).i32(-13).i32(14).i16(-15).i16(16).i16(-17).i16(18).u16(65535).u16(20)
-                       .i32(-21).i16(-22).i16(23).u8(0xFE).u32(0x01020304)),
+    EXPECT_EQ(dump(PayloadBuilder(64, 2)
+                       .u8(1)
+                       .u8(2)
+                       .u8(3)
+                       .u8(4)
+                       .u32(5)
+                       .u32(6)
+                       .i32(-7)
+                       .i32(8)
+                       .i16(-9)
+                       .i16(10)
+                       .i32(-11)
+                       .i32(12)
+                       .i32(-13)
+                       .i32(14)
+                       .i16(-15)
+                       .i16(16)
+                       .i16(-17)
+                       .i16(18)
+                       .u16(65535)
+                       .u16(20)
+                       .i32(-21)
+                       .i16(-22)
+                       .i16(23)
+                       .u8(0xFE)
+                       .u32(0x01020304)),
               "64,2,1,2,3,4,5,6,-7,8,-9,10,-11,12,-13,14,-15,16,-17,18,65535,20,-21,-22,23,254,16909060\r\n");
-    EXPECT_EQ(dump(PayloadBuilder(64, 3).i32(-1).i32(2).i32(-3).u32(4).u16(5).u32(6)), "64,3,-1,2,-3,4,5,6\r\n");
+    EXPECT_EQ(dump(PayloadBuilder(64, 3).i32(-1).i32(2).i32(-3).u32(4).u16(5).u32(6)),
+              "64,3,-1,2,-3,4,5,6\r\n");
     EXPECT_EQ(dump(PayloadBuilder(65, 192).u16(40000)), "65,192,40000\r\n");
     EXPECT_EQ(dump(PayloadBuilder(66).u32(123456).u16(1).u16(2).u16(3).u16(4).u16(65535)),
               "66,123456,1,2,3,4,65535\r\n");

@@ -7,20 +7,46 @@
 
 namespace {
 
-std::string dump(const Bytes& payload) { return dump_payloads({payload}); }
+std::string dump(const Bytes& payload) {
+    return dump_payloads({payload});
+}
 
 // A MID 232 SID 1 block whose fields are small numbers derived from `k`, with the signed
 // fields negative.
 void add_ephemeris_block(PayloadBuilder& p, int k) {
-    p.u8(k).u8(k + 1).u8(k + 2).u8(k + 3).i16(-k).i16(k).i32(-100000 * k).i16(-2).u32(4000000000u).i16(-3)
-        .u32(7).u16(65535).i16(-4).i32(-5).i16(-6).i32(-7).i16(-8).i32(-9).i32(-10).i16(-11).u16(12).i8(-13)
-        .i8(14).i16(-15).i32(-16).u8(200);
+    p.u8(k)
+        .u8(k + 1)
+        .u8(k + 2)
+        .u8(k + 3)
+        .i16(-k)
+        .i16(k)
+        .i32(-100000 * k)
+        .i16(-2)
+        .u32(4000000000u)
+        .i16(-3)
+        .u32(7)
+        .u16(65535)
+        .i16(-4)
+        .i32(-5)
+        .i16(-6)
+        .i32(-7)
+        .i16(-8)
+        .i32(-9)
+        .i32(-10)
+        .i16(-11)
+        .u16(12)
+        .i8(-13)
+        .i8(14)
+        .i16(-15)
+        .i32(-16)
+        .u8(200);
 }
 
 std::string ephemeris_block_text(int k) {
     return "," + std::to_string(k) + "," + std::to_string(k + 1) + "," + std::to_string(k + 2) + "," +
            std::to_string(k + 3) + "," + std::to_string(-k) + "," + std::to_string(k) + "," +
-           std::to_string(-100000 * k) + ",-2,4000000000,-3,7,65535,-4,-5,-6,-7,-8,-9,-10,-11,12,-13,14,-15,-16,200";
+           std::to_string(-100000 * k) +
+           ",-2,4000000000,-3,7,65535,-4,-5,-6,-7,-8,-9,-10,-11,12,-13,14,-15,-16,200";
 }
 
 // A MID 234 SID 1 sensor block with the given list lengths; items are (n, n + 1).
@@ -60,7 +86,8 @@ TEST(ExtLineMessages, LengthRules) {
         {"172/10", PayloadBuilder(172, 10).zeros(4), sizeof(Mid172Sid10Record)},
         {"172/11", PayloadBuilder(172, 11).zeros(4), sizeof(Mid172Sid11Record)},
         {"172/19 empty", PayloadBuilder(172, 19).zeros(4), sizeof(Mid172Sid19Record)},
-        {"172/19 with 11", PayloadBuilder(172, 19).u8(0).u8(11).zeros(2 + 11 * 24), sizeof(Mid172Sid19Record)},
+        {"172/19 with 11", PayloadBuilder(172, 19).u8(0).u8(11).zeros(2 + 11 * 24),
+         sizeof(Mid172Sid19Record)},
         {"172/80", PayloadBuilder(172, 80).zeros(84), sizeof(Mid172Sid80Record)},
         {"172/81", PayloadBuilder(172, 81).zeros(4), sizeof(Mid172Sid81Record)},
         {"178/48", PayloadBuilder(178, 48).zeros(4), sizeof(Mid178Sid48Record)},
@@ -89,9 +116,9 @@ TEST(ExtLineMessages, LengthRules) {
 }
 
 TEST(ExtLineMessages, KeysWithoutLayout) {
-    for (const Bytes& p : {Bytes{161, 0}, Bytes{161, 9}, Bytes{172, 20}, Bytes{178, 0}, Bytes{218, 1}, Bytes{218, 5},
-                           Bytes{225, 7}, Bytes{232, 0}, Bytes{232, 253}, Bytes{234, 3}, Bytes{215, 1},
-                           Bytes{210, 128, 5}}) {
+    for (const Bytes& p :
+         {Bytes{161, 0}, Bytes{161, 9}, Bytes{172, 20}, Bytes{178, 0}, Bytes{218, 1}, Bytes{218, 5},
+          Bytes{225, 7}, Bytes{232, 0}, Bytes{232, 253}, Bytes{234, 3}, Bytes{215, 1}, Bytes{210, 128, 5}}) {
         SCOPED_TRACE(static_cast<int>(p[0]) * 1000 + p[1]);
         EXPECT_EQ(decode_payload(p).status, kStatusNoLayout);
         EXPECT_EQ(dump(p), "");
@@ -99,7 +126,8 @@ TEST(ExtLineMessages, KeysWithoutLayout) {
 }
 
 TEST(ExtLineMessages, FixedLines) {
-    EXPECT_EQ(dump(PayloadBuilder(161, 5).u32(1).u32(2).u32(3).u32(4294967295u)), "161,5,1,2,3,4294967295\r\n");
+    EXPECT_EQ(dump(PayloadBuilder(161, 5).u32(1).u32(2).u32(3).u32(4294967295u)),
+              "161,5,1,2,3,4294967295\r\n");
     EXPECT_EQ(dump(PayloadBuilder(161, 6).u32(66)), "161,6,66\r\n");
     EXPECT_EQ(dump(PayloadBuilder(161, 7)), "161,7\r\n");
     EXPECT_EQ(dump(PayloadBuilder(161, 7).u8(0)), "");
@@ -109,8 +137,21 @@ TEST(ExtLineMessages, FixedLines) {
     EXPECT_EQ(dump(PayloadBuilder(178, 48).u16(65535).u16(2)), "178,48,65535,2\r\n");
     EXPECT_EQ(dump(PayloadBuilder(178, 49).u16(1).u16(2).u16(3)), "178,49,1,2,3\r\n");
     EXPECT_EQ(dump(PayloadBuilder(207).u8(200).u8(1)), "207,200,1\r\n");
-    EXPECT_EQ(dump(PayloadBuilder(225, 6).u16(1).u16(2).u16(3).i32(-4).i32(5).i32(-6).i32(7).i16(-8).u8(9)
-                       .u16(10).raw({11, 12, 13, 14, 15, 16}).u16(65535).u8(18).u8(19)),
+    EXPECT_EQ(dump(PayloadBuilder(225, 6)
+                       .u16(1)
+                       .u16(2)
+                       .u16(3)
+                       .i32(-4)
+                       .i32(5)
+                       .i32(-6)
+                       .i32(7)
+                       .i16(-8)
+                       .u8(9)
+                       .u16(10)
+                       .raw({11, 12, 13, 14, 15, 16})
+                       .u16(65535)
+                       .u8(18)
+                       .u8(19)),
               "225,6,1,2,3,-4,5,-6,7,-8,9,10,11,12,13,14,15,16,65535,18,19\r\n");
     EXPECT_EQ(dump(PayloadBuilder(232, 16).u32(16)), "232,16,16\r\n");
     EXPECT_EQ(dump(PayloadBuilder(232, 252).raw({1, 2, 3, 4, 255})), "232,252,1,2,3,4,255\r\n");
@@ -123,8 +164,9 @@ TEST(ExtLineMessages, FixedLines) {
     PayloadBuilder p(172, 80);
     p.u32(4000000000u).u8(2).u8(3);
     for (int k = 0; k < 3; ++k) p.i32(-1 - k).i32(2).u32(3000000000u).i32(-4).u32(5).u16(6).u16(7).u16(65535);
-    EXPECT_EQ(dump(p), "172,80,4000000000,2,3,-1,2,3000000000,-4,5,6,7,65535,-2,2,3000000000,-4,5,6,7,65535,"
-                       "-3,2,3000000000,-4,5,6,7,65535\r\n");
+    EXPECT_EQ(dump(p),
+              "172,80,4000000000,2,3,-1,2,3000000000,-4,5,6,7,65535,-2,2,3000000000,-4,5,6,7,65535,"
+              "-3,2,3000000000,-4,5,6,7,65535\r\n");
 }
 
 TEST(ExtLineMessages, Mid218RawBytesWithSid) {
@@ -148,7 +190,8 @@ TEST(ExtLineMessages, Mid172Sid9PrintsElevenEntries) {
     EXPECT_EQ(dump(p), expected + "\r\n");
 
     // The announced length is checked before the count's limit.
-    EXPECT_EQ(decode_payload(PayloadBuilder(172, 9).u8(0).u8(12).zeros(2 + 12 * 16)).status, kStatusCountTooLarge);
+    EXPECT_EQ(decode_payload(PayloadBuilder(172, 9).u8(0).u8(12).zeros(2 + 12 * 16)).status,
+              kStatusCountTooLarge);
     EXPECT_EQ(decode_payload(PayloadBuilder(172, 9).u8(0).u8(12).zeros(96)).status, kStatusTooShort);
     EXPECT_EQ(decode_payload(PayloadBuilder(172, 9).u8(0).u8(2).zeros(2 + 31)).status, kStatusTooShort);
     EXPECT_EQ(decode_payload(PayloadBuilder(172, 9).zeros(3)).status, kStatusTooShort);
@@ -164,7 +207,8 @@ TEST(ExtLineMessages, Mid172Sid19PrintsTheEntriesSent) {
     }
     const char* entry = ",4000000000,-3,4,-5,6,-7,8,-9,10,-11";
     EXPECT_EQ(dump(p), std::string("172,19,7,2,8,100") + entry + ",101" + entry + "\r\n");
-    EXPECT_EQ(decode_payload(PayloadBuilder(172, 19).u8(0).u8(12).zeros(2 + 12 * 24)).status, kStatusCountTooLarge);
+    EXPECT_EQ(decode_payload(PayloadBuilder(172, 19).u8(0).u8(12).zeros(2 + 12 * 24)).status,
+              kStatusCountTooLarge);
     EXPECT_EQ(decode_payload(PayloadBuilder(172, 19).u8(0).u8(1).zeros(2 + 23)).status, kStatusTooShort);
 
     // A record whose count exceeds the entries it holds gives no line.
@@ -251,8 +295,9 @@ TEST(ExtLineMessages, Mid234Sid1SensorBlocks) {
     EXPECT_EQ(dump(short_lists), expected + "\r\n");
     for (size_t cut = 4; cut < short_lists.size(); ++cut) {
         SCOPED_TRACE(cut);
-        EXPECT_EQ(decode_payload(Bytes(short_lists.bytes().begin(), short_lists.bytes().begin() + cut)).status,
-                  kStatusTooShort);
+        EXPECT_EQ(
+            decode_payload(Bytes(short_lists.bytes().begin(), short_lists.bytes().begin() + cut)).status,
+            kStatusTooShort);
     }
 
     auto single = [](uint8_t list1, uint8_t list2, uint8_t list3) {

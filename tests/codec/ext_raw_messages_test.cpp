@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string dump(const Bytes& payload) { return dump_payloads({payload}); }
+std::string dump(const Bytes& payload) {
+    return dump_payloads({payload});
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ TEST(ExtRawMessages, LengthRules) {
         {"178/3 type 0", PayloadBuilder(178, 3).u8(0).zeros(9), sizeof(Mid178Sid3Record)},
         {"178/3 type 1", PayloadBuilder(178, 3).u8(1).zeros(9), sizeof(Mid178Sid3Record)},
         {"178/3 type 2", PayloadBuilder(178, 3).u8(2).zeros(7), sizeof(Mid178Sid3Record)},
-        {"178/3 type 3", PayloadBuilder(178, 3).u8(3).zeros(5).u16(3).raw({7, 8, 9}), sizeof(Mid178Sid3Record)},
+        {"178/3 type 3", PayloadBuilder(178, 3).u8(3).zeros(5).u16(3).raw({7, 8, 9}),
+         sizeof(Mid178Sid3Record)},
         {"205/16", PayloadBuilder(205, 16), 1},
         {"206", PayloadBuilder(206).zeros(18), sizeof(Mid206Record), kStatusBytesLeftOver},
         {"220/1", PayloadBuilder(220, 1).zeros(1), sizeof(Mid220Sid1Record)},
@@ -88,10 +91,12 @@ TEST(ExtRawMessages, SidsAndMidsWithoutLayout) {
 
 TEST(ExtRawMessages, Mid161Sid2And172Sid1And172Sid4Gaps) {
     EXPECT_EQ(dump(PayloadBuilder(161, 2).u16(0x0102).u32(3).u32(4).u32(5).u32(6).u32(0x0708090A)),
-              raw_line("161", {0x02, 0x01, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 0x0A, 0x09, 0x08, 0x07}));
-    EXPECT_EQ(dump(PayloadBuilder(172, 1).u32(1).u32(2).u32(3).u16(0xAABB).u32(5).u32(6).u16(0x0708).u8(9).u8(10)),
-              raw_line("172", {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0xBB, 0xAA, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 0x08,
-                               0x07, 9, 10}));
+              raw_line("161", {0x02, 0x01, 0, 0, 3, 0, 0, 0, 4,    0,    0,    0,
+                               5,    0,    0, 0, 6, 0, 0, 0, 0x0A, 0x09, 0x08, 0x07}));
+    EXPECT_EQ(
+        dump(PayloadBuilder(172, 1).u32(1).u32(2).u32(3).u16(0xAABB).u32(5).u32(6).u16(0x0708).u8(9).u8(10)),
+        raw_line("172", {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0,    0,    0xBB, 0xAA,
+                         0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 0x08, 0x07, 9,    10}));
     EXPECT_EQ(dump(PayloadBuilder(172, 4).u8(0xF1).u16(0x0203).u16(0x0405)),
               raw_line("172", {0xF1, 0, 0x03, 0x02, 0x05, 0x04}));
     EXPECT_EQ(dump(PayloadBuilder(172, 3).u8(1).u8(2)), raw_line("172", {1, 2}));
@@ -101,15 +106,27 @@ TEST(ExtRawMessages, Mid161Sid2And172Sid1And172Sid4Gaps) {
 
 TEST(ExtRawMessages, Mid161Sid8RepeatsValue11) {
     PayloadBuilder p(161, 8);
-    p.u32(0x01020304).u8(5).u8(6).u32(7).u8(8).u8(9).u8(10).u16(0x0B0C).u32(13).u32(14).u32(0xA1B2C3D4).u8(15);
+    p.u32(0x01020304)
+        .u8(5)
+        .u8(6)
+        .u32(7)
+        .u8(8)
+        .u8(9)
+        .u8(10)
+        .u16(0x0B0C)
+        .u32(13)
+        .u32(14)
+        .u32(0xA1B2C3D4)
+        .u8(15);
     for (uint32_t k = 0; k < 11; ++k) p.u16(0x1000 + k);
     p.u16(0x2000).u16(0x2001).raw({26, 27, 28, 29, 30, 31});
     for (uint32_t k = 0; k < 128; ++k) p.u8(k);
     p.u8(33).u32(0x34353637).u8(35);
     ASSERT_EQ(p.size(), 196u);
 
-    Bytes image = {0x04, 0x03, 0x02, 0x01, 5, 6, 0, 0, 7, 0, 0, 0, 8, 9, 10, 0, 0x0C, 0x0B, 0, 0, 13, 0, 0, 0,
-                   14, 0, 0, 0, 0xD4, 0xC3, 0xB2, 0xA1, 0xD4, 0xC3, 0xB2, 0xA1, 15, 0};
+    Bytes image = {0x04, 0x03, 0x02, 0x01, 5,    6,    0,    0,    7,    0,    0,  0,  8,
+                   9,    10,   0,    0x0C, 0x0B, 0,    0,    13,   0,    0,    0,  14, 0,
+                   0,    0,    0xD4, 0xC3, 0xB2, 0xA1, 0xD4, 0xC3, 0xB2, 0xA1, 15, 0};
     for (uint32_t k = 0; k < 11; ++k) image.insert(image.end(), {static_cast<uint8_t>(k), 0x10});
     image.insert(image.end(), {0x00, 0x20, 0x01, 0x20, 26, 27, 28, 29, 30, 31});
     for (uint32_t k = 0; k < 128; ++k) image.push_back(k);
@@ -128,7 +145,7 @@ TEST(ExtRawMessages, Mid172Sid0PassesOverItsLastSixBytes) {
     EXPECT_EQ(decode_payload(Bytes(p)).status, kStatusBytesLeftOver);  // 38 bytes: the tail is missing
     p.raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     EXPECT_EQ(dump(p), raw_line("172", image));
-    EXPECT_EQ(decode_payload(PayloadBuilder(172, 0).zeros(35)).status, kStatusTooShort);  // 37 bytes
+    EXPECT_EQ(decode_payload(PayloadBuilder(172, 0).zeros(35)).status, kStatusTooShort);       // 37 bytes
     EXPECT_EQ(decode_payload(PayloadBuilder(172, 0).zeros(41)).status, kStatusBytesLeftOver);  // 43 bytes
 }
 
@@ -146,13 +163,22 @@ TEST(ExtRawMessages, Mid178Sid2ImageOrder) {
     PayloadBuilder p(178, 2);
     p.u32(0x01020304).u16(0x0506).u32(7).u32(8).u8(9).u8(10);
     for (uint32_t k = 0; k < 11; ++k) p.u16(0x0B00 + k);
-    p.u8(0xAA).u8(0xBB).u32(0x11223344).u8(0xCC).u16(0x0D0E).u16(0x0F10).u8(0x21).u8(0x22).u16(0x2324).u8(0x25)
+    p.u8(0xAA)
+        .u8(0xBB)
+        .u32(0x11223344)
+        .u8(0xCC)
+        .u16(0x0D0E)
+        .u16(0x0F10)
+        .u8(0x21)
+        .u8(0x22)
+        .u16(0x2324)
+        .u8(0x25)
         .u8(0x26);
     ASSERT_EQ(p.size(), 57u);
     Bytes image = {0x04, 0x03, 0x02, 0x01, 0x06, 0x05, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0, 9, 10};
     for (uint32_t k = 0; k < 11; ++k) image.insert(image.end(), {static_cast<uint8_t>(k), 0x0B});
-    image.insert(image.end(), {0x44, 0x33, 0x22, 0x11, 0xCC, 0xBB, 0xAA, 0, 0x0E, 0x0D, 0x10, 0x0F, 0x21, 0x22,
-                               0x24, 0x23, 0x25, 0x26, 0, 0});
+    image.insert(image.end(), {0x44, 0x33, 0x22, 0x11, 0xCC, 0xBB, 0xAA, 0,    0x0E, 0x0D,
+                               0x10, 0x0F, 0x21, 0x22, 0x24, 0x23, 0x25, 0x26, 0,    0});
     EXPECT_EQ(dump(p), raw_line("178", image));
 }
 
@@ -179,11 +205,14 @@ TEST(ExtRawMessages, Mid178Sid3Variants) {
 
     EXPECT_EQ(decode_payload(PayloadBuilder(178, 3).u8(3).u8(0).u32(0).u16(1001).zeros(1001)).status,
               kStatusCountTooLarge);
-    EXPECT_EQ(decode_payload(PayloadBuilder(178, 3).u8(4).u8(0).u32(0).zeros(4)).status, kStatusCountTooLarge);
-    EXPECT_EQ(decode_payload(PayloadBuilder(178, 3).u8(3).u8(0).u32(0).u16(5).zeros(4)).status, kStatusTooShort);
+    EXPECT_EQ(decode_payload(PayloadBuilder(178, 3).u8(4).u8(0).u32(0).zeros(4)).status,
+              kStatusCountTooLarge);
+    EXPECT_EQ(decode_payload(PayloadBuilder(178, 3).u8(3).u8(0).u32(0).u16(5).zeros(4)).status,
+              kStatusTooShort);
     EXPECT_EQ(decode_payload(PayloadBuilder(178, 3).u8(3).u8(0).u32(0).u8(0)).status, kStatusTooShort);
     EXPECT_EQ(decode_payload(PayloadBuilder(178, 3).u8(0).u8(0).u32(0).zeros(3)).status, kStatusTooShort);
-    EXPECT_EQ(decode_payload(PayloadBuilder(178, 3).u8(2).u8(0).u32(0).zeros(4)).status, kStatusBytesLeftOver);
+    EXPECT_EQ(decode_payload(PayloadBuilder(178, 3).u8(2).u8(0).u32(0).zeros(4)).status,
+              kStatusBytesLeftOver);
     EXPECT_EQ(decode_payload(PayloadBuilder(178, 3).zeros(5)).status, kStatusTooShort);
 }
 

@@ -26,9 +26,15 @@
 
 namespace {
 
-bool is_conversion_char(char c) { return std::strchr("diuxXocsfFeEgG", c) != nullptr; }
-bool is_integer_conversion(char c) { return std::strchr("diuxXoc", c) != nullptr; }
-bool is_integer_type(WireType t) { return !is_float_type(t) && t != WireType::TEXT; }
+bool is_conversion_char(char c) {
+    return std::strchr("diuxXocsfFeEgG", c) != nullptr;
+}
+bool is_integer_conversion(char c) {
+    return std::strchr("diuxXoc", c) != nullptr;
+}
+bool is_integer_type(WireType t) {
+    return !is_float_type(t) && t != WireType::TEXT;
+}
 
 // A format cut into literal text and conversions ("%%" stays literal text).
 struct Segment {
@@ -70,33 +76,77 @@ std::string printf_of(const std::string& conversion, const LineArg& arg, const u
     double real = 0;
     bool floating = false;
     switch (arg.type) {
-        case WireType::U8: integer = *field; break;
-        case WireType::I8: integer = static_cast<int8_t>(*field); break;
-        case WireType::U16: { uint16_t v; std::memcpy(&v, field, 2); integer = v; break; }
-        case WireType::I16: { int16_t v; std::memcpy(&v, field, 2); integer = v; break; }
-        case WireType::U32: { uint32_t v; std::memcpy(&v, field, 4); integer = v; break; }
-        case WireType::I32: { int32_t v; std::memcpy(&v, field, 4); integer = v; break; }
-        case WireType::F32: { float v; std::memcpy(&v, field, 4); real = v; floating = true; break; }
-        case WireType::F64: case WireType::F64BE: std::memcpy(&real, field, 8); floating = true; break;
-        case WireType::TEXT: break;
+    case WireType::U8: integer = *field; break;
+    case WireType::I8: integer = static_cast<int8_t>(*field); break;
+    case WireType::U16: {
+        uint16_t v;
+        std::memcpy(&v, field, 2);
+        integer = v;
+        break;
+    }
+    case WireType::I16: {
+        int16_t v;
+        std::memcpy(&v, field, 2);
+        integer = v;
+        break;
+    }
+    case WireType::U32: {
+        uint32_t v;
+        std::memcpy(&v, field, 4);
+        integer = v;
+        break;
+    }
+    case WireType::I32: {
+        int32_t v;
+        std::memcpy(&v, field, 4);
+        integer = v;
+        break;
+    }
+    case WireType::F32: {
+        float v;
+        std::memcpy(&v, field, 4);
+        real = v;
+        floating = true;
+        break;
+    }
+    case WireType::F64:
+    case WireType::F64BE:
+        std::memcpy(&real, field, 8);
+        floating = true;
+        break;
+    case WireType::TEXT: break;
     }
     const double x = floating ? real : static_cast<double>(integer);
     switch (arg.transform) {
-        case ArgTransform::None: break;
-        case ArgTransform::Scale: real = x * arg.factor; floating = true; break;
-        case ArgTransform::ScaleFloat: real = static_cast<float>(x) * static_cast<float>(arg.factor); floating = true; break;
-        case ArgTransform::DivideFloat: real = static_cast<float>(x) / static_cast<float>(arg.factor); floating = true; break;
-        case ArgTransform::ScaleTruncate: integer = static_cast<int64_t>(std::trunc(x * arg.factor)); floating = false; break;
+    case ArgTransform::None: break;
+    case ArgTransform::Scale:
+        real = x * arg.factor;
+        floating = true;
+        break;
+    case ArgTransform::ScaleFloat:
+        real = static_cast<float>(x) * static_cast<float>(arg.factor);
+        floating = true;
+        break;
+    case ArgTransform::DivideFloat:
+        real = static_cast<float>(x) / static_cast<float>(arg.factor);
+        floating = true;
+        break;
+    case ArgTransform::ScaleTruncate:
+        integer = static_cast<int64_t>(std::trunc(x * arg.factor));
+        floating = false;
+        break;
     }
 
     char text[1024];
     int n;
-    if (conv == 's') n = std::snprintf(text, sizeof text, format.c_str(), reinterpret_cast<const char*>(field));
+    if (conv == 's')
+        n = std::snprintf(text, sizeof text, format.c_str(), reinterpret_cast<const char*>(field));
     else if (conv == 'd' || conv == 'i' || conv == 'c')
         n = std::snprintf(text, sizeof text, format.c_str(), static_cast<int32_t>(integer));
     else if (is_integer_conversion(conv))
         n = std::snprintf(text, sizeof text, format.c_str(), static_cast<uint32_t>(integer));
-    else n = std::snprintf(text, sizeof text, format.c_str(), floating ? real : x);
+    else
+        n = std::snprintf(text, sizeof text, format.c_str(), floating ? real : x);
     return std::string(text, n < 0 ? 0 : n);
 }
 
@@ -107,7 +157,8 @@ struct Pairing {
     ArgTransform transform;
     double factor;
     bool operator<(const Pairing& o) const {
-        return std::tie(conversion, type, transform, factor) < std::tie(o.conversion, o.type, o.transform, o.factor);
+        return std::tie(conversion, type, transform, factor) <
+               std::tie(o.conversion, o.type, o.transform, o.factor);
     }
 };
 
@@ -137,8 +188,8 @@ std::set<Pairing> catalogue_pairings() {
     for (const std::string& c : conversions) {
         if (c.back() == 's') continue;
         const bool integer = is_integer_conversion(c.back());
-        for (WireType t : {WireType::U8, WireType::I8, WireType::U16, WireType::I16, WireType::U32, WireType::I32,
-                           WireType::F32, WireType::F64})
+        for (WireType t : {WireType::U8, WireType::I8, WireType::U16, WireType::I16, WireType::U32,
+                           WireType::I32, WireType::F32, WireType::F64})
             if (is_integer_type(t) == integer) all.insert({c, t, ArgTransform::None, 0});
     }
     return all;
@@ -163,18 +214,45 @@ std::vector<std::vector<uint8_t>> edge_fields(WireType type) {
         fields.emplace_back(b, b + n);
     };
     if (is_integer_type(type)) {
-        for (int64_t v : {0LL, 1LL, -1LL, 5LL, 9LL, 10LL, 99LL, 100LL, 101LL, 127LL, 128LL, 255LL, 999LL, 1000LL,
-                          -5LL, -99LL, -100LL, 32767LL, 32768LL, 65535LL, -32768LL, 0x7FFFFFFFLL, 0x80000000LL,
-                          0xFFFFFFFFLL, 12345678LL, 0x8B0000A0LL}) {
+        for (int64_t v :
+             {0LL,          1LL,          -1LL,         5LL,        9LL,         10LL,    99LL,
+              100LL,        101LL,        127LL,        128LL,      255LL,       999LL,   1000LL,
+              -5LL,         -99LL,        -100LL,       32767LL,    32768LL,     65535LL, -32768LL,
+              0x7FFFFFFFLL, 0x80000000LL, 0xFFFFFFFFLL, 12345678LL, 0x8B0000A0LL}) {
             const uint32_t bits = static_cast<uint32_t>(v);
             add(&bits, storage_size(type));  // the low bytes: the value cut to the type
         }
     } else {
         const double d = std::numeric_limits<double>::max();
-        for (double v : {0.0, -0.0, 0.05, 0.125, 0.5, 1.5, 2.5, -2.5, 0.25, 1.4, 99.95, 0.0005, -0.00049, 1e-300,
-                         5e-324, 12e6, 2.2e7, -1234.5, 123456789.0125, 1e15, 1e16, 9.999999999995e14, 1e300, d, -d,
-                         std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                         std::nan(""), -std::nan("")}) {
+        for (double v : {0.0,
+                         -0.0,
+                         0.05,
+                         0.125,
+                         0.5,
+                         1.5,
+                         2.5,
+                         -2.5,
+                         0.25,
+                         1.4,
+                         99.95,
+                         0.0005,
+                         -0.00049,
+                         1e-300,
+                         5e-324,
+                         12e6,
+                         2.2e7,
+                         -1234.5,
+                         123456789.0125,
+                         1e15,
+                         1e16,
+                         9.999999999995e14,
+                         1e300,
+                         d,
+                         -d,
+                         std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity(),
+                         std::nan(""),
+                         -std::nan("")}) {
             if (type == WireType::F32) {
                 const float f = static_cast<float>(v);
                 add(&f, 4);
@@ -186,7 +264,9 @@ std::vector<std::vector<uint8_t>> edge_fields(WireType type) {
     return fields;
 }
 
-LineArg arg_of(const Pairing& p) { return LineArg{0, p.type, p.transform, p.factor}; }
+LineArg arg_of(const Pairing& p) {
+    return LineArg{0, p.type, p.transform, p.factor};
+}
 
 std::string piece_of(const char* format, const LineArg& arg, const uint8_t* record, size_t size) {
     char out[1200];
@@ -273,8 +353,8 @@ std::string reference_line(const DumpLine& line, const uint8_t* record) {
         for (uint32_t b = 0; b < block.repeat; ++b)
             for (const LinePiece& piece : block.pieces)
                 for (uint32_t k = 0; k < piece.repeat; ++k) {
-                    const std::string text =
-                        reference_segments(piece.format, piece.args, record, b * block.stride + k * piece.stride);
+                    const std::string text = reference_segments(piece.format, piece.args, record,
+                                                                b * block.stride + k * piece.stride);
                     char bounded[kDumpPieceSize];
                     std::snprintf(bounded, sizeof bounded, "%s", text.c_str());
                     append_text(buffer.data(), bounded, kDumpLineSize);
@@ -285,7 +365,8 @@ std::string reference_line(const DumpLine& line, const uint8_t* record) {
 // Text fields of a record end within their field, as the decoder leaves them.
 void terminate_texts(const MessageSpec& entry, uint8_t* record) {
     for (const FieldSpec& f : entry.fields)
-        if (f.type == WireType::TEXT && f.width * f.count > 0) record[f.image_offset + f.width * f.count - 1] = '\0';
+        if (f.type == WireType::TEXT && f.width * f.count > 0)
+            record[f.image_offset + f.width * f.count - 1] = '\0';
 }
 
 TEST(FormatConversions, EveryTableLineOfTheCatalogueIsItsPrintfLine) {
@@ -306,7 +387,8 @@ TEST(FormatConversions, EveryTableLineOfTheCatalogueIsItsPrintfLine) {
             const std::string expected = reference_line(entry->line, record);
             char out[1024];
             uint32_t capacity = sizeof out;
-            const uint32_t status = format_dump_line(entry->key, record, entry->record_length, out, &capacity);
+            const uint32_t status =
+                format_dump_line(entry->key, record, entry->record_length, out, &capacity);
             if (expected.size() < 2 || expected.size() > 1021) {
                 ASSERT_EQ(status, kStatusTooShort) << expected;
                 ASSERT_EQ(capacity, sizeof out);

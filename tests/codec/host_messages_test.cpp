@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string dump(const Bytes& payload) { return dump_payloads({payload}); }
+std::string dump(const Bytes& payload) {
+    return dump_payloads({payload});
+}
 
 }  // namespace
 
@@ -57,8 +59,8 @@ TEST(HostMessages, LengthRules) {
 }
 
 TEST(HostMessages, MidsWithoutLayout) {
-    for (int mid : {131, 134, 135, 141, 142, 145, 153, 154, 155, 156, 157, 158, 159, 160, 162, 163, 164, 165, 168,
-                    169, 171, 173, 174, 175, 176, 177, 179}) {
+    for (int mid : {131, 134, 135, 141, 142, 145, 153, 154, 155, 156, 157, 158, 159, 160,
+                    162, 163, 164, 165, 168, 169, 171, 173, 174, 175, 176, 177, 179}) {
         SCOPED_TRACE(mid);
         EXPECT_EQ(decode_payload(PayloadBuilder(mid).zeros(4)).status, kStatusNoLayout);
         EXPECT_EQ(dump(PayloadBuilder(mid).zeros(4)), "");
@@ -72,10 +74,17 @@ TEST(HostMessages, ByteImages) {
     EXPECT_EQ(dump(PayloadBuilder(132).u8(5)), "132,05\r\n");
     EXPECT_EQ(dump(PayloadBuilder(139).raw({0x00, 0x32, 0xFF, 0x9C})), "139,32,00,9C,FF\r\n");
 
-    EXPECT_EQ(dump(PayloadBuilder(128).i32(-2).i32(0x01020304).i32(5).i32(0x00000102).u32(0xA0B0C0D0).u16(0x0910)
-                       .u8(12).u8(0x80)),
-              raw_line("128", {0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, 0x05, 0, 0, 0, 0x02, 0x01, 0, 0,
-                               0xD0, 0xC0, 0xB0, 0xA0, 0x10, 0x09, 12, 0x80}));
+    EXPECT_EQ(dump(PayloadBuilder(128)
+                       .i32(-2)
+                       .i32(0x01020304)
+                       .i32(5)
+                       .i32(0x00000102)
+                       .u32(0xA0B0C0D0)
+                       .u16(0x0910)
+                       .u8(12)
+                       .u8(0x80)),
+              raw_line("128", {0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, 0x05, 0,    0,  0,
+                               0x02, 0x01, 0,    0,    0xD0, 0xC0, 0xB0, 0xA0, 0x10, 0x09, 12, 0x80}));
 
     PayloadBuilder nmea(129);
     nmea.u8(2);

@@ -39,23 +39,34 @@ T read(const uint8_t* p) {
 Loaded load(const LineArg& arg, const uint8_t* field) {
     Loaded v;
     switch (arg.type) {
-        case WireType::U8: v.integer = read<uint8_t>(field); break;
-        case WireType::I8: v.integer = read<int8_t>(field); break;
-        case WireType::U16: v.integer = read<uint16_t>(field); break;
-        case WireType::I16: v.integer = read<int16_t>(field); break;
-        case WireType::U32: v.integer = read<uint32_t>(field); break;
-        case WireType::I32: v.integer = read<int32_t>(field); break;
-        case WireType::F32: v.floating = true; v.real = read<float>(field); break;
-        case WireType::F64: case WireType::F64BE: v.floating = true; v.real = read<double>(field); break;
-        case WireType::TEXT: v.text = reinterpret_cast<const char*>(field); return v;
+    case WireType::U8: v.integer = read<uint8_t>(field); break;
+    case WireType::I8: v.integer = read<int8_t>(field); break;
+    case WireType::U16: v.integer = read<uint16_t>(field); break;
+    case WireType::I16: v.integer = read<int16_t>(field); break;
+    case WireType::U32: v.integer = read<uint32_t>(field); break;
+    case WireType::I32: v.integer = read<int32_t>(field); break;
+    case WireType::F32:
+        v.floating = true;
+        v.real = read<float>(field);
+        break;
+    case WireType::F64:
+    case WireType::F64BE:
+        v.floating = true;
+        v.real = read<double>(field);
+        break;
+    case WireType::TEXT: v.text = reinterpret_cast<const char*>(field); return v;
     }
     double x = v.floating ? v.real : static_cast<double>(v.integer);
     switch (arg.transform) {
-        case ArgTransform::None: break;
-        case ArgTransform::Scale: v = {true, 0, x * arg.factor}; break;
-        case ArgTransform::ScaleFloat: v = {true, 0, static_cast<float>(x) * static_cast<float>(arg.factor)}; break;
-        case ArgTransform::ScaleTruncate: v = {false, static_cast<int64_t>(std::trunc(x * arg.factor))}; break;
-        case ArgTransform::DivideFloat: v = {true, 0, static_cast<float>(x) / static_cast<float>(arg.factor)}; break;
+    case ArgTransform::None: break;
+    case ArgTransform::Scale: v = {true, 0, x * arg.factor}; break;
+    case ArgTransform::ScaleFloat:
+        v = {true, 0, static_cast<float>(x) * static_cast<float>(arg.factor)};
+        break;
+    case ArgTransform::ScaleTruncate: v = {false, static_cast<int64_t>(std::trunc(x * arg.factor))}; break;
+    case ArgTransform::DivideFloat:
+        v = {true, 0, static_cast<float>(x) / static_cast<float>(arg.factor)};
+        break;
     }
     return v;
 }
@@ -66,8 +77,15 @@ std::string model_format(const char* format, std::initializer_list<LineArg> args
     std::string out;
     const LineArg* arg = args.begin();
     for (const char* p = format; *p;) {
-        if (*p != '%') { out += *p++; continue; }
-        if (p[1] == '%') { out += '%'; p += 2; continue; }
+        if (*p != '%') {
+            out += *p++;
+            continue;
+        }
+        if (p[1] == '%') {
+            out += '%';
+            p += 2;
+            continue;
+        }
         const char* q = p + 1;
         while (*q && !std::strchr("diuxXocsfFeEgG", *q)) ++q;
         if (!*q || arg == args.end()) break;
@@ -78,14 +96,19 @@ std::string model_format(const char* format, std::initializer_list<LineArg> args
         ++arg;
         char buf[kMessageRecordSize + 512];  // a %s may run to the end of the record
         switch (*q) {
-            case 'd': case 'i': case 'c':
-                std::snprintf(buf, sizeof buf, conversion_text.c_str(), static_cast<int32_t>(v.integer));
-                break;
-            case 'u': case 'x': case 'X': case 'o':
-                std::snprintf(buf, sizeof buf, conversion_text.c_str(), static_cast<uint32_t>(v.integer));
-                break;
-            case 's': std::snprintf(buf, sizeof buf, conversion_text.c_str(), v.text); break;
-            default: std::snprintf(buf, sizeof buf, conversion_text.c_str(), v.real); break;
+        case 'd':
+        case 'i':
+        case 'c':
+            std::snprintf(buf, sizeof buf, conversion_text.c_str(), static_cast<int32_t>(v.integer));
+            break;
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o':
+            std::snprintf(buf, sizeof buf, conversion_text.c_str(), static_cast<uint32_t>(v.integer));
+            break;
+        case 's': std::snprintf(buf, sizeof buf, conversion_text.c_str(), v.text); break;
+        default: std::snprintf(buf, sizeof buf, conversion_text.c_str(), v.real); break;
         }
         out += buf;
         p = q + 1;
@@ -170,7 +193,8 @@ TEST(FormatLine, ArgumentsBuiltAtTheSameAddressWithOtherFieldsAreHonoured) {
     std::mt19937_64 random(99);
     MessageRecord record;
     fill_random(record, random);
-    const WireType types[] = {WireType::U8, WireType::I8, WireType::U16, WireType::I16, WireType::U32, WireType::I32};
+    const WireType types[] = {WireType::U8,  WireType::I8,  WireType::U16,
+                              WireType::I16, WireType::U32, WireType::I32};
     for (int i = 0; i < 60; ++i) {
         uint16_t at = static_cast<uint16_t>(8 * (random() % 32));
         WireType t = types[random() % 6];
@@ -196,7 +220,8 @@ TEST(FormatLine, LinesNeverPrintBytesBeyondTheLayoutsImage) {
             std::vector<uint8_t> payload(length);
             for (uint8_t& b : payload) b = static_cast<uint8_t>(random());
             payload[0] = static_cast<uint8_t>(key_mid(entry->key));
-            if (length > 1 && mid_carries_sid(key_mid(entry->key))) payload[1] = static_cast<uint8_t>(key_sid(entry->key));
+            if (length > 1 && mid_carries_sid(key_mid(entry->key)))
+                payload[1] = static_cast<uint8_t>(key_sid(entry->key));
             std::string lines[2];
             for (int garbage = 0; garbage < 2; ++garbage) {
                 MessageRecord record;
@@ -206,7 +231,8 @@ TEST(FormatLine, LinesNeverPrintBytesBeyondTheLayoutsImage) {
                 MessageKey key = 0;
                 int32_t record_length = 0;
                 uint32_t options = 0;
-                if (decode_message(payload.data(), length, &key, &record, &record_length, &options) != kStatusOk)
+                if (decode_message(payload.data(), length, &key, &record, &record_length, &options) !=
+                    kStatusOk)
                     break;
                 char text[1024];
                 uint32_t capacity = sizeof text;
@@ -237,7 +263,8 @@ TEST(FormatLine, CatalogueLinesReadIntoOneRunPrintAsTheirPieces) {
         ++lines_compared;
     };
     for (const MessageSpec* entry : catalogue_all())
-        if (entry->line.kind == LineKind::Own && !entry->line.custom) compare(entry->line, entry->record_name);
+        if (entry->line.kind == LineKind::Own && !entry->line.custom)
+            compare(entry->line, entry->record_name);
     for (const DumpLine& line : kLongLines) compare(line, line.head.format);
     EXPECT_GT(lines_compared, 20);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "codec/records_navlib.h"
 #include "codec/catalogue_cases.h"
+#include "codec/records_navlib.h"
 
 namespace {
 
@@ -17,11 +17,38 @@ Bytes sv_state(bool alternate) {
 
 Bytes navlib_init(bool alternate) {
     return PayloadBuilder(31)
-        .u8(1).u8(2).u8(3).f32(-12.5f).u8(4).i16(-5).i16(6).i16(-7).u8(8).u8(9).i16(-10).i16(11).i16(-12)
-        .u8(13).i16(14).i16(-15).i16(16).u8(17).i16(-18).u8(19).i16(20).u8(21).i16(-22)
-        .f64(-2.7e6, alternate).f64(4.3e6, alternate).f64(3.8e6, alternate).u8(23)
-        .f64(345600.0, alternate).i16(1721).u8(24)
-        .f64(94000.0, alternate).u8(25);
+        .u8(1)
+        .u8(2)
+        .u8(3)
+        .f32(-12.5f)
+        .u8(4)
+        .i16(-5)
+        .i16(6)
+        .i16(-7)
+        .u8(8)
+        .u8(9)
+        .i16(-10)
+        .i16(11)
+        .i16(-12)
+        .u8(13)
+        .i16(14)
+        .i16(-15)
+        .i16(16)
+        .u8(17)
+        .i16(-18)
+        .u8(19)
+        .i16(20)
+        .u8(21)
+        .i16(-22)
+        .f64(-2.7e6, alternate)
+        .f64(4.3e6, alternate)
+        .f64(3.8e6, alternate)
+        .u8(23)
+        .f64(345600.0, alternate)
+        .i16(1721)
+        .u8(24)
+        .f64(94000.0, alternate)
+        .u8(25);
 }
 
 }  // namespace
@@ -40,13 +67,15 @@ TEST(NavLibMessages, Mid27PrintsCorrectionsSigned) {
     p.u8(13).u8(14);
     p.u8(21).u16(0xFFFF);
     for (int i = 2; i <= 12; ++i) p.u8(20 + i).i16(i * 10);
-    EXPECT_EQ(dump_payloads({p}),
-              "27,1,1,2,3,4,5,6,7,8,9,10,11,12,13,14,21,-1,22,20,23,30,24,40,25,50,26,60,27,70,28,80,29,90,30,100,"
-              "31,110,32,120\r\n");
+    EXPECT_EQ(
+        dump_payloads({p}),
+        "27,1,1,2,3,4,5,6,7,8,9,10,11,12,13,14,21,-1,22,20,23,30,24,40,25,50,26,60,27,70,28,80,29,90,30,100,"
+        "31,110,32,120\r\n");
 }
 
 TEST(NavLibMessages, Mid29IsTheSameInBothOrders) {
-    Bytes p = PayloadBuilder(29).i16(5).i16(-3).u8(2).f32(1.5f).f32(-0.25f).f32(10.0f).f32(0.125f).f32(1024.0f);
+    Bytes p =
+        PayloadBuilder(29).i16(5).i16(-3).u8(2).f32(1.5f).f32(-0.25f).f32(10.0f).f32(0.125f).f32(1024.0f);
     const char* expected =
         "29,5,-3,2,1.5000000000e+00,-2.5000000000e-01,1.0000000000e+01,1.2500000000e-01,1.0240000000e+03\r\n";
     EXPECT_EQ(dump_payloads({p}), expected);
@@ -67,7 +96,8 @@ TEST(NavLibMessages, Mid30InBothByteOrders) {
 
     // The same bytes read in the other order change every double and nothing else.
     NavLibSvStateRecord a = record_as<NavLibSvStateRecord>(decode_payload(sv_state(false), 0).record);
-    NavLibSvStateRecord b = record_as<NavLibSvStateRecord>(decode_payload(sv_state(false), kAlternate).record);
+    NavLibSvStateRecord b =
+        record_as<NavLibSvStateRecord>(decode_payload(sv_state(false), kAlternate).record);
     const double NavLibSvStateRecord::*doubles[] = {
         &NavLibSvStateRecord::gps_time,   &NavLibSvStateRecord::position_x, &NavLibSvStateRecord::position_y,
         &NavLibSvStateRecord::position_z, &NavLibSvStateRecord::velocity_x, &NavLibSvStateRecord::velocity_y,
@@ -84,7 +114,8 @@ TEST(NavLibMessages, Mid30InBothByteOrders) {
 TEST(NavLibMessages, Mid31InBothByteOrders) {
     const char* expected =
         "31,1,2,3,-1.2500000000e+01,4,-5,6,-7,8,9,-10,11,-12,13,14,-15,16,17,-18,19,20,21,-22,"
-        "-2.7000000000e+06,4.3000000000e+06,3.8000000000e+06,23,3.4560000000e+05,1721,24,9.4000000000e+04,25\r\n";
+        "-2.7000000000e+06,4.3000000000e+06,3.8000000000e+06,23,3.4560000000e+05,1721,24,9.4000000000e+04,"
+        "25\r\n";
     EXPECT_EQ(dump_payloads({navlib_init(false)}), expected);
     ScopedDumpOptions alternate(kAlternate);
     EXPECT_EQ(dump_payloads({navlib_init(true)}), expected);

@@ -28,17 +28,38 @@ std::string printed(const char* format, int precision, double v) {
 void expect_same_as_printf(double v) {
     for (int precision : {0, 1, 2, 3, 5, 6, 7, 10, 11, 12}) {
         ASSERT_EQ(fast_fixed(v, precision), printed("%.*f", precision, v)) << v << " precision " << precision;
-        ASSERT_EQ(fast_scientific(v, precision), printed("%.*e", precision, v)) << v << " precision " << precision;
+        ASSERT_EQ(fast_scientific(v, precision), printed("%.*e", precision, v))
+            << v << " precision " << precision;
     }
 }
 
 }  // namespace
 
 TEST(NumberFormat, TiesAndSpecialValuesMatchPrintf) {
-    for (double v : {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1e-300, 5e-324, 1e300, 12e6, 99.995, 0.045,
-                     1.0 / 3, 123456789.0125, -0.0005, 9.9999999999999995e-1, 2.675,
-                     std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
-                     -std::numeric_limits<double>::infinity(), std::nan(""), -std::nan("")})
+    for (double v : {0.0,
+                     -0.0,
+                     0.5,
+                     1.5,
+                     2.5,
+                     -2.5,
+                     0.125,
+                     0.375,
+                     1e-300,
+                     5e-324,
+                     1e300,
+                     12e6,
+                     99.995,
+                     0.045,
+                     1.0 / 3,
+                     123456789.0125,
+                     -0.0005,
+                     9.9999999999999995e-1,
+                     2.675,
+                     std::numeric_limits<double>::max(),
+                     std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity(),
+                     std::nan(""),
+                     -std::nan("")})
         expect_same_as_printf(v);
 }
 
@@ -80,7 +101,8 @@ TEST(NumberFormat, TiesAtTheDumpPrecisions) {
     for (int i = 0; i < 2500; ++i) {
         uint64_t bits = random();
         uint64_t digits = (bits % 100000000000ull) * 10 + 5;  // 12 significant digits
-        for (int shift : {0, 1, 3, 7, 10, 20}) expect_same_as_printf(std::ldexp(static_cast<double>(digits), -shift));
+        for (int shift : {0, 1, 3, 7, 10, 20})
+            expect_same_as_printf(std::ldexp(static_cast<double>(digits), -shift));
         expect_same_as_printf(static_cast<double>(bits % 100000) + 0.0625 * static_cast<double>(bits >> 60));
     }
 }

@@ -1,31 +1,58 @@
 #include <gtest/gtest.h>
 
-#include "codec/records_status.h"
 #include "codec/catalogue_cases.h"
+#include "codec/records_status.h"
 
 namespace {
 
-std::string dump(const Bytes& payload) { return dump_payloads({payload}); }
+std::string dump(const Bytes& payload) {
+    return dump_payloads({payload});
+}
 
 Bytes navigation_parameters(uint8_t alt_mode, uint8_t static_nav, uint8_t dgps_mode, int16_t elevation_mask,
                             uint8_t push_to_fix, int32_t on_time, int32_t interval, uint8_t user_tasks,
                             uint8_t power_cycling) {
     return PayloadBuilder(19)
-        .u8(0xA1).u16(0xA2A3).u8(0xA4)           // reserved
-        .u8(alt_mode).u8(2).i16(-50)             // altitude mode, source, altitude
-        .u8(4).u8(30).u8(15).u8(0x1F)            // degraded mode and timeout, DR timeout, smoothing
-        .u8(static_nav).u8(0).u32(0xA5A6A7A8)    // static navigation, 3SV LSQ, reserved
-        .u8(2).i16(elevation_mask).u8(28)        // DOP mask, elevation mask, power mask
-        .u32(0xB1B2B3B4)                         // reserved
-        .u8(3).u8(dgps_mode).u8(60)              // DGPS source, mode, timeout
-        .u32(0xC1C2C3C4)                         // reserved
-        .u8(push_to_fix).i32(on_time).i32(interval).u8(user_tasks).i32(5000).u8(power_cycling)
-        .u32(120000).u32(30000)
-        .u8(0xD1).u16(0xD2D3).u16(0xD4D5).u8(0xD6).u8(0xD7).u8(0xD8);  // reserved
+        .u8(0xA1)
+        .u16(0xA2A3)
+        .u8(0xA4)  // reserved
+        .u8(alt_mode)
+        .u8(2)
+        .i16(-50)  // altitude mode, source, altitude
+        .u8(4)
+        .u8(30)
+        .u8(15)
+        .u8(0x1F)  // degraded mode and timeout, DR timeout, smoothing
+        .u8(static_nav)
+        .u8(0)
+        .u32(0xA5A6A7A8)  // static navigation, 3SV LSQ, reserved
+        .u8(2)
+        .i16(elevation_mask)
+        .u8(28)           // DOP mask, elevation mask, power mask
+        .u32(0xB1B2B3B4)  // reserved
+        .u8(3)
+        .u8(dgps_mode)
+        .u8(60)           // DGPS source, mode, timeout
+        .u32(0xC1C2C3C4)  // reserved
+        .u8(push_to_fix)
+        .i32(on_time)
+        .i32(interval)
+        .u8(user_tasks)
+        .i32(5000)
+        .u8(power_cycling)
+        .u32(120000)
+        .u32(30000)
+        .u8(0xD1)
+        .u16(0xD2D3)
+        .u16(0xD4D5)
+        .u8(0xD6)
+        .u8(0xD7)
+        .u8(0xD8);  // reserved
 }
 
 constexpr const char* kNavigationParametersHead =
-    "Polling Navigation Parameters\nAltMode: always\nAltSource: dynamic\nAltitude: -50\nDegradedMode: Disabled\n"
+    "Polling Navigation Parameters\nAltMode: always\nAltSource: dynamic\nAltitude: -50\nDegradedMode: "
+    "Disabled\n"
     "DegradedTimeout: 30 s\nDRTimeout: 15 s\nTrkSmoothMode: 1f\nStaticNav: enabled\n3SV LSQ: disabled\n"
     "DOPMaskMode: HDOP\nElevMask:7.5 deg\nPwrMask: 28 dBHz\nDGPSSrc: Internal Beacon\nDGPSMode: exclusive\n"
     "DGPSTimeout: 60 s\n";
@@ -61,11 +88,26 @@ TEST(StatusMessages, LengthRules) {
 
 TEST(StatusMessages, Mid5PrintsStateAsSignedHex) {
     auto raw_tracker = [](uint16_t state) {
-        return PayloadBuilder(5).i32(7).i16(-17).u16(state).i32(-100000).i16(-5).i16(6).i32(123456).i32(-2000)
-            .i32(99999).i32(-7).i16(300).raw({10, 11, 12, 13, 14, 15, 16, 17, 18, 19}).u8(200).u8(201).i16(-8)
+        return PayloadBuilder(5)
+            .i32(7)
+            .i16(-17)
+            .u16(state)
+            .i32(-100000)
+            .i16(-5)
+            .i16(6)
+            .i32(123456)
+            .i32(-2000)
+            .i32(99999)
+            .i32(-7)
+            .i16(300)
+            .raw({10, 11, 12, 13, 14, 15, 16, 17, 18, 19})
+            .u8(200)
+            .u8(201)
+            .i16(-8)
             .i16(9);
     };
-    const char* tail = ",-100000,-5,6,123456,-2000,99999,-7,300,10,11,12,13,14,15,16,17,18,19,200,201,-8,9\r\n";
+    const char* tail =
+        ",-100000,-5,6,123456,-2000,99999,-7,300,10,11,12,13,14,15,16,17,18,19,200,201,-8,9\r\n";
     EXPECT_EQ(dump(raw_tracker(0x8001)), std::string("5,7,-17,ffff8001") + tail);
     EXPECT_EQ(dump(raw_tracker(0x0005)), std::string("5,7,-17,05") + tail);
     EXPECT_EQ(dump(raw_tracker(0x01BF)), std::string("5,7,-17,1bf") + tail);
@@ -115,8 +157,26 @@ TEST(StatusMessages, FixedLines) {
     }
     EXPECT_EQ(dump(ephemeris), expected + "\r\n");
 
-    Bytes test_mode = PayloadBuilder(20).u16(1).u16(2).u16(3).u16(4).u16(5).u16(6).u16(7).u16(8).u16(65535)
-                          .i16(-1).i16(2).i16(-3).i32(-100000).i16(-4).i32(5).i32(-6).i32(7).i32(-1).i32(2147483647);
+    Bytes test_mode = PayloadBuilder(20)
+                          .u16(1)
+                          .u16(2)
+                          .u16(3)
+                          .u16(4)
+                          .u16(5)
+                          .u16(6)
+                          .u16(7)
+                          .u16(8)
+                          .u16(65535)
+                          .i16(-1)
+                          .i16(2)
+                          .i16(-3)
+                          .i32(-100000)
+                          .i16(-4)
+                          .i32(5)
+                          .i32(-6)
+                          .i32(7)
+                          .i32(-1)
+                          .i32(2147483647);
     EXPECT_EQ(dump(test_mode), "20,1,2,3,4,5,6,7,8,65535,-1,2,-3,-100000,-4,5,-6,7,-1,2147483647\r\n");
 }
 

@@ -2,13 +2,15 @@
 
 #include <cstring>
 
+#include "codec/catalogue_cases.h"
 #include "codec/error_text.h"
 #include "codec/records_text.h"
-#include "codec/catalogue_cases.h"
 
 namespace {
 
-std::string dump(const Bytes& payload) { return dump_payloads({payload}); }
+std::string dump(const Bytes& payload) {
+    return dump_payloads({payload});
+}
 
 // A MID 10 with the announced count and the words given; `full` pads it to the 29-byte form.
 Bytes error_report(uint16_t id, uint16_t count, std::initializer_list<uint32_t> words, bool full = false) {
@@ -46,9 +48,7 @@ TEST(ErrorMessage, LengthRules) {
         SCOPED_TRACE(c.name);
         Decoded d = decode_payload(c.payload);
         EXPECT_EQ(d.status, c.status);
-        if (c.status == kStatusOk) {
-            EXPECT_EQ(d.record_length, static_cast<int32_t>(sizeof(ErrorRecord)));
-        }
+        if (c.status == kStatusOk) { EXPECT_EQ(d.record_length, static_cast<int32_t>(sizeof(ErrorRecord))); }
     }
 }
 
@@ -59,7 +59,8 @@ TEST(ErrorMessage, WordsNotSentAreZero) {
     std::memset(record.bytes, 0xFF, sizeof record.bytes);
     int32_t length;
     uint32_t options = 0;
-    ASSERT_EQ(decode_message(p.data(), static_cast<uint32_t>(p.size()), &key, &record, &length, &options), kStatusOk);
+    ASSERT_EQ(decode_message(p.data(), static_cast<uint32_t>(p.size()), &key, &record, &length, &options),
+              kStatusOk);
     ErrorRecord error = record_as<ErrorRecord>(record);
     EXPECT_EQ(error.error_id, 0x1005);
     EXPECT_EQ(error.error_count, 2);
@@ -83,8 +84,7 @@ TEST(ErrorMessage, Texts) {
         {0x1008, {7}, "SRAM control flags contain bad checksum"},
         {0x2002, {12, 0xFFFFFFFF}, "OSOR #12 (-1 ms)"},
         {0x2003, {0xDEADBEEF}, "Memory test failed at 0xdeadbeef"},
-        {0x1005, {0xA, 0xB, 0xC, 0xD, 0xE, 0xF},
-         "Error in unknown format: err_id=1005 params: a b c d"},
+        {0x1005, {0xA, 0xB, 0xC, 0xD, 0xE, 0xF}, "Error in unknown format: err_id=1005 params: a b c d"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -139,7 +139,8 @@ TEST(DevelopmentText, LineReadsNoFurtherThanTheRecord) {
     for (int32_t length : {2048, 3000}) {
         SCOPED_TRACE(length);
         uint32_t capacity = sizeof out;
-        EXPECT_EQ(format_dump_line(message_key(255), record.bytes, length, out, &capacity), kStatusCountTooLarge);
+        EXPECT_EQ(format_dump_line(message_key(255), record.bytes, length, out, &capacity),
+                  kStatusCountTooLarge);
     }
     record.bytes[3] = '\0';
     uint32_t capacity = sizeof out;

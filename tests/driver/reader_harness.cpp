@@ -16,7 +16,8 @@ namespace {
 
 int32_t record_packet(const Packet* packet, FILE* output, void* context) {
     auto* packets = static_cast<std::vector<RecordedPacket>*>(context);
-    packets->push_back({Bytes(packet->payload, packet->payload + packet->length), packet->checksum, packet->skipped});
+    packets->push_back(
+        {Bytes(packet->payload, packet->payload + packet->length), packet->checksum, packet->skipped});
     std::fputc('.', output);
     return 0;
 }
@@ -26,7 +27,8 @@ void write_pieces(int write_fd, int read_fd, const std::vector<Bytes>& pieces) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (const Bytes& piece : pieces) {
         int pending = 1;
-        while (ioctl(read_fd, FIONREAD, &pending) == 0 && pending > 0 && std::chrono::steady_clock::now() < give_up) {
+        while (ioctl(read_fd, FIONREAD, &pending) == 0 && pending > 0 &&
+               std::chrono::steady_clock::now() < give_up) {
             std::this_thread::yield();
         }
         size_t done = 0;
@@ -54,7 +56,7 @@ ReaderRun run_reader(int input_fd, FILE* output) {
     context->handler_context = &run.packets;
     run.result = read_packets(context);
     run.output_errno = context->output_errno;
-    context->output = nullptr;      // owned by the caller
+    context->output = nullptr;     // owned by the caller
     run_context_release(context);  // closes input_fd
     return run;
 }
@@ -69,7 +71,9 @@ std::vector<RecordedPacket> read_in_pieces(const std::vector<Bytes>& pieces) {
     return run.packets;
 }
 
-std::vector<RecordedPacket> read_whole(const Bytes& input) { return read_in_pieces({input}); }
+std::vector<RecordedPacket> read_whole(const Bytes& input) {
+    return read_in_pieces({input});
+}
 
 std::vector<Bytes> pieces_of(const Bytes& input, size_t size) {
     std::vector<Bytes> pieces;

@@ -91,8 +91,8 @@ std::vector<ReaderCase> reader_cases() {
     };
 }
 
-void expect_same_packets(const std::vector<RecordedPacket>& actual, const std::vector<RecordedPacket>& expected,
-                         const std::string& what) {
+void expect_same_packets(const std::vector<RecordedPacket>& actual,
+                         const std::vector<RecordedPacket>& expected, const std::string& what) {
     EXPECT_EQ(actual, expected) << what << "\n  got:      " << describe(actual)
                                 << "\n  expected: " << describe(expected);
 }
@@ -118,7 +118,8 @@ TEST(Reader, FindsAStartSequenceSplitBetweenTwoReads) {
 TEST(Reader, EverySplitOfAShortStreamGivesTheSamePackets) {
     const Bytes p1 = raw_copy_payload(3);
     const Bytes p2 = PayloadBuilder(225).u8(0).raw({0xA0, 0xA2, 0xB0, 0xB3});
-    const Bytes input = concat({{0xA0, 0x01}, sirf_frame(p1), {0xA0}, sirf_frame({}), sirf_frame(p2), {0xA0, 0xA2}});
+    const Bytes input =
+        concat({{0xA0, 0x01}, sirf_frame(p1), {0xA0}, sirf_frame({}), sirf_frame(p2), {0xA0, 0xA2}});
     const std::vector<RecordedPacket> expected{packet_of(p1, 2), packet_of({}, 1), packet_of(p2)};
     for (size_t split = 1; split < input.size(); ++split) {
         Bytes head(input.begin(), input.begin() + split), tail(input.begin() + split, input.end());
@@ -160,7 +161,8 @@ TEST(Reader, LongFramesAtOddOffsetsSurviveCompaction) {
     const Bytes input = concat(parts);
     expect_same_packets(read_whole(input), expected, "one read");
     for (size_t size : {1, 7, 1000, 1023}) {
-        expect_same_packets(read_in_pieces(pieces_of(input, size)), expected, "reads of " + std::to_string(size));
+        expect_same_packets(read_in_pieces(pieces_of(input, size)), expected,
+                            "reads of " + std::to_string(size));
     }
 }
 

@@ -44,8 +44,8 @@ void write_all(int fd, const Bytes& bytes) {
 
 }  // namespace
 
-BinaryRun run_binary(const std::vector<std::string>& args, const BinaryInput& input, const std::string& stdout_path,
-                     bool ignore_sigpipe) {
+BinaryRun run_binary(const std::vector<std::string>& args, const BinaryInput& input,
+                     const std::string& stdout_path, bool ignore_sigpipe) {
     const std::string binary = env_or_throw("SKYTRAWL_BIN");
     std::vector<std::string> storage{binary};
     storage.insert(storage.end(), args.begin(), args.end());
@@ -59,8 +59,10 @@ BinaryRun run_binary(const std::vector<std::string>& args, const BinaryInput& in
     int stdin_pipe[2] = {-1, -1};
     int stdin_socket[2] = {-1, -1};
     if (input.kind == Stdin::failing_socket) {
-        if (socketpair(AF_UNIX, SOCK_STREAM, 0, stdin_socket) != 0) throw std::runtime_error("socketpair failed");
-        if (write(stdin_socket[1], input.bytes.data(), input.bytes.size()) != static_cast<ssize_t>(input.bytes.size()))
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, stdin_socket) != 0)
+            throw std::runtime_error("socketpair failed");
+        if (write(stdin_socket[1], input.bytes.data(), input.bytes.size()) !=
+            static_cast<ssize_t>(input.bytes.size()))
             throw std::runtime_error("socket write failed");
         fcntl(stdin_socket[0], F_SETFL, fcntl(stdin_socket[0], F_GETFL) | O_NONBLOCK);
         posix_spawn_file_actions_adddup2(&actions, stdin_socket[0], 0);
@@ -83,16 +85,17 @@ BinaryRun run_binary(const std::vector<std::string>& args, const BinaryInput& in
         posix_spawn_file_actions_adddup2(&actions, stdout_pipe[1], 1);
         posix_spawn_file_actions_addclose(&actions, stdout_pipe[0]);
     } else if (!stdout_path.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 1, stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     } else {
         posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
     }
     posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
 
     // An ignored signal stays ignored across exec.
-    struct sigaction previous{};
+    struct sigaction previous {};
     if (ignore_sigpipe) {
-        struct sigaction ignore{};
+        struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGPIPE, &ignore, &previous);
     }
@@ -143,9 +146,11 @@ ScratchDir::~ScratchDir() {
 
 std::string ScratchDir::write(const std::string& name, const Bytes& bytes) const {
     const std::string file = path(name);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return file;
 }
 
-std::string source_path(const std::string& relative) { return env_or_throw("SKYTRAWL_SOURCE") + "/" + relative; }
+std::string source_path(const std::string& relative) {
+    return env_or_throw("SKYTRAWL_SOURCE") + "/" + relative;
+}

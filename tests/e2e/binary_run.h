@@ -18,8 +18,8 @@ enum class Stdin { none, pipe, file, failing_socket };
 
 struct BinaryInput {
     Stdin kind = Stdin::none;
-    Bytes bytes;               // written into the pipe or the socket
-    std::string path;          // redirected from this file (Stdin::file)
+    Bytes bytes;       // written into the pipe or the socket
+    std::string path;  // redirected from this file (Stdin::file)
 };
 
 // Runs the binary with `args`; standard output goes to `stdout_path` when given
@@ -30,7 +30,7 @@ BinaryRun run_binary(const std::vector<std::string>& args, const BinaryInput& in
 
 // A fresh scratch directory for one test, removed with its files at destruction.
 class ScratchDir {
-public:
+  public:
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
@@ -38,7 +38,7 @@ public:
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
     std::string write(const std::string& name, const Bytes& bytes) const;  // returns the path
 
-private:
+  private:
     std::string dir_;
 };
 

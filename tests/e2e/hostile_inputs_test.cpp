@@ -30,17 +30,21 @@ Bytes repeated(const Bytes& piece, size_t times) {
     return all;
 }
 
-void append(Bytes& to, const Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
+void append(Bytes& to, const Bytes& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
 
 // A frame whose length field is 0xFFFF, with what would be its payload and end.
-Bytes over_long_frame() { return Bytes{0xA0, 0xA2, 0xFF, 0xFF, 0x02, 0x00, 0x01, 0x00, 0x00, 0xB0, 0xB3}; }
+Bytes over_long_frame() {
+    return Bytes{0xA0, 0xA2, 0xFF, 0xFF, 0x02, 0x00, 0x01, 0x00, 0x00, 0xB0, 0xB3};
+}
 
 }  // namespace
 
 TEST(HostileInputs, EmptyStartPairsAndOverLongLengthsGiveNothing) {
     const Bytes inputs[] = {
         {},
-        repeated({0xA0, 0xA2}, 32768),       // every candidate's length is 0xA0A2
+        repeated({0xA0, 0xA2}, 32768),      // every candidate's length is 0xA0A2
         repeated(over_long_frame(), 4000),  // every length field 0xFFFF
         repeated({0xA0, 0xA2, 0xFF, 0xFF}, 8000),
     };
@@ -93,7 +97,10 @@ ChildRun zeros_through_a_pipe(const char* kind, size_t bytes, std::chrono::secon
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
-        close(in[0]); close(in[1]); close(out[0]); close(out[1]);
+        close(in[0]);
+        close(in[1]);
+        close(out[0]);
+        close(out[1]);
         execl(binary, binary, "-o", kind, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -118,7 +125,7 @@ ChildRun zeros_through_a_pipe(const char* kind, size_t bytes, std::chrono::secon
     });
     const auto give_up = std::chrono::steady_clock::now() + deadline;
     int status = 0;
-    struct rusage usage{};
+    struct rusage usage {};
     for (;;) {
         pid_t done = wait4(pid, &status, WNOHANG, &usage);
         if (done == pid) {
@@ -149,9 +156,9 @@ TEST(HostileInputs, TenMegabytesOfZerosThroughAPipeInConstantMemory) {
         EXPECT_EQ(large.status, 0) << kind_name(kind);
         EXPECT_EQ(large.output_bytes, 0u) << kind_name(kind);
         // The same memory for 10 MB as for 64 KB: nothing is kept per byte read.
-        EXPECT_LT(large.max_rss_kb - small.max_rss_kb, 1024) << kind_name(kind) << ": " << small.max_rss_kb
-                                                             << " KB for 64 KB, " << large.max_rss_kb
-                                                             << " KB for 10 MB";
+        EXPECT_LT(large.max_rss_kb - small.max_rss_kb, 1024)
+            << kind_name(kind) << ": " << small.max_rss_kb << " KB for 64 KB, " << large.max_rss_kb
+            << " KB for 10 MB";
     }
 }
 
@@ -167,7 +174,8 @@ std::vector<std::pair<uint8_t, int>> every_message_id() {
         }
         std::set<int> sids{255};
         for (const MessageSpec* entry : catalogue_all())
-            if (key_mid(entry->key) == static_cast<uint32_t>(mid)) sids.insert(static_cast<int>(key_sid(entry->key)));
+            if (key_mid(entry->key) == static_cast<uint32_t>(mid))
+                sids.insert(static_cast<int>(key_sid(entry->key)));
         for (int sid : sids) ids.push_back({static_cast<uint8_t>(mid), sid});
     }
     return ids;
@@ -230,15 +238,15 @@ TEST(HostileInputs, EveryLengthOfEveryMessageThroughEveryKind) {
                     if (length > 1 && sid >= 0) payload[1] = static_cast<uint8_t>(sid);
                     const Packet packet{payload.data(), static_cast<uint32_t>(length), 0, 0};
                     const size_t before = lines ? (std::fflush(memory), text_size) : 0;
-                    const int32_t status = context->handler(&packet, context->output, context->handler_context);
-                    if (length == 0) {
-                        EXPECT_EQ(status, 1) << kind_name(kind);
-                    }
+                    const int32_t status =
+                        context->handler(&packet, context->output, context->handler_context);
+                    if (length == 0) { EXPECT_EQ(status, 1) << kind_name(kind); }
                     if (lines) {
                         std::fflush(memory);
                         expect_whole_lines(kind, std::string(text + before, text_size - before),
-                                           std::string(kind_name(kind)) + " MID " + std::to_string(mid) + " SID " +
-                                               std::to_string(sid) + " length " + std::to_string(length));
+                                           std::string(kind_name(kind)) + " MID " + std::to_string(mid) +
+                                               " SID " + std::to_string(sid) + " length " +
+                                               std::to_string(length));
                         if (HasFatalFailure()) break;
                     }
                     if (length > 0) payload[0] = pattern_byte(0, length);
@@ -282,7 +290,8 @@ TEST(HostileInputs, EveryFrameSplitAtEveryBytePositionGivesTheSameOutput) {
         const std::string whole = run_pipeline(input, kind, false, Feed::whole).out;
         EXPECT_FALSE(whole.empty()) << kind_name(kind) << " writes nothing for the sample's first 48 KB";
         const std::string split = run_pipeline(input, kind, false, Feed::byte_by_byte).out;
-        EXPECT_TRUE(split == whole) << kind_name(kind) << ": " << split.size() << " bytes from single-byte reads, "
-                                    << whole.size() << " from whole reads";
+        EXPECT_TRUE(split == whole) << kind_name(kind) << ": " << split.size()
+                                    << " bytes from single-byte reads, " << whole.size()
+                                    << " from whole reads";
     }
 }

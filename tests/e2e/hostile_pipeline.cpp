@@ -38,11 +38,11 @@ void send_bytes(int fd, const Bytes& input) {
 
 const char* kind_name(OutputType kind) {
     switch (kind) {
-        case OutputType::dump: return "dump";
-        case OutputType::nmea: return "nmea";
-        case OutputType::rinex: return "rinex";
-        case OutputType::rinex_nav: return "rinex-nav";
-        case OutputType::rtcm: return "rtcm";
+    case OutputType::dump: return "dump";
+    case OutputType::nmea: return "nmea";
+    case OutputType::rinex: return "rinex";
+    case OutputType::rinex_nav: return "rinex-nav";
+    case OutputType::rtcm: return "rtcm";
     }
     return "?";
 }

@@ -14,8 +14,8 @@ inline constexpr OutputType kAllKinds[] = {OutputType::dump, OutputType::nmea, O
 const char* kind_name(OutputType kind);
 
 enum class Feed {
-    whole,       // one file: reads as large as the reader asks for
-    byte_by_byte // every read returns one byte: every frame is split at every position
+    whole,        // one file: reads as large as the reader asks for
+    byte_by_byte  // every read returns one byte: every frame is split at every position
 };
 
 struct PipelineRun {

@@ -23,7 +23,8 @@ TEST(FuzzRegressions, EveryFoundInputRunsCleanlyThroughEveryKind) {
                 const PipelineRun whole = run_pipeline(input, kind, gsw230, Feed::whole);
                 const PipelineRun split = run_pipeline(input, kind, gsw230, Feed::byte_by_byte);
                 EXPECT_EQ(whole.read_errno, 0) << kind_name(kind);
-                EXPECT_TRUE(split.out == whole.out) << kind_name(kind) << ": output depends on the read sizes";
+                EXPECT_TRUE(split.out == whole.out)
+                    << kind_name(kind) << ": output depends on the read sizes";
             }
     }
 }

@@ -17,8 +17,7 @@ Bytes raw_copy_log() {
     for (const Bytes& frame : {sirf_frame(PayloadBuilder(190).raw({0x01, 0xAB})),
                                sirf_frame(PayloadBuilder(225).u8(0).raw({0x10, 0x20})),
                                Bytes{0xA0, 0xA2, 0x04, 0x00},  // over-long length: passed over
-                               sirf_frame(PayloadBuilder(228).raw({0xFF})),
-                               sirf_frame({})}) {
+                               sirf_frame(PayloadBuilder(228).raw({0xFF})), sirf_frame({})}) {
         log.insert(log.end(), frame.begin(), frame.end());
     }
     return log;
@@ -32,7 +31,8 @@ TEST(InputOutput, DumpIsTheSameFromAFilePathRedirectedStdinAndAPipe) {
         run_binary({"-o", "dump", "-f", log}),
         run_binary({"--infile", "-", "--outtype", "dump"}, {Stdin::file, {}, log}),
         run_binary({"-o", "dump"}, {Stdin::pipe, raw_copy_log(), ""}),
-        run_binary({"-f", "/nonexistent", "-f", "-", "-o", "dump", "operand"}, {Stdin::pipe, raw_copy_log(), ""}),
+        run_binary({"-f", "/nonexistent", "-f", "-", "-o", "dump", "operand"},
+                   {Stdin::pipe, raw_copy_log(), ""}),
     };
     for (const BinaryRun& run : runs) {
         EXPECT_EQ(run.out, kRawCopyDump);
@@ -44,7 +44,8 @@ TEST(InputOutput, DumpIsTheSameFromAFilePathRedirectedStdinAndAPipe) {
 TEST(InputOutput, OutfileReceivesTheOutputAndTheLastOutfileWins) {
     ScratchDir dir;
     const std::string log = dir.write("log.sirf", raw_copy_log());
-    BinaryRun run = run_binary({"-o", "dump", "-f", log, "-F", dir.path("first.txt"), "-F", dir.path("out.txt")});
+    BinaryRun run =
+        run_binary({"-o", "dump", "-f", log, "-F", dir.path("first.txt"), "-F", dir.path("out.txt")});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(read_file(dir.path("out.txt")), kRawCopyDump);
@@ -118,8 +119,10 @@ Bytes measurement_log(std::initializer_list<uint8_t> double_bytes) {
 
 std::string measurement_line(double value) {
     char line[256];
-    std::snprintf(line, sizeof line, "28,3,1000,17,%.10e,%.10e,-1.2345000000e+03,%.10e,500,23,"
-                  "40,40,40,40,40,40,40,40,40,40,1,2,-3,4,5\r\n", value, value, value);
+    std::snprintf(line, sizeof line,
+                  "28,3,1000,17,%.10e,%.10e,-1.2345000000e+03,%.10e,500,23,"
+                  "40,40,40,40,40,40,40,40,40,40,1,2,-3,4,5\r\n",
+                  value, value, value);
     return line;
 }
 
@@ -157,7 +160,8 @@ TEST(InputOutput, AReadErrorAfterFramesKeepsTheirOutputAndExitsOne) {
     for (const char* outfile : {"-", "file"}) {
         ScratchDir dir;
         const std::string path = std::string(outfile) == "-" ? "-" : dir.path("out.txt");
-        const BinaryRun run = run_binary({"-o", "dump", "-F", path}, {Stdin::failing_socket, raw_copy_log(), ""});
+        const BinaryRun run =
+            run_binary({"-o", "dump", "-F", path}, {Stdin::failing_socket, raw_copy_log(), ""});
         EXPECT_EQ(path == "-" ? run.out : read_file(path), kRawCopyDump) << outfile;
         EXPECT_EQ(run.err, "Resource temporarily unavailable\n") << outfile;
         EXPECT_EQ(run.status, 1) << outfile;
@@ -213,7 +217,8 @@ TEST(InputOutput, ShippedSampleConvertsCleanly) {
     const BinaryRun nmea = run_binary({"-f", sample});
     EXPECT_EQ(nmea.err, "");
     EXPECT_EQ(nmea.status, 0);
-    for (const char* kind : {"GPGGA", "GPRMC", "GPGLL", "GPGSA", "GPVTG", "GPGSV", "PSRF112", "PSRF108", "PSRF107"}) {
+    for (const char* kind :
+         {"GPGGA", "GPRMC", "GPGLL", "GPGSA", "GPVTG", "GPGSV", "PSRF112", "PSRF108", "PSRF107"}) {
         const std::string start = std::string("$") + kind + ",";
         EXPECT_TRUE(nmea.out.rfind(start, 0) == 0 || nmea.out.find("\n" + start) != std::string::npos)
             << "no " << kind << " sentence";

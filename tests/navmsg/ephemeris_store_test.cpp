@@ -8,7 +8,7 @@
 namespace {
 
 class EphemerisStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ephemeris_store_init(store.get()); }
 
     int32_t add(uint8_t prn, const NavWords& words) {

@@ -8,7 +8,9 @@
 
 namespace {
 
-TransmittedWords valid_subframe1() { return transmit(subframe1_words(ClockParams{})); }
+TransmittedWords valid_subframe1() {
+    return transmit(subframe1_words(ClockParams{}));
+}
 
 int32_t check(TransmittedWords words, SubframeRecord* record = nullptr) {
     SubframeRecord local{};
@@ -44,9 +46,8 @@ struct WordCase {
 
 TEST(InterpretSubframeRaw, ChecksAndStripsSingleWords) {
     const WordCase cases[] = {
-        {0x00000000, true, 0x000000},
-        {0x80000029, true, 0x000000},  // D29* set: parity 101001
-        {0x80000000, false, 0},        // same word with parity bits 000000
+        {0x00000000, true, 0x000000}, {0x80000029, true, 0x000000},  // D29* set: parity 101001
+        {0x80000000, false, 0},                                      // same word with parity bits 000000
         {0x40000015, true, 0xFFFFFF},  // D30* set: data complemented before the check
         {0xC000003C, true, 0xFFFFFF},
     };
@@ -56,9 +57,7 @@ TEST(InterpretSubframeRaw, ChecksAndStripsSingleWords) {
         SubframeRecord record{};
         int32_t result = interpret_subframe_raw(&record, 9, words.data());
         EXPECT_EQ(result, c.passes ? 1 : 0) << std::hex << c.word;
-        if (c.passes) {
-            EXPECT_EQ(words[9], c.data) << std::hex << c.word;
-        }
+        if (c.passes) { EXPECT_EQ(words[9], c.data) << std::hex << c.word; }
     }
 }
 

@@ -63,14 +63,12 @@ inline uint32_t reference_parity(uint32_t data24, bool d29s, bool d30s) {
 // One transmitted word: D29* D30*, the data bits (complemented when D30* is 1), parity.
 inline uint32_t transmit_word(uint32_t data24, bool d29s, bool d30s) {
     uint32_t sent = d30s ? (~data24 & 0xFFFFFF) : data24;
-    return (d29s ? 1u << 31 : 0) | (d30s ? 1u << 30 : 0) | sent << 6 |
-           reference_parity(data24, d29s, d30s);
+    return (d29s ? 1u << 31 : 0) | (d30s ? 1u << 30 : 0) | sent << 6 | reference_parity(data24, d29s, d30s);
 }
 
 // The ten words as received, chaining D29/D30 of each word into the next. The
 // previous subframe's last two bits are given; D30 = 1 there inverts the TLM word.
-inline TransmittedWords transmit(const NavWords& data, bool d29_before = false,
-                                 bool d30_before = false) {
+inline TransmittedWords transmit(const NavWords& data, bool d29_before = false, bool d30_before = false) {
     TransmittedWords out{};
     bool d29s = d29_before, d30s = d30_before;
     for (int i = 0; i < 10; ++i) {
@@ -81,8 +79,7 @@ inline TransmittedWords transmit(const NavWords& data, bool d29_before = false,
     return out;
 }
 
-inline SubframeDataRecord subframe_record(uint8_t sv_id, const TransmittedWords& words,
-                                          uint8_t channel = 1) {
+inline SubframeDataRecord subframe_record(uint8_t sv_id, const TransmittedWords& words, uint8_t channel = 1) {
     SubframeDataRecord r{};
     r.channel = channel;
     r.sv_id = sv_id;

@@ -25,8 +25,17 @@ TEST(InterpretSubframe, HeadComesFromTheHandoverWordAndWord3) {
 
 TEST(InterpretSubframe, Subframe1EveryField) {
     ClockParams c;
-    c.week = 0x2A5; c.l2_code = 2; c.ura_index = 9; c.health = 0x2B; c.iodc = 0x2C3;
-    c.l2p_flag = 1; c.tgd = -100; c.toc_raw = 0xFEDC; c.af2 = -3; c.af1 = -20000; c.af0 = 0x3ABCDE;
+    c.week = 0x2A5;
+    c.l2_code = 2;
+    c.ura_index = 9;
+    c.health = 0x2B;
+    c.iodc = 0x2C3;
+    c.l2p_flag = 1;
+    c.tgd = -100;
+    c.toc_raw = 0xFEDC;
+    c.af2 = -3;
+    c.af1 = -20000;
+    c.af0 = 0x3ABCDE;
     SubframeRecord r = interpret(subframe1_words(c));
     const Subframe1Fields& f = r.sf1;
     EXPECT_EQ(r.subframe_id, 1);
@@ -50,8 +59,16 @@ TEST(InterpretSubframe, Subframe1EveryField) {
 
 TEST(InterpretSubframe, Subframe2EveryField) {
     OrbitParams o;
-    o.iode = 0xC5; o.crs = -32768; o.delta_n = 0x7FFF; o.m0 = -0x12345678; o.cuc = -2;
-    o.e = 0x89ABCDEF; o.cus = 0x1234; o.sqrt_a = 0xFEDCBA98; o.toe_raw = 0x8001; o.fit = 1;
+    o.iode = 0xC5;
+    o.crs = -32768;
+    o.delta_n = 0x7FFF;
+    o.m0 = -0x12345678;
+    o.cuc = -2;
+    o.e = 0x89ABCDEF;
+    o.cus = 0x1234;
+    o.sqrt_a = 0xFEDCBA98;
+    o.toe_raw = 0x8001;
+    o.fit = 1;
     SubframeRecord r = interpret(subframe2_words(o));
     const Subframe2Fields& f = r.sf2;
     EXPECT_EQ(f.iode, 0xC5);
@@ -76,8 +93,15 @@ TEST(InterpretSubframe, Subframe2EveryField) {
 
 TEST(InterpretSubframe, Subframe3EveryField) {
     OrbitParams o;
-    o.cic = -0x1234; o.omega0 = 0x7EDCBA98; o.cis = 0x4321; o.i0 = -0x2FEDCBA9; o.crc = -6000;
-    o.omega = -0x40302010; o.omega_dot = 0x7ABCDE; o.iode = 0x3A; o.idot = 0x1FFF;
+    o.cic = -0x1234;
+    o.omega0 = 0x7EDCBA98;
+    o.cis = 0x4321;
+    o.i0 = -0x2FEDCBA9;
+    o.crc = -6000;
+    o.omega = -0x40302010;
+    o.omega_dot = 0x7ABCDE;
+    o.iode = 0x3A;
+    o.idot = 0x1FFF;
     SubframeRecord r = interpret(subframe3_words(o));
     const Subframe3Fields& f = r.sf3;
     EXPECT_EQ(f.cic_raw, -0x1234);
@@ -101,9 +125,19 @@ TEST(InterpretSubframe, Subframe3EveryField) {
 
 TEST(InterpretSubframe, Page18EveryField) {
     IonoUtcParams p;
-    p.alpha[0] = 12; p.alpha[1] = -128; p.alpha[2] = 127; p.alpha[3] = -1;
-    p.beta[0] = 88; p.beta[1] = -7; p.beta[2] = 64; p.beta[3] = -128;
-    p.a1 = -0x123456; p.a0 = -0x12345678; p.tot = 0xF1; p.wnt = 0xE2; p.leap_seconds = -3;
+    p.alpha[0] = 12;
+    p.alpha[1] = -128;
+    p.alpha[2] = 127;
+    p.alpha[3] = -1;
+    p.beta[0] = 88;
+    p.beta[1] = -7;
+    p.beta[2] = 64;
+    p.beta[3] = -128;
+    p.a1 = -0x123456;
+    p.a0 = -0x12345678;
+    p.tot = 0xF1;
+    p.wnt = 0xE2;
+    p.leap_seconds = -3;
     SubframeRecord r = interpret(page18_words(p));
     const Page18Fields& f = r.page18;
     EXPECT_EQ(r.page_id, kPage18Id);
@@ -155,10 +189,9 @@ TEST(InterpretSubframe, RecognisedPagesOfSubframes4And5) {
         int32_t result;
     };
     const PageCase cases[] = {
-        {4, 0, 1},  {4, 25, 1}, {4, 32, 1}, {4, 52, 1}, {4, 55, 1}, {4, 56, 1}, {4, 63, 1},
-        {4, 1, 0},  {4, 24, 0}, {4, 33, 0}, {4, 51, 0}, {4, 53, 0}, {4, 54, 0}, {4, 57, 0},
-        {4, 62, 0}, {5, 0, 1},  {5, 1, 1},  {5, 24, 1}, {5, 51, 1}, {5, 25, 0}, {5, 50, 0},
-        {5, 56, 0}, {5, 63, 0},
+        {4, 0, 1},  {4, 25, 1}, {4, 32, 1}, {4, 52, 1}, {4, 55, 1}, {4, 56, 1}, {4, 63, 1}, {4, 1, 0},
+        {4, 24, 0}, {4, 33, 0}, {4, 51, 0}, {4, 53, 0}, {4, 54, 0}, {4, 57, 0}, {4, 62, 0}, {5, 0, 1},
+        {5, 1, 1},  {5, 24, 1}, {5, 51, 1}, {5, 25, 0}, {5, 50, 0}, {5, 56, 0}, {5, 63, 0},
     };
     for (const PageCase& c : cases) {
         NavWords words;

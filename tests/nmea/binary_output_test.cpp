@@ -16,7 +16,7 @@ namespace {
 
 // A file under the temporary directory, removed when the test ends.
 class TempFile {
-public:
+  public:
     explicit TempFile(const std::string& contents) {
         const char* dir = std::getenv("TMPDIR");
         path_ = std::string(dir && *dir ? dir : "/tmp") + "/skytrawl-nmea-XXXXXX";
@@ -29,7 +29,7 @@ public:
     ~TempFile() { unlink(path_.c_str()); }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -52,8 +52,11 @@ RunResult run(const std::string& command) {
 
 std::vector<Geodetic> fixes() {
     std::vector<Geodetic> out;
-    const int32_t positions[][2] = {{481173000, 115166667}, {-338688000, 1512093000}, {0, -1799999999},
-                                    {109999999, -1131000000}, {-5000000, 0}};
+    const int32_t positions[][2] = {{481173000, 115166667},
+                                    {-338688000, 1512093000},
+                                    {0, -1799999999},
+                                    {109999999, -1131000000},
+                                    {-5000000, 0}};
     uint16_t second = 0;
     for (const auto& p : positions) {
         Geodetic g;
@@ -75,8 +78,9 @@ Bytes sample_log(const std::vector<Geodetic>& geodetic) {
     ephemeris.u16(7).u32(1).repeat_u8(0xFF, 61 * 8).raw({1, 2, 3, 4, 5, 6, 7, 0xF0});
     payloads.push_back(ephemeris);
     for (const Geodetic& g : geodetic) {
-        payloads.push_back(mid4_payload(12, {tracked(3, 60, 90, 45), tracked(7, 120, 20, 38), tracked(19, 200, 170, 40),
-                                             tracked(22, 10, 2, 30), tracked(138, 255, 180, 51)}));
+        payloads.push_back(
+            mid4_payload(12, {tracked(3, 60, 90, 45), tracked(7, 120, 20, 38), tracked(19, 200, 170, 40),
+                              tracked(22, 10, 2, 30), tracked(138, 255, 180, 51)}));
         PayloadBuilder measurement(28);  // doubles whose byte order -2 changes
         measurement.u8(1).u32(1000).u8(3).f64(1234.5).f64(2.1e7).f32(1.5f).f64(-7.25).u16(1000).u8(0xBF);
         measurement.repeat_u8(40, 10).u16(0).u16(0).i16(0).u8(0).u8(0);
@@ -92,7 +96,8 @@ Bytes sample_log(const std::vector<Geodetic>& geodetic) {
 // earlier on the PATH may not see.
 std::string python_with_pynmea2() {
     for (const char* python : {"python3", "/usr/bin/python3"}) {
-        if (std::system((std::string(python) + " -c 'import pynmea2' >/dev/null 2>&1").c_str()) == 0) return python;
+        if (std::system((std::string(python) + " -c 'import pynmea2' >/dev/null 2>&1").c_str()) == 0)
+            return python;
     }
     return "";
 }
@@ -137,7 +142,7 @@ print(' '.join('%s=%d' % kv for kv in sorted(counts.items())))
 
 // Runs the built program; skips when its path is not given.
 class NmeaBinary : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* path = std::getenv("SKYTRAWL_BIN");
         if (!path) GTEST_SKIP() << "SKYTRAWL_BIN is not set; run this test through ctest";
@@ -148,7 +153,7 @@ protected:
 
 // Also runs pynmea2 on the output; skips, saying so, when it is not installed.
 class NmeaParser : public NmeaBinary {
-protected:
+  protected:
     void SetUp() override {
         NmeaBinary::SetUp();
         if (IsSkipped()) return;
@@ -191,7 +196,8 @@ TEST_F(NmeaParser, ReadsEverySentence) {
     }
     TempFile fixes_file(expected.str());
     TempFile script(kParserScript);
-    const RunResult parsed = run(python + " " + script.path() + " " + output.path() + " " + fixes_file.path() + " 2>&1");
+    const RunResult parsed =
+        run(python + " " + script.path() + " " + output.path() + " " + fixes_file.path() + " 2>&1");
     EXPECT_EQ(parsed.status, 0) << parsed.output;
     EXPECT_EQ(parsed.output, "GGA=5 GLL=5 GSA=5 GSV=10 PSRF107=2 PSRF108=1 PSRF112=1 RMC=5 VTG=5\n");
 }

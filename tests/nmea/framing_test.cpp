@@ -62,7 +62,8 @@ TEST(FrameSentence, SmallBuffers) {
     char buffer[64];
     SentenceSequence sequence = 1;
     uint32_t size = 6;
-    EXPECT_EQ(frame_sentence(message_key(41), &record, kGeodeticLength, buffer, &size, &sequence), kNmeaBufferTooSmall);
+    EXPECT_EQ(frame_sentence(message_key(41), &record, kGeodeticLength, buffer, &size, &sequence),
+              kNmeaBufferTooSmall);
     // Nothing is written beyond the capacity, however little room the body has.
     for (uint32_t capacity = 7; capacity < 24; ++capacity) {
         std::memset(buffer, '#', sizeof buffer);
@@ -96,14 +97,16 @@ TEST(BuildSentenceBody, ChoiceByKeyAndNumber) {
     }
     for (MessageKey other : {message_key(2), message_key(232, 2), message_key(0x29, 1)}) {
         sequence = 1;
-        EXPECT_EQ(build_sentence_body(other, &record, kGeodeticLength, body, &capacity, &sequence), kNmeaNoSentence);
+        EXPECT_EQ(build_sentence_body(other, &record, kGeodeticLength, body, &capacity, &sequence),
+                  kNmeaNoSentence);
         EXPECT_EQ(sequence, 1u);
     }
     const char* words[] = {"GPGGA,", "GPRMC,", "GPGLL,", "GPGSA,", "GPVTG,"};
     for (uint32_t number = 1; number <= 5; ++number) {
         capacity = sizeof body;
         sequence = number;
-        EXPECT_EQ(build_sentence_body(message_key(41), &record, kGeodeticLength, body, &capacity, &sequence), 0u);
+        EXPECT_EQ(build_sentence_body(message_key(41), &record, kGeodeticLength, body, &capacity, &sequence),
+                  0u);
         EXPECT_EQ(std::string(body, 6), words[number - 1]);
         EXPECT_EQ(capacity, std::strlen(body));
         EXPECT_EQ(sequence, make_sequence(5, number));
@@ -120,7 +123,8 @@ TEST(NmeaHandler, PacketsThatYieldNothing) {
               static_cast<int32_t>(kStatusBytesLeftOver));
     EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), PayloadBuilder(41).zeros(89)),
               static_cast<int32_t>(kStatusTooShort));
-    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), Bytes{3}), static_cast<int32_t>(kStatusNoLayout));
+    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), Bytes{3}),
+              static_cast<int32_t>(kStatusNoLayout));
     // Decoded messages without sentences, and a MID 4 that cannot be paged.
     EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), PayloadBuilder(7).zeros(19)), 0);
     EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), PayloadBuilder(2).zeros(40)), 0);

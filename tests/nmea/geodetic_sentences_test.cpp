@@ -44,13 +44,17 @@ std::string body(Builder build, const Geodetic& g) {
 std::vector<std::string> fields(const std::string& text) {
     std::vector<std::string> out(1);
     for (char c : text) {
-        if (c == ',') out.emplace_back();
-        else out.back() += c;
+        if (c == ',')
+            out.emplace_back();
+        else
+            out.back() += c;
     }
     return out;
 }
 
-std::string commas(size_t n) { return std::string(n, ','); }
+std::string commas(size_t n) {
+    return std::string(n, ',');
+}
 
 }  // namespace
 
@@ -69,7 +73,8 @@ TEST(GeodeticSentences, FiveSentencesInOrderWithoutAFix) {
     const std::string out = nmea_output({mid41_payload(g)});
     EXPECT_EQ(out, framed("GPGGA,140509.250,,,,,0,,,,,,,,") + framed("GPRMC,140509.250,V,,,,,,,221226,,,N") +
                        framed("GPGLL,4807.0380,N,11306.0000,W,140509.250,V,N") +
-                       framed("GPGSA,A,1,03,07,19," + commas(9) + ",,") + framed("GPVTG,0.4,T,,M,9.4,N,17.3,K,N"));
+                       framed("GPGSA,A,1,03,07,19," + commas(9) + ",,") +
+                       framed("GPVTG,0.4,T,,M,9.4,N,17.3,K,N"));
     // The no-fix forms keep the field counts of the fix forms.
     EXPECT_EQ(fields(body(build_gga, g)).size(), 15u);
     EXPECT_EQ(fields(body(build_rmc, g)).size(), 13u);
@@ -84,9 +89,9 @@ TEST(GeodeticSentences, IndicatorsByKindOfFix) {
         const char* gsa_mode;
     };
     const Case cases[] = {
-        {0, "0", "V", "N", "1"},    {7, "6", "A", "E", "2"},    {0x87, "6", "A", "E", "2"},
-        {4, "1", "A", "A", "3"},    {0x84, "2", "A", "D", "3"}, {6, "1", "A", "A", "3"},
-        {0x86, "2", "A", "D", "3"}, {1, "1", "A", "A", "2"},    {0x83, "2", "A", "D", "2"},
+        {0, "0", "V", "N", "1"},    {7, "6", "A", "E", "2"},      {0x87, "6", "A", "E", "2"},
+        {4, "1", "A", "A", "3"},    {0x84, "2", "A", "D", "3"},   {6, "1", "A", "A", "3"},
+        {0x86, "2", "A", "D", "3"}, {1, "1", "A", "A", "2"},      {0x83, "2", "A", "D", "2"},
         {5, "1", "A", "A", "2"},    {0x0F82, "2", "A", "D", "2"},  // bits above 7 are ignored
     };
     for (const Case& c : cases) {

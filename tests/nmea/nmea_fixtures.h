@@ -18,7 +18,7 @@ struct Geodetic {
     uint8_t utc_day = 22;
     uint8_t utc_hour = 14;
     uint8_t utc_minute = 5;
-    uint16_t utc_second = 9250;  // ms
+    uint16_t utc_second = 9250;                                       // ms
     uint32_t satellite_id_list = (1u << 2) | (1u << 6) | (1u << 18);  // PRNs 3, 7, 19
     int32_t latitude = 481173000;
     int32_t longitude = -1131000000;

@@ -36,8 +36,8 @@ void expect_printf_bodies(const GeodeticNavigationRecord& r) {
     const double seconds = r.utc_second * 0.001;
     const Coordinate lat6 = latitude_of(r.latitude, 6), lon6 = longitude_of(r.longitude, 6);
     const Coordinate lat4 = latitude_of(r.latitude, 4), lon4 = longitude_of(r.longitude, 4);
-    const int32_t separation =
-        static_cast<int32_t>(static_cast<uint32_t>(r.altitude_ellipsoid) - static_cast<uint32_t>(r.altitude_msl));
+    const int32_t separation = static_cast<int32_t>(static_cast<uint32_t>(r.altitude_ellipsoid) -
+                                                    static_cast<uint32_t>(r.altitude_msl));
     std::string list;
     for (int n = 1; n <= 32; ++n)
         if ((r.satellite_id_list >> (n - 1)) & 1u) list += printed("%02d,", n);
@@ -45,17 +45,18 @@ void expect_printf_bodies(const GeodeticNavigationRecord& r) {
     const int day = r.utc_day, month = r.utc_month, year = r.utc_year % 100;
     if (fix.has_fix) {
         EXPECT_EQ(built(build_gga, r),
-                  printed("GPGGA,%02d%02d%06.3f,%02d%s,%c,%03d%s,%c,%u,%02d,%.1f,%.1f,M,%.1f,M,,", hour, minute,
-                          seconds, lat6.whole_degrees, lat6.minutes, lat6.hemisphere, lon6.whole_degrees,
-                          lon6.minutes, lon6.hemisphere, fix.gga_quality, int{r.svs_in_fix}, hdop_value(r.hdop),
-                          r.altitude_msl * 0.01, separation * 0.01));
-        EXPECT_EQ(built(build_rmc, r),
-                  printed("GPRMC,%02d%02d%06.3f,%c,%02d%s,%c,%03d%s,%c,%.1f,%.1f,%02d%02d%02d,,,%c", hour, minute,
-                          seconds, fix.status_letter, lat6.whole_degrees, lat6.minutes, lat6.hemisphere,
-                          lon6.whole_degrees, lon6.minutes, lon6.hemisphere, speed_knots(r.speed_over_ground),
-                          course_degrees(r.course_over_ground), day, month, year, fix.mode_letter));
-        EXPECT_EQ(built(build_gsa, r),
-                  printed("GPGSA,A,%1u,%s%.1f,%.1f,%.1f", fix.gsa_mode, list.c_str(), 0.0, hdop_value(r.hdop), 0.0));
+                  printed("GPGGA,%02d%02d%06.3f,%02d%s,%c,%03d%s,%c,%u,%02d,%.1f,%.1f,M,%.1f,M,,", hour,
+                          minute, seconds, lat6.whole_degrees, lat6.minutes, lat6.hemisphere,
+                          lon6.whole_degrees, lon6.minutes, lon6.hemisphere, fix.gga_quality,
+                          int{r.svs_in_fix}, hdop_value(r.hdop), r.altitude_msl * 0.01, separation * 0.01));
+        EXPECT_EQ(
+            built(build_rmc, r),
+            printed("GPRMC,%02d%02d%06.3f,%c,%02d%s,%c,%03d%s,%c,%.1f,%.1f,%02d%02d%02d,,,%c", hour, minute,
+                    seconds, fix.status_letter, lat6.whole_degrees, lat6.minutes, lat6.hemisphere,
+                    lon6.whole_degrees, lon6.minutes, lon6.hemisphere, speed_knots(r.speed_over_ground),
+                    course_degrees(r.course_over_ground), day, month, year, fix.mode_letter));
+        EXPECT_EQ(built(build_gsa, r), printed("GPGSA,A,%1u,%s%.1f,%.1f,%.1f", fix.gsa_mode, list.c_str(),
+                                               0.0, hdop_value(r.hdop), 0.0));
     } else {
         EXPECT_EQ(built(build_gga, r), printed("GPGGA,%02d%02d%06.3f,,,,,0,,,,,,,,", hour, minute, seconds));
         EXPECT_EQ(built(build_rmc, r), printed("GPRMC,%02d%02d%06.3f,V,,,,,,,%02d%02d%02d,,,N", hour, minute,
@@ -64,8 +65,8 @@ void expect_printf_bodies(const GeodeticNavigationRecord& r) {
     }
     EXPECT_EQ(built(build_gll, r),
               printed("GPGLL,%02d%s,%c,%03d%s,%c,%02d%02d%06.3f,%c,%c", lat4.whole_degrees, lat4.minutes,
-                      lat4.hemisphere, lon4.whole_degrees, lon4.minutes, lon4.hemisphere, hour, minute, seconds,
-                      fix.status_letter, fix.mode_letter));
+                      lat4.hemisphere, lon4.whole_degrees, lon4.minutes, lon4.hemisphere, hour, minute,
+                      seconds, fix.status_letter, fix.mode_letter));
 }
 
 }  // namespace
@@ -123,7 +124,8 @@ TEST(PrintfEquality, EveryHdopAndRandomRecords) {
         r.longitude = static_cast<int32_t>(random());
         // Small altitudes as well as the whole range, for the signs and the ties of %.1f.
         const bool small = i % 2 == 0;
-        r.altitude_ellipsoid = small ? static_cast<int32_t>(any(2000)) - 1000 : static_cast<int32_t>(random());
+        r.altitude_ellipsoid =
+            small ? static_cast<int32_t>(any(2000)) - 1000 : static_cast<int32_t>(random());
         r.altitude_msl = small ? static_cast<int32_t>(any(2000)) - 1000 : static_cast<int32_t>(random());
         r.speed_over_ground = static_cast<uint16_t>(any(0xFFFF));
         r.course_over_ground = static_cast<uint16_t>(any(0xFFFF));

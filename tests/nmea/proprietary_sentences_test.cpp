@@ -38,11 +38,13 @@ void put_block(PayloadBuilder& p, const BlockFields& b) {
     p.i16(b.v20).u16(b.v21).i8(b.v22).i8(b.v23).i16(b.v24).i32(b.v25).u8(b.v26);
 }
 
-const BlockFields kBlock1 = {1, 2, 3, 4, -5, 6, -7, 8, 4000000000u, -10, 11, 65535, -13, -2000000000, 15, 16,
-                             -17, 18, 19, -32768, 21, -22, -1, 24, 2147483647, 255};
-const BlockFields kBlock2 = {200, 201, 202, 203, 204, -205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215,
-                             216, 217, 218, 219, 220, 127, 5, -224, -225, 0};
-const BlockFields kOtherBlock = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+const BlockFields kBlock1 = {1,   2,      3,     4,   -5,          6,  -7,         8,   4000000000u,
+                             -10, 11,     65535, -13, -2000000000, 15, 16,         -17, 18,
+                             19,  -32768, 21,    -22, -1,          24, 2147483647, 255};
+const BlockFields kBlock2 = {200, 201, 202, 203, 204, -205, 206, 207, 208, 209, 210,  211,  212,
+                             213, 214, 215, 216, 217, 218,  219, 220, 127, 5,   -224, -225, 0};
+const BlockFields kOtherBlock = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9,
+                                 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
 
 Bytes mid232_sid1_payload() {
     PayloadBuilder p(232, 1);
@@ -54,10 +56,12 @@ Bytes mid232_sid1_payload() {
     return p.bytes();
 }
 
-const char* kBlock1Text = "1,2,3,4,255,-5,6,-7,8,4000000000,-10,11,65535,-13,-2000000000,15,16,-17,18,19,-32768,21,-22,"
-                          "4294967295,24,2147483647";
-const char* kBlock2Text = "200,201,202,203,0,204,-205,206,207,208,209,210,211,212,213,214,215,216,217,218,219,220,127,"
-                          "5,-224,-225";
+const char* kBlock1Text =
+    "1,2,3,4,255,-5,6,-7,8,4000000000,-10,11,65535,-13,-2000000000,15,16,-17,18,19,-32768,21,-22,"
+    "4294967295,24,2147483647";
+const char* kBlock2Text =
+    "200,201,202,203,0,204,-205,206,207,208,209,210,211,212,213,214,215,216,217,218,219,220,127,"
+    "5,-224,-225";
 
 }  // namespace
 
@@ -72,9 +76,9 @@ TEST(ProprietarySentences, EphemerisSentencesInOrder) {
     const std::string psrf107 = std::string("PSRF107,65535,") + kBlock1Text;
     std::string zeros;
     for (int i = 0; i < 26; ++i) zeros += ",0";
-    EXPECT_EQ(nmea_output({mid232_sid1_payload()}),
-              framed("PSRF108,-1,-128,127,0,1,-2,16,-127") + framed(psrf107 + zeros) +
-                  framed(psrf107 + "," + kBlock2Text));
+    EXPECT_EQ(nmea_output({mid232_sid1_payload()}), framed("PSRF108,-1,-128,127,0,1,-2,16,-127") +
+                                                        framed(psrf107 + zeros) +
+                                                        framed(psrf107 + "," + kBlock2Text));
 }
 
 TEST(ProprietarySentences, WrongRecordLengthAndNumber) {
@@ -92,7 +96,8 @@ TEST(ProprietarySentences, WrongRecordLengthAndNumber) {
               kNmeaWrongRecordLength);
     EXPECT_EQ(sequence, 1u);
     sequence = 3;
-    EXPECT_EQ(build_psrf_ephemeris(&ephemeris, sizeof ephemeris, body, &capacity, &sequence), kNmeaNoSentence);
+    EXPECT_EQ(build_psrf_ephemeris(&ephemeris, sizeof ephemeris, body, &capacity, &sequence),
+              kNmeaNoSentence);
     EXPECT_EQ(sequence, 3u);
     for (uint32_t number = 0; number < 3; ++number) {
         sequence = number;

@@ -17,11 +17,12 @@ std::string gsv_output(uint8_t channel_count, const std::vector<Channel>& channe
 TEST(SatellitesInView, FiveSatellitesMakeTwoPages) {
     // azimuth x 2/3 and elevation x 2 as the receiver sends them
     const std::vector<Channel> channels = {
-        tracked(3, 60, 90, 45), tracked(7, 120, 20, 38), tracked(19, 200, 170, 40),
+        tracked(3, 60, 90, 45), tracked(7, 120, 20, 38),   tracked(19, 200, 170, 40),
         tracked(22, 10, 2, 30), tracked(31, 255, 180, 51),
     };
-    EXPECT_EQ(gsv_output(12, channels), framed("GPGSV,2,1,05,03,45,090,45,07,10,180,38,19,85,300,40,22,01,015,30") +
-                                            framed("GPGSV,2,2,05,31,90,382,51"));
+    EXPECT_EQ(gsv_output(12, channels),
+              framed("GPGSV,2,1,05,03,45,090,45,07,10,180,38,19,85,300,40,22,01,015,30") +
+                  framed("GPGSV,2,2,05,31,90,382,51"));
 }
 
 TEST(SatellitesInView, PagesOfFourUpToThree) {
@@ -41,7 +42,8 @@ TEST(SatellitesInView, PagesOfFourUpToThree) {
     EXPECT_EQ(gsv_output(12, channels), expected);
     // Four satellites fill one page exactly.
     channels.resize(4);
-    EXPECT_EQ(gsv_output(12, channels), framed("GPGSV,1,1,04,01,00,000,40,02,00,000,40,03,00,000,40,04,00,000,40"));
+    EXPECT_EQ(gsv_output(12, channels),
+              framed("GPGSV,1,1,04,01,00,000,40,02,00,000,40,03,00,000,40,04,00,000,40"));
 }
 
 TEST(SatellitesInView, NoSatelliteGivesOneEmptySentence) {
@@ -70,8 +72,8 @@ TEST(SatellitesInView, SatelliteFields) {
     const Case cases[] = {
         {tracked(120, 239, 181, 30), "33,90,358,30"},  // 90.5 and 358.5 truncate
         {tracked(138, 0, 0, 9), "51,00,000,09"},
-        {mixed, "119,00,000,40"},                     // mean of 40 and 41, truncated
-        {low, "51,00,001,01"},                         // mean of 1 and 2 is 1.5
+        {mixed, "119,00,000,40"},  // mean of 40 and 41, truncated
+        {low, "51,00,001,01"},     // mean of 1 and 2 is 1.5
         {tracked(255, 255, 255, 255), "168,127,382,255"},
     };
     for (const Case& c : cases) {

@@ -83,7 +83,7 @@ TEST(CheckEpochConsistency, KeepsOnlySlotsWithinATenthOfASecond) {
     store_measurement(&epoch, measurement(0, 4, 345600.2505 + 0.1001));  // another epoch
     store_measurement(&epoch, measurement(1, 9, 345600.2505 + 0.0999));  // first match
     store_measurement(&epoch, measurement(2, 0, 345600.2, 0x0));         // sync flags 0: not checked
-    store_measurement(&epoch, measurement(4, 11, std::nan("")));          // a NaN matches nothing
+    store_measurement(&epoch, measurement(4, 11, std::nan("")));         // a NaN matches nothing
     store_measurement(&epoch, measurement(7, 17, 345600.2505 - 0.0999));
     store_measurement(&epoch, measurement(9, 30, 345590.0));
 

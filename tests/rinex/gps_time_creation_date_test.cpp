@@ -16,9 +16,9 @@ std::string creation_date(int64_t seconds) {
 }
 
 TEST(CreationDate, FormatsDayMonthYearHourMinute) {
-    EXPECT_EQ(creation_date(1362492420), "5-MAR-13 14:07");   // day not padded
+    EXPECT_EQ(creation_date(1362492420), "5-MAR-13 14:07");  // day not padded
     EXPECT_EQ(creation_date(1798254540), "26-DEC-26 03:09");
-    EXPECT_EQ(creation_date(946684799), "31-DEC-99 23:59");   // seconds are dropped
+    EXPECT_EQ(creation_date(946684799), "31-DEC-99 23:59");  // seconds are dropped
     EXPECT_EQ(creation_date(946684800), "1-JAN-00 00:00");
     EXPECT_EQ(creation_date(0), "1-JAN-70 00:00");
     EXPECT_EQ(creation_date(-1), "31-DEC-69 23:59");

@@ -12,23 +12,19 @@ namespace {
 // Expected text written from the file's line formats for the fixture below.
 const char* const kHeaderStart =
     "     2.10           N: GPS NAV DATA                         RINEX VERSION / TYPE\n"
-    "skytrawl                                5-MAR-13 14:07      PGM / RUN BY / DATE \n"
-    ;
+    "skytrawl                                5-MAR-13 14:07      PGM / RUN BY / DATE \n";
 const char* const kIonoUtcLines =
     "    1.1176E-08  7.4506E-09 -5.9605E-08 -5.9605E-08          ION ALPHA           \n"
     "    9.0112E+04  0.0000E+00 -1.9661E+05 -6.5536E+04          ION BETA            \n"
     "   -9.313225746155E-10-3.552713678801E-15   405504     1744 DELTA-UTC: A0,A1,T,W\n"
-    "    16                                                      LEAP SECONDS        \n"
-    ;
+    "    16                                                      LEAP SECONDS        \n";
 const char* const kPlaceholders =
     "                                                            COMMENT             \n"
     "                                                            COMMENT             \n"
     "                                                            COMMENT             \n"
-    "                                                            COMMENT             \n"
-    ;
+    "                                                            COMMENT             \n";
 const char* const kEndOfHeader =
-    "                                                            END OF HEADER       \n"
-    ;
+    "                                                            END OF HEADER       \n";
 const char* const kRecordPrn7 =
     " 7 13  1  3  0  0  0.0 5.748588591814E-06-5.684341886081E-13 0.000000000000E+00\n"
     "    1.700000000000E+01-3.856250000000E+01 4.285892810353E-09 4.468042876263E-01\n"
@@ -37,8 +33,7 @@ const char* const kRecordPrn7 =
     "    1.176351915070E+00 1.875000000000E+02 1.575410276790E+00-7.857470152314E-09\n"
     "   -1.071473202588E-10 1.000000000000E+00 1.721000000000E+03 0.000000000000E+00\n"
     "    2.000000000000E+00 0.000000000000E+00-5.122274160385E-09 1.700000000000E+01\n"
-    "    6.000000000000E+02\n"
-    ;
+    "    6.000000000000E+02\n";
 const char* const kRecordPrn12 =
     "12 13  1  3  4  0  0.0-1.862645149231E-06 7.958078640513E-13-2.775557561563E-17\n"
     "    3.300000000000E+01 1.562500000000E+01-3.214419607765E-09-1.570796325332E+00\n"
@@ -47,20 +42,38 @@ const char* const kRecordPrn12 =
     "    9.817477042468E-01 2.187500000000E+02-2.454369260617E-02-8.928943354902E-09\n"
     "    7.143154683922E-11 1.000000000000E+00 1.721000000000E+03 1.000000000000E+00\n"
     "    4.000000000000E+00 0.000000000000E+00 1.862645149231E-09 3.300000000000E+01\n"
-    "    6.000000000000E+02\n"
-    ;
+    "    6.000000000000E+02\n";
 
 ClockParams clock_prn12() {
     ClockParams c;
-    c.ura_index = 2; c.iodc = 33; c.l2p_flag = 1; c.tgd = 4; c.af2 = -1; c.af1 = 7; c.af0 = -4000;
+    c.ura_index = 2;
+    c.iodc = 33;
+    c.l2p_flag = 1;
+    c.tgd = 4;
+    c.af2 = -1;
+    c.af1 = 7;
+    c.af0 = -4000;
     c.toc_raw = 22500;
     return c;
 }
 OrbitParams orbit_prn12() {
     OrbitParams o;
-    o.iode = 33; o.crs = 500; o.delta_n = -9000; o.m0 = -0x3FFFFFFF; o.cuc = 1200; o.cus = -700;
-    o.e = 0x01234567; o.sqrt_a = 0xA10D0000; o.toe_raw = 22500; o.cic = -30; o.omega0 = 0x6789ABCD;
-    o.cis = 90; o.i0 = 0x28000000; o.crc = 7000; o.omega = -0x1000000; o.omega_dot = -25000;
+    o.iode = 33;
+    o.crs = 500;
+    o.delta_n = -9000;
+    o.m0 = -0x3FFFFFFF;
+    o.cuc = 1200;
+    o.cus = -700;
+    o.e = 0x01234567;
+    o.sqrt_a = 0xA10D0000;
+    o.toe_raw = 22500;
+    o.cic = -30;
+    o.omega0 = 0x6789ABCD;
+    o.cis = 90;
+    o.i0 = 0x28000000;
+    o.crc = 7000;
+    o.omega = -0x1000000;
+    o.omega_dot = -25000;
     o.idot = 200;
     return o;
 }
@@ -80,8 +93,8 @@ std::string run(const std::vector<Bytes>& log) {
 }
 
 TEST(RinexNavFile, IonoUtcLinesOverwriteThePlaceholdersInPlace) {
-    EXPECT_EQ(run(small_log()), std::string(kHeaderStart) + kIonoUtcLines + kEndOfHeader + kRecordPrn7 +
-                                    kRecordPrn12);
+    EXPECT_EQ(run(small_log()),
+              std::string(kHeaderStart) + kIonoUtcLines + kEndOfHeader + kRecordPrn7 + kRecordPrn12);
 }
 
 TEST(RinexNavFile, OnAPipeTheLinesFollowTheRecordsWrittenSoFar) {
@@ -98,8 +111,8 @@ TEST(RinexNavFile, OnAPipeTheLinesFollowTheRecordsWrittenSoFar) {
     ssize_t n;
     while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
     close(fds[0]);
-    EXPECT_EQ(text, std::string(kHeaderStart) + kPlaceholders + kEndOfHeader + kRecordPrn7 +
-                        kIonoUtcLines + kRecordPrn12);
+    EXPECT_EQ(text, std::string(kHeaderStart) + kPlaceholders + kEndOfHeader + kRecordPrn7 + kIonoUtcLines +
+                        kRecordPrn12);
 }
 
 TEST(RinexNavFile, Page18BeforeTheEphemerisIsCompleteFillsTheHeaderFirst) {
@@ -172,8 +185,8 @@ TEST(RinexNavFile, NewIonosphereAfterTheHeaderIsCompleteWritesNothingMore) {
     std::vector<Bytes> log = small_log();
     log.push_back(page18_payload(7, changed));
     log.push_back(page18_payload(12));
-    EXPECT_EQ(run(log), std::string(kHeaderStart) + kIonoUtcLines + kEndOfHeader + kRecordPrn7 +
-                            kRecordPrn12);
+    EXPECT_EQ(run(log),
+              std::string(kHeaderStart) + kIonoUtcLines + kEndOfHeader + kRecordPrn7 + kRecordPrn12);
 }
 
 TEST(RinexNavFile, SubframeActionReturnsTheStoreResultsOfNothingWritten) {
@@ -188,7 +201,10 @@ TEST(RinexNavFile, SubframeActionReturnsTheStoreResultsOfNothingWritten) {
         int32_t result;
     };
     const ActionCase cases[] = {
-        {7, &damaged, -1}, {33, &subframe1, -2}, {7, &subframe1, 0}, {7, &subframe1, 0},
+        {7, &damaged, -1},
+        {33, &subframe1, -2},
+        {7, &subframe1, 0},
+        {7, &subframe1, 0},
     };
     for (const ActionCase& c : cases) {
         SubframeDataRecord record = subframe_record(c.prn, *c.words);

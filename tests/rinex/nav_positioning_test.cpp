@@ -49,7 +49,9 @@ struct PositioningCase {
     double tolerance;  // m
 };
 
-void PrintTo(const PositioningCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PositioningCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NavPositioning : public ::testing::TestWithParam<PositioningCase> {};
 
@@ -66,7 +68,8 @@ TEST_P(NavPositioning, EverySolutionLiesAtTheStation) {
     ASSERT_FALSE(dir.path.empty());
     const std::string log = dir / "log.sirf", obs = dir / "ours.obs", nav = dir / "ours.nav";
 
-    ASSERT_EQ(run(quoted(simulate) + " " + kStationOption + " " + c.simulate_options + " -o " + quoted(log)), 0);
+    ASSERT_EQ(run(quoted(simulate) + " " + kStationOption + " " + c.simulate_options + " -o " + quoted(log)),
+              0);
     const std::string program = quoted(binary) + " -f " + quoted(log);
     ASSERT_EQ(run(program + " -o rinex -F " + quoted(obs) + " 2>/dev/null"), 0);
     ASSERT_EQ(run(program + " -o rinex-nav -F " + quoted(nav)), 0);
@@ -87,13 +90,14 @@ TEST_P(NavPositioning, EverySolutionLiesAtTheStation) {
     std::printf("[ %s ] %zu solutions, worst %.4f m from the station\n", c.name, s.epochs, s.worst);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SimulatedLogs, NavPositioning,
-    ::testing::Values(
-        // Some channels deliver their subframes inverted (the simulator's default).
-        // Exact measurements: what is left is our rounding of the printed values.
-        PositioningCase{"exact", "--tow 388800 --duration 300 --noise 0", 0.05},
-        PositioningCase{"noisy", "--tow 388800 --duration 300 --noise 0.5", 5.0}),
-    [](const ::testing::TestParamInfo<PositioningCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SimulatedLogs, NavPositioning,
+                         ::testing::Values(
+                             // Some channels deliver their subframes inverted (the simulator's default).
+                             // Exact measurements: what is left is our rounding of the printed values.
+                             PositioningCase{"exact", "--tow 388800 --duration 300 --noise 0", 0.05},
+                             PositioningCase{"noisy", "--tow 388800 --duration 300 --noise 0.5", 5.0}),
+                         [](const ::testing::TestParamInfo<PositioningCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(WriteNavRecord, EpochIsTheClockReferenceTimeInTheFullWeek) {
         {1721, 697, 21600, " 7 13  1  3  0  0  0.0"},  // toc 345600 s
         {1721, 697, 0, " 7 12 12 30  0  0  0.0"},
         {1024, 697, 21600, " 7 13  1  3  0  0  0.0"},  // no MID 7: 1024 + 697
-        {2100, 0x3FF, 1, " 7 38 11 14  0  0 16.0"},   // 1023 OR bits 10-15 of 2100: week 3071
+        {2100, 0x3FF, 1, " 7 38 11 14  0  0 16.0"},    // 1023 OR bits 10-15 of 2100: week 3071
     };
     for (const EpochCase& c : cases) {
         NavContextPtr context = make_nav_context();
@@ -81,8 +81,8 @@ TEST(WriteNavRecord, IncompleteEntryWritesNothing) {
     NavContextPtr context = make_nav_context();
     OrbitParams other;
     other.iode = 18;
-    for (const NavWords& words : {subframe1_words(ClockParams{}), subframe2_words(OrbitParams{}),
-                                  subframe3_words(other)}) {
+    for (const NavWords& words :
+         {subframe1_words(ClockParams{}), subframe2_words(OrbitParams{}), subframe3_words(other)}) {
         SubframeDataRecord record = subframe_record(7, transmit(words));
         ephemeris_store_add(&record, &context->store);
     }

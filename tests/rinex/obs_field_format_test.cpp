@@ -27,10 +27,34 @@ std::string fast_field(double value) {
 
 TEST(ObsFieldFormat, SameBytesAsPrintf) {
     const double chosen[] = {
-        0.0, -0.0, 0.0005, -0.0005, 0.0015, 0.0025, 1.0625, 2.5e-4, 0.0004999999999999999,
-        42.0, -2627.518, 9999999999.999, -999999999.999, 99999999999.9995, 1e15, -1e15,
-        123456789.0625, 20000000.0001, 1e300, -1e300, DBL_MAX, -DBL_MAX, DBL_MIN, 5e-324,
-        HUGE_VAL, -HUGE_VAL, std::nan(""), -std::nan(""),
+        0.0,
+        -0.0,
+        0.0005,
+        -0.0005,
+        0.0015,
+        0.0025,
+        1.0625,
+        2.5e-4,
+        0.0004999999999999999,
+        42.0,
+        -2627.518,
+        9999999999.999,
+        -999999999.999,
+        99999999999.9995,
+        1e15,
+        -1e15,
+        123456789.0625,
+        20000000.0001,
+        1e300,
+        -1e300,
+        DBL_MAX,
+        -DBL_MAX,
+        DBL_MIN,
+        5e-324,
+        HUGE_VAL,
+        -HUGE_VAL,
+        std::nan(""),
+        -std::nan(""),
     };
     for (double v : chosen) EXPECT_EQ(fast_field(v), printf_field(v)) << v;
 
@@ -130,7 +154,8 @@ TEST(EpochTimeFormat, SameBytesAsPrintf) {
         // gives, and every so often an arbitrary double.
         double seconds = static_cast<double>(random() % 60) + static_cast<double>(random() % 10000000) / 1e7;
         if (i % 8 == 0) seconds = std::ldexp(static_cast<double>(random() >> 11), -46);
-        if (i % 97 == 0) seconds = std::ldexp(static_cast<double>(random() >> 11), -53 + static_cast<int>(random() % 20));
+        if (i % 97 == 0)
+            seconds = std::ldexp(static_cast<double>(random() >> 11), -53 + static_cast<int>(random() % 20));
         times.push_back({1980 + static_cast<int32_t>(random() % 127), 1 + static_cast<int32_t>(random() % 12),
                          1 + static_cast<int32_t>(random() % 31), static_cast<int32_t>(random() % 24),
                          static_cast<int32_t>(random() % 60), 1, seconds});

@@ -50,35 +50,35 @@ TEST(RinexObsFile, HeaderAndEpochsFromMeasurementAndClockMessages) {
     unlocked.sync_flags = 0x1;
 
     const std::vector<Bytes> payloads = {
-        mid2(4027894, 307045, 4919474, 0x0C),          // fix kind 4: approximate position
-        mid2(1, 2, 3, 0x07),                           // kind 7: ignored
-        mid28(measurement(3, 31, 345677.0 + kBias)),   // left over from an earlier second
-        mid7(kWeek, 34567700, 2, 95000, kBiasNs),      // two satellites: no header yet
+        mid2(4027894, 307045, 4919474, 0x0C),         // fix kind 4: approximate position
+        mid2(1, 2, 3, 0x07),                          // kind 7: ignored
+        mid28(measurement(3, 31, 345677.0 + kBias)),  // left over from an earlier second
+        mid7(kWeek, 34567700, 2, 95000, kBiasNs),     // two satellites: no header yet
         mid28(measurement(0, 5, 345678.0 + kBias)),
         mid28(measurement(1, 12, 345678.0 + kBias + 0.00001)),
         mid28(unlocked),
-        mid7(kWeek, 34567800, 4, 95000, kBiasNs),      // header, then the first epoch
+        mid7(kWeek, 34567800, 4, 95000, kBiasNs),  // header, then the first epoch
         mid28(locked_with_errors),
         mid28(measurement(4, 120, 345679.0 + kBias)),  // SBAS
         mid28(measurement(12, 9, 345679.0 + kBias)),   // no such channel
         mid28(not_synced),
-        PayloadBuilder(4).zeros(187).bytes(),          // other messages pass by
-        mid7(kWeek, 34567900, 2, 95010, kBiasNs),      // after the header any count closes
+        PayloadBuilder(4).zeros(187).bytes(),      // other messages pass by
+        mid7(kWeek, 34567900, 2, 95010, kBiasNs),  // after the header any count closes
         mid28(measurement(7, 2, 345600.0)),
-        mid7(kWeek, 34568000, 5, 95020, kBiasNs),      // nothing matches: nothing written
-        mid28(measurement(0, 5, 345681.0 + kBias)),    // no MID 7 follows: never written
+        mid7(kWeek, 34568000, 5, 95020, kBiasNs),    // nothing matches: nothing written
+        mid28(measurement(0, 5, 345681.0 + kBias)),  // no MID 7 follows: never written
     };
     ObsKind kind;
     CapturedStderr err;
     std::string text = kind.run(payloads);
     EXPECT_EQ(text, std::string(kHeader) +
-        " 13  1  3  0  1 18.0000000  0  3G 5G12G25\n"
-        " 104727874.513    19930051.885 5     97627.518          35.000\n"
-        " 104764659.762    19937051.885 5    101306.043          35.000\n"
-        " 104832975.2231   19950051.885 5    108137.589          34.000\n"
-        " 13  1  3  0  1 19.0000000  0  2G 5S20\n"
-        " 104727874.513    19930051.885 5     97637.518          35.000\n"
-        " 105332203.592    20045051.885 5    158070.426          31.000\n");
+                        " 13  1  3  0  1 18.0000000  0  3G 5G12G25\n"
+                        " 104727874.513    19930051.885 5     97627.518          35.000\n"
+                        " 104764659.762    19937051.885 5    101306.043          35.000\n"
+                        " 104832975.2231   19950051.885 5    108137.589          34.000\n"
+                        " 13  1  3  0  1 19.0000000  0  2G 5S20\n"
+                        " 104727874.513    19930051.885 5     97637.518          35.000\n"
+                        " 105332203.592    20045051.885 5    158070.426          31.000\n");
     EXPECT_EQ(err.text(),
               "Found mid28 from different epoch. Current: 345678.00025 mid28: 345677.00025\n"
               "skipped msg 28 record: wrong channel 12\n"

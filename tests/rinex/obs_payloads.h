@@ -18,10 +18,10 @@ struct Mid28Fields {
     float carrier_frequency = 0.0f;
     double carrier_phase = 0.0;
     uint8_t sync_flags = 0x3;
-    uint8_t cno = 40;                 // all ten samples
-    uint8_t lowest_cno = 40;          // replaces the sixth sample
+    uint8_t cno = 40;         // all ten samples
+    uint8_t lowest_cno = 40;  // replaces the sixth sample
     uint8_t phase_error_count = 0;
-    bool alternate_order = false;     // plain big-endian doubles (-2)
+    bool alternate_order = false;  // plain big-endian doubles (-2)
 };
 
 inline Bytes mid28(const Mid28Fields& m) {
@@ -37,8 +37,14 @@ inline Bytes mid28(const Mid28Fields& m) {
 
 inline Bytes mid7(uint32_t week, uint32_t tow_hundredths, uint32_t sv_count, uint32_t drift_hz,
                   uint32_t bias_ns) {
-    return PayloadBuilder(7).u16(week).u32(tow_hundredths).u8(sv_count).u32(drift_hz)
-        .u32(bias_ns).u32(tow_hundredths * 10).bytes();
+    return PayloadBuilder(7)
+        .u16(week)
+        .u32(tow_hundredths)
+        .u8(sv_count)
+        .u32(drift_hz)
+        .u32(bias_ns)
+        .u32(tow_hundredths * 10)
+        .bytes();
 }
 
 inline Bytes mid2(int32_t x, int32_t y, int32_t z, uint8_t mode1) {
@@ -62,4 +68,3 @@ struct ObsKind {
     }
     RinexObsContext* context;
 };
-

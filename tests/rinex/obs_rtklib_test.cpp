@@ -19,9 +19,9 @@
 namespace {
 
 struct Epoch {
-    std::string time;                    // "yyyy mm dd hh mm ss.sssssss"
-    std::vector<std::string> satellites; // "G05", "S20"
-    std::vector<std::string> c1;         // the 14-character C1 fields
+    std::string time;                     // "yyyy mm dd hh mm ss.sssssss"
+    std::vector<std::string> satellites;  // "G05", "S20"
+    std::vector<std::string> c1;          // the 14-character C1 fields
 };
 
 std::vector<std::string> lines_after_header(const std::string& text) {
@@ -89,8 +89,8 @@ std::vector<Epoch> parse_rtklib(const std::string& text) {
         for (int k = 0; k < count; ++k) {
             const std::string& obs = lines[i + 1 + k];
             e.satellites.push_back(obs.substr(0, 3));
-            std::string field = obs.size() >= 3 + 16 * c1_column + 14
-                                    ? obs.substr(3 + 16 * c1_column, 14) : std::string(14, ' ');
+            std::string field = obs.size() >= 3 + 16 * c1_column + 14 ? obs.substr(3 + 16 * c1_column, 14)
+                                                                      : std::string(14, ' ');
             e.c1.push_back(field == std::string(14, ' ') ? "         0.000" : field);
         }
         epochs.push_back(e);
@@ -102,8 +102,8 @@ std::vector<Epoch> parse_rtklib(const std::string& text) {
 // Has convbin read `ours` (a file in `dir`) and expects back exactly what we wrote.
 // Returns the number of epochs written.
 size_t expect_convbin_reads(const TempDir& dir, const std::string& ours_path) {
-    std::string command = "convbin -r rinex -v 3.04 -od -os -o '" + dir / "rtklib.obs" + "' '" +
-                          ours_path + "' >'" + dir / "convbin.log" + "' 2>&1";
+    std::string command = "convbin -r rinex -v 3.04 -od -os -o '" + dir / "rtklib.obs" + "' '" + ours_path +
+                          "' >'" + dir / "convbin.log" + "' 2>&1";
     EXPECT_EQ(run(command), 0) << read_file(dir / "convbin.log");
     std::vector<Epoch> written = parse_ours(read_file(ours_path));
     std::vector<Epoch> seen = parse_rtklib(read_file(dir / "rtklib.obs"));
@@ -125,7 +125,7 @@ std::vector<Bytes> receiver_log() {
     for (uint32_t second = 0; second < 30; ++second) {
         double tow = 345678.0 + second;
         for (uint8_t channel = 0; channel < 9; ++channel) {
-            if (channel == 7 && second % 10 < 4) continue;   // not tracked in some epochs
+            if (channel == 7 && second % 10 < 4) continue;  // not tracked in some epochs
             Mid28Fields m;
             m.channel = channel;
             m.sv_id = prn[channel];
@@ -170,9 +170,11 @@ TEST(RinexObsRtklib, ConvbinReadsTheConversionOfASimulatedLog) {
 
     // Five minutes at 2 Hz of the built-in constellation, with a clock bias near 1 ms.
     ASSERT_EQ(run("'" + simulator + "' --duration 300 --rate 2 --clock-bias 900000 -o '" +
-                  dir / "receiver.sirf" + "'"), 0);
+                  dir / "receiver.sirf" + "'"),
+              0);
     ASSERT_EQ(run("'" + std::string(binary) + "' -o rinex -f '" + dir / "receiver.sirf" + "' -F '" +
-                  dir / "ours.obs" + "' 2>'" + dir / "stderr.txt" + "'"), 0);
+                  dir / "ours.obs" + "' 2>'" + dir / "stderr.txt" + "'"),
+              0);
     EXPECT_EQ(read_file(dir / "stderr.txt"), "");
     // The simulated receiver reports no satellites in its first epoch, so the header
     // comes with the second.

@@ -55,25 +55,45 @@ TEST(WriteObsEpoch, ObservationLineConversionsAndLimits) {
     const Case cases[] = {
         {"locked phase, clock corrections", [](ChannelSlot&) {}, 1000000, 96000,
          " 103525289.371    20700207.542 7     98627.518          42.000\n", ""},
-        {"loss of lock without a diagnostic", [](ChannelSlot& s) { s.sync_flags = 1; s.phase_error_count = 3; },
+        {"loss of lock without a diagnostic",
+         [](ChannelSlot& s) {
+             s.sync_flags = 1;
+             s.phase_error_count = 3;
+         },
          1000000, 96000, " 103525289.3711   20700207.542 7     98627.518          42.000\n", ""},
-        {"phase errors while locked are reported", [](ChannelSlot& s) { s.phase_error_count = 3; },
-         1000000, 96000, " 103525289.371    20700207.542 7     98627.518          42.000\n",
+        {"phase errors while locked are reported", [](ChannelSlot& s) { s.phase_error_count = 3; }, 1000000,
+         96000, " 103525289.371    20700207.542 7     98627.518          42.000\n",
          "345600.50000 sync_flags 3 phase_err_cnt: 3\n"},
-        {"phase 0.0 blanks the indicator", [](ChannelSlot& s) { s.carrier_phase = 0.0; s.sync_flags = 1; },
+        {"phase 0.0 blanks the indicator",
+         [](ChannelSlot& s) {
+             s.carrier_phase = 0.0;
+             s.sync_flags = 1;
+         },
          1000000, 96000, "         0.000    20700207.542 7     98627.518          42.000\n", ""},
-        {"phase error count 50 drops L1 only", [](ChannelSlot& s) { s.phase_error_count = 50; s.sync_flags = 0x13; },
+        {"phase error count 50 drops L1 only",
+         [](ChannelSlot& s) {
+             s.phase_error_count = 50;
+             s.sync_flags = 0x13;
+         },
          1000000, 96000, "         0.000    20700207.542 7     98627.518          42.000\n",
          "345600.50000 sync_flags 13 phase_err_cnt: 50\n"},
         {"zero Doppler prints as -0.000",
-         [](ChannelSlot& s) { s.carrier_frequency = 0.0; s.pseudorange = 20000000.0; s.min_cno = 40; },
+         [](ChannelSlot& s) {
+             s.carrier_frequency = 0.0;
+             s.pseudorange = 20000000.0;
+             s.min_cno = 40;
+         },
          0, 0, " 105100709.371    20000000.000 6        -0.000          40.000\n", ""},
         {"pseudorange above the printable range", [](ChannelSlot& s) { s.pseudorange = 1e12; }, 0, 0,
          " 105100709.371           0.000        2627.518          42.000\n", ""},
         {"pseudorange below the printable range", [](ChannelSlot& s) { s.pseudorange = -2e9; }, 0, 0,
          " 105100709.371           0.000        2627.518          42.000\n", ""},
         {"pseudorange 0.0 marks a missing measurement",
-         [](ChannelSlot& s) { s.pseudorange = 0.0; s.phase_error_count = 50; s.sync_flags = 0x4C; },
+         [](ChannelSlot& s) {
+             s.pseudorange = 0.0;
+             s.phase_error_count = 50;
+             s.sync_flags = 0x4C;
+         },
          128000000, 93313, "         0.000           0.000       95940.518          42.000\n", ""},
         {"infinite pseudorange", [](ChannelSlot& s) { s.pseudorange = -HUGE_VAL; }, 0, 0,
          " 105100709.371           0.000        2627.518          42.000\n", ""},
@@ -82,8 +102,11 @@ TEST(WriteObsEpoch, ObservationLineConversionsAndLimits) {
         {"Doppler beyond the printable range", [](ChannelSlot& s) { s.carrier_frequency = 1e9f; }, 0, 0,
          " 105100709.371    21000000.000 7         0.000          42.000\n", ""},
         {"NaN values print as the C library prints them",
-         [](ChannelSlot& s) { s.pseudorange = std::nan(""); s.carrier_phase = std::nan(""); }, 0, 0,
-         "           nan             nan 7      2627.518          42.000\n", ""},
+         [](ChannelSlot& s) {
+             s.pseudorange = std::nan("");
+             s.carrier_phase = std::nan("");
+         },
+         0, 0, "           nan             nan 7      2627.518          42.000\n", ""},
     };
     for (const Case& c : cases) {
         ChannelSlot slot = slot_for(7);
@@ -98,9 +121,12 @@ TEST(WriteObsEpoch, ObservationLineConversionsAndLimits) {
 }
 
 TEST(WriteObsEpoch, StrengthDigitFromTheWeakestSample) {
-    const struct { double cno; char digit; } cases[] = {
-        {0, '1'}, {11, '1'}, {12, '2'}, {29, '4'}, {30, '5'}, {35, '5'}, {36, '6'},
-        {53, '8'}, {54, '9'}, {99, '9'}, {255, '9'},
+    const struct {
+        double cno;
+        char digit;
+    } cases[] = {
+        {0, '1'},  {11, '1'}, {12, '2'}, {29, '4'}, {30, '5'},  {35, '5'},
+        {36, '6'}, {53, '8'}, {54, '9'}, {99, '9'}, {255, '9'},
     };
     for (const auto& c : cases) {
         ChannelSlot slot = slot_for(7);

@@ -84,7 +84,8 @@ Differences compare_observations(const ObservationFile& ours, const ObservationF
 }
 
 // Ephemerides keyed by PRN, IODE and toe.
-std::map<std::tuple<int, double, double>, std::vector<double>> by_issue(const std::vector<NavigationRecord>& records) {
+std::map<std::tuple<int, double, double>, std::vector<double>> by_issue(
+    const std::vector<NavigationRecord>& records) {
     std::map<std::tuple<int, double, double>, std::vector<double>> out;
     for (const NavigationRecord& r : records) {
         if (r.values.size() >= 28) out[{r.prn, r.values[3], r.values[11]}] = r.values;
@@ -92,14 +93,16 @@ std::map<std::tuple<int, double, double>, std::vector<double>> by_issue(const st
     return out;
 }
 
-void compare_ephemerides(const std::vector<NavigationRecord>& ours, const std::vector<NavigationRecord>& peer) {
+void compare_ephemerides(const std::vector<NavigationRecord>& ours,
+                         const std::vector<NavigationRecord>& peer) {
     const auto mine = by_issue(ours);
     const auto theirs = by_issue(peer);
     ASSERT_FALSE(mine.empty());
     EXPECT_EQ(mine.size(), theirs.size());
     // af0 to idot, code on L2, week, L2 P flag, health, TGD, IODC. The accuracy in
     // metres and the transmission time are each program's own reading.
-    const int compared[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 25, 26};
+    const int compared[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                            13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 25, 26};
     for (const auto& [key, values] : mine) {
         auto it = theirs.find(key);
         if (it == theirs.end()) {
@@ -120,7 +123,9 @@ struct Scenario {
     std::string our_options;
 };
 
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Scenario& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class ConvbinInterop : public ::testing::TestWithParam<Scenario> {};
 
@@ -150,9 +155,10 @@ TEST_P(ConvbinInterop, DecodedStreamAgreesWithOurRinexFiles) {
     ASSERT_GT(ours.epochs.size(), 100u);
     // The messages carry a 10-bit week (1019) or none (1002): give the log's date.
     char hint[32];
-    std::snprintf(hint, sizeof hint, "%04d/%02d/%02d 12:00:00", ours.first_year, ours.first_month, ours.first_day);
-    ASSERT_EQ(run("convbin -r rtcm3 -tr " + std::string(hint) + " -v 2.11 -os -o " + quoted(peer_obs) + " -n " +
-                  quoted(peer_nav) + " " + quoted(stream) + " >/dev/null 2>&1"),
+    std::snprintf(hint, sizeof hint, "%04d/%02d/%02d 12:00:00", ours.first_year, ours.first_month,
+                  ours.first_day);
+    ASSERT_EQ(run("convbin -r rtcm3 -tr " + std::string(hint) + " -v 2.11 -os -o " + quoted(peer_obs) +
+                  " -n " + quoted(peer_nav) + " " + quoted(stream) + " >/dev/null 2>&1"),
               0);
 
     const ObservationFile peer = read_observation_file(peer_obs);
@@ -164,23 +170,23 @@ TEST_P(ConvbinInterop, DecodedStreamAgreesWithOurRinexFiles) {
     EXPECT_EQ(d.epochs, ours.epochs.size());
     EXPECT_GT(d.phases, d.pseudoranges / 2) << "the simulator keeps most phases usable";
     EXPECT_EQ(d.strengths, d.pseudoranges);
-    std::printf("[ %s ] %zu epochs, %zu pseudoranges (worst %.4f m), %zu phases (worst %.4f cycles)\n", s.name,
-                d.epochs, d.pseudoranges, d.worst_pseudorange, d.phases, d.worst_phase);
+    std::printf("[ %s ] %zu epochs, %zu pseudoranges (worst %.4f m), %zu phases (worst %.4f cycles)\n",
+                s.name, d.epochs, d.pseudoranges, d.worst_pseudorange, d.phases, d.worst_phase);
 
     compare_ephemerides(read_navigation_file(nav), read_navigation_file(peer_nav));
 }
 
-INSTANTIATE_TEST_SUITE_P(Logs, ConvbinInterop,
-                         ::testing::Values(Scenario{"default", "", ""},
-                                           Scenario{"gsw230-large-bias",
-                                                    "--gsw230 --clock-bias 3700000 --no-clock-steering --seed 7",
-                                                    "-2"}),
-                         [](const ::testing::TestParamInfo<Scenario>& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n) {
-                                 if (c == '-') c = '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Logs, ConvbinInterop,
+    ::testing::Values(Scenario{"default", "", ""},
+                      Scenario{"gsw230-large-bias",
+                               "--gsw230 --clock-bias 3700000 --no-clock-steering --seed 7", "-2"}),
+    [](const ::testing::TestParamInfo<Scenario>& info) {
+        std::string n = info.param.name;
+        for (char& c : n) {
+            if (c == '-') c = '_';
+        }
+        return n;
+    });
 
 }  // namespace

@@ -36,7 +36,8 @@ TEST(Crc24q, SplittingIntoRangesDoesNotChangeTheResult) {
     const std::vector<uint8_t> bytes = counting_payload(300);
     const uint32_t whole = crc_of(bytes);
     for (uint32_t cut : {0u, 1u, 3u, 150u, 299u, 300u}) {
-        const ByteRange ranges[3] = {{bytes.data(), cut}, {bytes.data() + cut, 0}, {bytes.data() + cut, 300 - cut}};
+        const ByteRange ranges[3] = {
+            {bytes.data(), cut}, {bytes.data() + cut, 0}, {bytes.data() + cut, 300 - cut}};
         EXPECT_EQ(crc24q(ranges, 3), whole) << "cut at " << cut;
     }
     EXPECT_EQ(crc24q(nullptr, 0), 0u);
@@ -91,7 +92,8 @@ void put_bits_one_by_one(uint8_t* buffer, uint32_t position, int32_t count, uint
         const uint32_t bit = shift < 32 ? (value >> shift) & 1u : 0u;
         const uint32_t target = position + static_cast<uint32_t>(i);
         const uint8_t mask = static_cast<uint8_t>(0x80u >> (target % 8));
-        buffer[target / 8] = static_cast<uint8_t>(bit ? buffer[target / 8] | mask : buffer[target / 8] & ~mask);
+        buffer[target / 8] =
+            static_cast<uint8_t>(bit ? buffer[target / 8] | mask : buffer[target / 8] & ~mask);
     }
 }
 
@@ -112,8 +114,12 @@ TEST(PutBits, AgreesWithTheBitByBitDefinitionOverRandomFields) {
 }
 
 TEST(RtcmFrame, HeaderPayloadAndCrcOnTheStream) {
-    struct Case { uint32_t length; uint8_t b1, b2; };
-    for (const Case& c : {Case{20, 0x00, 0x14}, Case{256, 0x01, 0x00}, Case{1023, 0x03, 0xFF}, Case{0, 0x00, 0x00}}) {
+    struct Case {
+        uint32_t length;
+        uint8_t b1, b2;
+    };
+    for (const Case& c :
+         {Case{20, 0x00, 0x14}, Case{256, 0x01, 0x00}, Case{1023, 0x03, 0xFF}, Case{0, 0x00, 0x00}}) {
         const std::vector<uint8_t> payload = counting_payload(c.length);
         CapturedOutput out;
         ASSERT_EQ(write_rtcm_frame(out.stream(), payload.data(), c.length), 0);
@@ -186,7 +192,6 @@ TEST(RtcmFrame, ShortWriteReturnsMinusOneWithoutRetry) {
     std::fclose(full);
 }
 
-
 // A field list written one field at a time by the bit-by-bit definition.
 uint32_t put_fields_one_by_one(uint8_t* buffer, uint32_t position, const std::vector<BitField>& fields) {
     for (const BitField& field : fields) {
@@ -208,10 +213,10 @@ TEST(PutFields, AgreesWithTheBitByBitDefinitionOverRandomLayouts) {
         int32_t reach = 0;
         for (BitField& field : fields) {
             const uint32_t pick = random() % 64;
-            field.width = pick < 56 ? static_cast<int32_t>(1 + random() % 32)
-                        : pick < 59 ? 0
-                        : pick < 61 ? -static_cast<int32_t>(random() % 9)
-                                    : static_cast<int32_t>(33 + random() % 9);
+            field.width = pick < 56   ? static_cast<int32_t>(1 + random() % 32)
+                          : pick < 59 ? 0
+                          : pick < 61 ? -static_cast<int32_t>(random() % 9)
+                                      : static_cast<int32_t>(33 + random() % 9);
             field.value = static_cast<uint32_t>(random());
             reach += field.width;
         }
@@ -246,8 +251,8 @@ TEST(Crc24q, AgreesWithTheBitByBitDefinitionOverRandomMessagesAndSplits) {
         ASSERT_EQ(crc24q(&whole, 1), expected) << "length " << length;
         const uint32_t cut = length == 0 ? 0 : static_cast<uint32_t>(random() % length);
         const uint32_t cut2 = cut + (length - cut) / 3;
-        const ByteRange pieces[3] = {{bytes.data(), cut}, {bytes.data() + cut, cut2 - cut},
-                                     {bytes.data() + cut2, length - cut2}};
+        const ByteRange pieces[3] = {
+            {bytes.data(), cut}, {bytes.data() + cut, cut2 - cut}, {bytes.data() + cut2, length - cut2}};
         ASSERT_EQ(crc24q(pieces, 3), expected) << "length " << length << " cut at " << cut << ", " << cut2;
     }
     std::vector<uint8_t> ones(300, 0xFF);

@@ -71,10 +71,14 @@ Satellite1002 block_of(const ChannelSlot& slot, uint32_t bias_ns = 0) {
 }
 
 TEST(Msg1002, PayloadSizesWithTheTwentyFourBitPadding) {
-    struct Case { size_t satellites; size_t payload; };
+    struct Case {
+        size_t satellites;
+        size_t payload;
+    };
     for (const Case& c : {Case{1, 18}, Case{4, 45}, Case{5, 57}, Case{12, 120}}) {
         std::vector<ChannelSlot> slots;
-        for (size_t i = 0; i < c.satellites; ++i) slots.push_back(measured(static_cast<uint32_t>(i + 1), 2.1e7, 2.1e7 + 1));
+        for (size_t i = 0; i < c.satellites; ++i)
+            slots.push_back(measured(static_cast<uint32_t>(i + 1), 2.1e7, 2.1e7 + 1));
         const Sent s = send(checked_epoch(slots));
         ASSERT_EQ(s.result, 0);
         ASSERT_EQ(s.frames.size(), 1u) << c.satellites;
@@ -213,7 +217,11 @@ TEST(Msg1002, PhaseDifferenceValidityRules) {
 
 TEST(Msg1002, DecodedPhaseKeepsHalfMillimetreAgainstThePseudorangeAsSent) {
     // Pseudoranges with a large residual below the 0.02 m unit, with and without bias.
-    struct Case { double pseudorange; double offset; uint32_t bias_ns; };
+    struct Case {
+        double pseudorange;
+        double offset;
+        uint32_t bias_ns;
+    };
     for (const Case& c : {Case{20000000.0199, 1.0, 0}, Case{23456789.01234, -17.3, 0},
                           Case{22000000.0139, 100.0007, 1234567}, Case{20500000.0, 0.00049, 3999999}}) {
         const double bias_m = c.bias_ns / 1e9 * 299792458.0;
@@ -228,11 +236,14 @@ TEST(Msg1002, DecodedPhaseKeepsHalfMillimetreAgainstThePseudorangeAsSent) {
 }
 
 TEST(Msg1002, LockTimeIndicatorTable) {
-    struct Case { uint32_t ms; uint32_t indicator; };
-    const Case cases[] = {{0, 0},          {999, 0},       {1000, 1},       {23999, 23},    {24000, 24},
-                          {65535, 44},     {71999, 47},    {72000, 48},     {167999, 71},   {168000, 72},
-                          {359999, 95},    {360000, 96},   {743999, 119},   {744000, 120},  {936999, 126},
-                          {937000, 127},   {5000000, 127}};
+    struct Case {
+        uint32_t ms;
+        uint32_t indicator;
+    };
+    const Case cases[] = {{0, 0},        {999, 0},      {1000, 1},     {23999, 23},   {24000, 24},
+                          {65535, 44},   {71999, 47},   {72000, 48},   {167999, 71},  {168000, 72},
+                          {359999, 95},  {360000, 96},  {743999, 119}, {744000, 120}, {936999, 126},
+                          {937000, 127}, {5000000, 127}};
     for (const Case& c : cases) {
         ChannelSlot s = measured(1, 2.1e7, 2.1e7);
         s.time_in_track = c.ms;
@@ -241,7 +252,10 @@ TEST(Msg1002, LockTimeIndicatorTable) {
 }
 
 TEST(Msg1002, CarrierToNoiseInQuarterDecibels) {
-    struct Case { double cno; uint32_t field; };
+    struct Case {
+        double cno;
+        uint32_t field;
+    };
     for (const Case& c : {Case{45, 180}, Case{0, 0}, Case{63, 252}, Case{64, 0}, Case{45.9, 183}}) {
         ChannelSlot s = measured(1, 2.1e7, 2.1e7);
         s.min_cno = c.cno;
@@ -258,10 +272,23 @@ bool same_double(double a, double b) {
 }
 
 TEST(LightMillisecondRemainder, SameBitsAsTheLibraryRemainder) {
-    std::vector<double> values = {0.0, -0.0, kLightMs, -kLightMs, std::nextafter(kLightMs, 0.0),
-                                  std::nextafter(kLightMs, 1e300), 2 * kLightMs, 66 * kLightMs,
-                                  20000000.0, -20000000.0, 1e12, 6.4e14, 1e300, 5e-324,
-                                  HUGE_VAL, -HUGE_VAL, std::nan("")};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  kLightMs,
+                                  -kLightMs,
+                                  std::nextafter(kLightMs, 0.0),
+                                  std::nextafter(kLightMs, 1e300),
+                                  2 * kLightMs,
+                                  66 * kLightMs,
+                                  20000000.0,
+                                  -20000000.0,
+                                  1e12,
+                                  6.4e14,
+                                  1e300,
+                                  5e-324,
+                                  HUGE_VAL,
+                                  -HUGE_VAL,
+                                  std::nan("")};
     // Whole multiples and their neighbours, where the remainder turns over.
     for (int k = 1; k < 3000; k += 7) {
         const double multiple = k * kLightMs;

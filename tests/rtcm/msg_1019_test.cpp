@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "navmsg/subframe_builder.h"
-#include "rtcm/rtcm.h"
-#include "rtcm/crc24q.h"
-#include "rtcm/rtcm_context.h"
 #include "owned_context.h"
+#include "rtcm/crc24q.h"
+#include "rtcm/rtcm.h"
+#include "rtcm/rtcm_context.h"
 #include "rtcm_messages.h"
 #include "support/capture.h"
 
@@ -42,9 +42,15 @@ OrbitParams orbit_params() {
     return o;
 }
 
-Bytes sf1(uint8_t prn, const ClockParams& c = clock_params()) { return mid8_payload(prn, transmit(subframe1_words(c))); }
-Bytes sf2(uint8_t prn, const OrbitParams& o = orbit_params()) { return mid8_payload(prn, transmit(subframe2_words(o))); }
-Bytes sf3(uint8_t prn, const OrbitParams& o = orbit_params()) { return mid8_payload(prn, transmit(subframe3_words(o))); }
+Bytes sf1(uint8_t prn, const ClockParams& c = clock_params()) {
+    return mid8_payload(prn, transmit(subframe1_words(c)));
+}
+Bytes sf2(uint8_t prn, const OrbitParams& o = orbit_params()) {
+    return mid8_payload(prn, transmit(subframe2_words(o)));
+}
+Bytes sf3(uint8_t prn, const OrbitParams& o = orbit_params()) {
+    return mid8_payload(prn, transmit(subframe3_words(o)));
+}
 Bytes sf4_page(uint8_t prn, uint32_t page_id) {
     NavWords w;
     w.how(104, 4).page(page_id);
@@ -121,9 +127,9 @@ TEST(Msg1019, CompleteSatelliteResendsOnEveryRecognisedSubframe) {
     OwnedRtcmContext context = new_context();
     Bytes damaged = sf1(14);
     damaged[10] ^= 0x40;  // a data bit of the handover word: parity fails
-    const std::vector<std::string> out = outputs_per_packet(
-        context.get(), {sf1(14), sf2(14), sf3(14), sf4_page(14, 56), sf4_page(14, 25), sf4_page(14, 57),
-                        damaged, sf2(14), sf1(9), sf4_page(9, 25)});
+    const std::vector<std::string> out =
+        outputs_per_packet(context.get(), {sf1(14), sf2(14), sf3(14), sf4_page(14, 56), sf4_page(14, 25),
+                                           sf4_page(14, 57), damaged, sf2(14), sf1(9), sf4_page(9, 25)});
     const std::string& first = out[2];
     ASSERT_EQ(first.size(), 68u);
     EXPECT_EQ(out[3], first) << "page 18";
@@ -141,8 +147,8 @@ TEST(Msg1019, NewIssueOfDataIsSentOnceAllThreeSubframesCarryIt) {
     OrbitParams o = orbit_params();
     c.iodc = 0x212;
     o.iode = 0x12;
-    const std::vector<std::string> out = outputs_per_packet(
-        context.get(), {sf1(3), sf2(3), sf3(3), sf2(3, o), sf3(3, o), sf1(3, c)});
+    const std::vector<std::string> out =
+        outputs_per_packet(context.get(), {sf1(3), sf2(3), sf3(3), sf2(3, o), sf3(3, o), sf1(3, c)});
     EXPECT_EQ(out[2].size(), 68u);
     EXPECT_TRUE(out[3].empty());
     EXPECT_TRUE(out[4].empty());

@@ -46,7 +46,9 @@ inline std::string field(const std::string& line, size_t at, size_t width) {
     return at < line.size() ? line.substr(at, width) : std::string();
 }
 
-inline bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+inline bool blank(const std::string& s) {
+    return s.find_first_not_of(' ') == std::string::npos;
+}
 
 inline std::string satellite_name(const std::string& three) {
     std::string s = three;
@@ -89,7 +91,8 @@ inline ObservationFile read_observation_file(const std::string& path) {
         double second = std::atof(field(l, 15, 11).c_str());
         const int count = std::atoi(field(l, 29, 3).c_str());
         ObservationEpochRead epoch;
-        epoch.seconds = days_since_2000(2000 + year, month, day) * 86400.0 + hour * 3600.0 + minute * 60.0 + second;
+        epoch.seconds =
+            days_since_2000(2000 + year, month, day) * 86400.0 + hour * 3600.0 + minute * 60.0 + second;
         std::vector<std::string> names;
         std::string list = l;
         for (int k = 0; k < count; ++k) {
@@ -121,7 +124,8 @@ struct NavigationRecord {
 inline std::vector<double> numbers_in(const std::string& text) {
     static const std::regex number(R"([-+]?\d*\.\d+[DdEe][-+]\d+)");
     std::vector<double> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator();
+         ++it) {
         std::string s = it->str();
         for (char& c : s) {
             if (c == 'D' || c == 'd') c = 'E';

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "owned_context.h"
 #include "rinex/obs_payloads.h"
 #include "rtcm/rtcm.h"
-#include "owned_context.h"
 #include "rtcm_messages.h"
 #include "support/capture.h"
 
@@ -14,7 +14,8 @@ namespace {
 constexpr uint32_t kTowHundredths = 34560050;  // 345600.5 s
 constexpr double kTow = 345600.5;
 
-Bytes measurement(uint8_t channel, uint8_t sv_id, double pseudorange, double time = kTow, bool alternate = false) {
+Bytes measurement(uint8_t channel, uint8_t sv_id, double pseudorange, double time = kTow,
+                  bool alternate = false) {
     Mid28Fields m;
     m.channel = channel;
     m.sv_id = sv_id;
@@ -27,7 +28,9 @@ Bytes measurement(uint8_t channel, uint8_t sv_id, double pseudorange, double tim
     return mid28(m);
 }
 
-Bytes clock(uint32_t sv_count = 6) { return mid7(1721, kTowHundredths, sv_count, 96000, 0); }
+Bytes clock(uint32_t sv_count = 6) {
+    return mid7(1721, kTowHundredths, sv_count, 96000, 0);
+}
 
 std::vector<Message1002> messages_in(const std::string& stream) {
     bool complete = false;
@@ -40,11 +43,11 @@ std::vector<Message1002> messages_in(const std::string& stream) {
 TEST(RtcmKind, EveryClockMessageClosesAnEpoch) {
     OwnedRtcmContext context = new_context();
     CapturedStderr err;
-    const std::string out = run_handler(rtcm_handle_packet, context.get(),
-                                        {measurement(0, 12, 21000000.0), mid2(1, 2, 3, 4),
-                                         measurement(3, 25, 22000000.0), clock(),
-                                         clock(),  // nothing new since: no message
-                                         measurement(1, 5, 23000000.0, kTow), clock(1)});
+    const std::string out = run_handler(
+        rtcm_handle_packet, context.get(),
+        {measurement(0, 12, 21000000.0), mid2(1, 2, 3, 4), measurement(3, 25, 22000000.0), clock(),
+         clock(),  // nothing new since: no message
+         measurement(1, 5, 23000000.0, kTow), clock(1)});
     EXPECT_EQ(err.text(), "");
     const std::vector<Message1002> messages = messages_in(out);
     ASSERT_EQ(messages.size(), 2u);
@@ -52,19 +55,19 @@ TEST(RtcmKind, EveryClockMessageClosesAnEpoch) {
     EXPECT_EQ(messages[0].tow_ms, 345600500u);
     EXPECT_EQ(messages[0].satellites[0].sv_id, 12u);
     EXPECT_EQ(messages[0].satellites[1].sv_id, 25u);
-    EXPECT_EQ(messages[0].satellites[0].cnr, 164u);            // least sample, 41 dB-Hz
+    EXPECT_EQ(messages[0].satellites[0].cnr, 164u);               // least sample, 41 dB-Hz
     EXPECT_EQ(messages[0].satellites[0].phase_difference, 5000);  // 2.5 m
     EXPECT_EQ(messages[0].satellites[0].lock_time, 5u);
-    ASSERT_EQ(messages[1].satellites.size(), 1u);              // one satellite is enough
+    ASSERT_EQ(messages[1].satellites.size(), 1u);  // one satellite is enough
     EXPECT_EQ(messages[1].satellites[0].sv_id, 5u);
 }
 
 TEST(RtcmKind, MeasurementsOfAnotherEpochAreReportedAndNotSent) {
     OwnedRtcmContext context = new_context();
     CapturedStderr err;
-    const std::string out = run_handler(rtcm_handle_packet, context.get(),
-                                        {measurement(0, 12, 21000000.0, kTow - 1.0), measurement(12, 3, 2.1e7),
-                                         clock()});
+    const std::string out =
+        run_handler(rtcm_handle_packet, context.get(),
+                    {measurement(0, 12, 21000000.0, kTow - 1.0), measurement(12, 3, 2.1e7), clock()});
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(err.text(),
               "skipped msg 28 record: wrong channel 12\n"

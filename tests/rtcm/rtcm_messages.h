@@ -40,14 +40,13 @@ inline Message1002 parse_1002(const std::vector<uint8_t>& p) {
 
 // The fields of message 1019 in the order of its layout, each as its raw bits.
 struct Message1019 {
-    uint32_t number, sv_id, week, ura, l2_code, idot, iode, toc, af2, af1, af0, iodc, crs, delta_n, m0,
-        cuc, e, cus, sqrt_a, toe, cic, omega0, cis, i0, crc, omega, omega_dot, tgd, health, l2p, fit,
-        last_byte;
+    uint32_t number, sv_id, week, ura, l2_code, idot, iode, toc, af2, af1, af0, iodc, crs, delta_n, m0, cuc,
+        e, cus, sqrt_a, toe, cic, omega0, cis, i0, crc, omega, omega_dot, tgd, health, l2p, fit, last_byte;
 };
 
 inline Message1019 parse_1019(const std::vector<uint8_t>& p) {
-    static const uint32_t widths[] = {12, 6, 10, 4, 2, 14, 8, 16, 8, 16, 22, 10, 16, 16, 32, 16,
-                                      32, 16, 32, 16, 16, 32, 16, 32, 16, 32, 24, 8, 6, 1, 1, 8};
+    static const uint32_t widths[] = {12, 6,  10, 4,  2,  14, 8,  16, 8,  16, 22, 10, 16, 16, 32, 16,
+                                      32, 16, 32, 16, 16, 32, 16, 32, 16, 32, 24, 8,  6,  1,  1,  8};
     static_assert(sizeof widths / sizeof widths[0] == sizeof(Message1019) / sizeof(uint32_t));
     Message1019 m{};
     auto* fields = reinterpret_cast<uint32_t*>(&m);

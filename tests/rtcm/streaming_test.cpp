@@ -39,7 +39,10 @@ void spawn_rtcm(const char* binary, Child& c) {
     if (c.pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
-        close(in[0]); close(in[1]); close(out[0]); close(out[1]);
+        close(in[0]);
+        close(in[1]);
+        close(out[0]);
+        close(out[1]);
         execl(binary, binary, "-o", "rtcm", static_cast<char*>(nullptr));
         _exit(127);
     }

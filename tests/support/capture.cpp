@@ -7,7 +7,9 @@
 CapturedOutput::CapturedOutput() : file_(std::tmpfile()) {
     if (!file_) throw std::runtime_error("tmpfile failed");
 }
-CapturedOutput::~CapturedOutput() { std::fclose(file_); }
+CapturedOutput::~CapturedOutput() {
+    std::fclose(file_);
+}
 
 static std::string read_all(FILE* f) {
     std::fflush(f);
@@ -21,7 +23,9 @@ static std::string read_all(FILE* f) {
     return out;
 }
 
-std::string CapturedOutput::text() { return read_all(file_); }
+std::string CapturedOutput::text() {
+    return read_all(file_);
+}
 
 int32_t feed(PacketHandler handler, void* context, FILE* output, const Bytes& payload) {
     Packet packet{payload.data(), static_cast<uint32_t>(payload.size()), 0, 0};

@@ -9,7 +9,7 @@
 
 // A temporary file standing in for the output stream; seekable, like a real file.
 class CapturedOutput {
-public:
+  public:
     CapturedOutput();
     ~CapturedOutput();
     CapturedOutput(const CapturedOutput&) = delete;
@@ -17,7 +17,7 @@ public:
     FILE* stream() const { return file_; }
     std::string text();  // everything written so far
 
-private:
+  private:
     FILE* file_;
 };
 
@@ -28,12 +28,12 @@ int32_t feed(PacketHandler handler, void* context, FILE* output, const Bytes& pa
 
 // Captures standard error while alive (for the diagnostics of the observation kinds).
 class CapturedStderr {
-public:
+  public:
     CapturedStderr();
     ~CapturedStderr();
     std::string text();  // stops the capture and returns what was written
 
-private:
+  private:
     int saved_fd_;
     FILE* file_;
     bool done_ = false;

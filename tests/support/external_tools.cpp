@@ -24,9 +24,13 @@ int run(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
 
-bool tool_available(const std::string& tool) { return run("command -v " + tool + " >/dev/null 2>&1") == 0; }
+bool tool_available(const std::string& tool) {
+    return run("command -v " + tool + " >/dev/null 2>&1") == 0;
+}
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

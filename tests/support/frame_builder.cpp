@@ -38,7 +38,9 @@ PayloadBuilder& PayloadBuilder::text(const std::string& s) {
     bytes_.insert(bytes_.end(), s.begin(), s.end());
     return *this;
 }
-PayloadBuilder& PayloadBuilder::zeros(size_t n) { return repeat_u8(0, n); }
+PayloadBuilder& PayloadBuilder::zeros(size_t n) {
+    return repeat_u8(0, n);
+}
 PayloadBuilder& PayloadBuilder::repeat_u8(uint32_t v, size_t n) {
     bytes_.insert(bytes_.end(), n, static_cast<uint8_t>(v));
     return *this;

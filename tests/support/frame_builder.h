@@ -8,17 +8,20 @@
 using Bytes = std::vector<uint8_t>;
 
 class PayloadBuilder {
-public:
+  public:
     explicit PayloadBuilder(uint8_t mid) { bytes_.push_back(mid); }
-    PayloadBuilder(uint8_t mid, uint8_t sid) { bytes_.push_back(mid); bytes_.push_back(sid); }
+    PayloadBuilder(uint8_t mid, uint8_t sid) {
+        bytes_.push_back(mid);
+        bytes_.push_back(sid);
+    }
 
     PayloadBuilder& u8(uint32_t v);
     PayloadBuilder& i8(int32_t v) { return u8(static_cast<uint32_t>(v)); }
-    PayloadBuilder& u16(uint32_t v);   // big-endian
+    PayloadBuilder& u16(uint32_t v);  // big-endian
     PayloadBuilder& i16(int32_t v) { return u16(static_cast<uint32_t>(v)); }
-    PayloadBuilder& u32(uint32_t v);   // big-endian
+    PayloadBuilder& u32(uint32_t v);  // big-endian
     PayloadBuilder& i32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
-    PayloadBuilder& f32(float v);      // big-endian IEEE single
+    PayloadBuilder& f32(float v);  // big-endian IEEE single
     // A double as the receiver sends it: by default the less significant 32-bit word
     // first (each word big-endian); `alternate` gives the plain big-endian order (-2).
     PayloadBuilder& f64(double v, bool alternate = false);
@@ -32,7 +35,7 @@ public:
     const Bytes& bytes() const { return bytes_; }
     operator const Bytes&() const { return bytes_; }
 
-private:
+  private:
     Bytes bytes_;
 };
 

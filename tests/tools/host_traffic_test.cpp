@@ -15,7 +15,9 @@ namespace {
 
 constexpr MessageKey kMid28 = message_key(28), kMid166 = message_key(166), kMid232Sid1 = message_key(232, 1);
 
-bool is_host_message(MessageKey key) { return key == kMid166 || key == kMid232Sid1; }
+bool is_host_message(MessageKey key) {
+    return key == kMid166 || key == kMid232Sid1;
+}
 
 // A block's 26 fields in wire order.
 std::vector<int64_t> fields_of(const Mid232Sid1Block& b) {
@@ -26,10 +28,10 @@ std::vector<int64_t> fields_of(const Mid232Sid1Block& b) {
 
 // What a pushed block holds: the broadcast integers of one issue of data.
 std::vector<int64_t> pushed_fields(const sim::BroadcastEphemeris& e) {
-    return {e.prn,        1,           e.ura_index,   e.iode,     e.crs_raw,    e.delta_n_raw, e.m0_raw,
-            e.cuc_raw,    e.e_raw,     e.cus_raw,     e.sqrt_a_raw, e.toe_raw,  e.cic_raw,     e.omega0_raw,
-            e.cis_raw,    e.i0_raw,    e.crc_raw,     e.omega_raw,  e.omega_dot_raw, e.idot_raw, e.toc_raw,
-            e.tgd_raw,    e.af2_raw,   e.af1_raw,     e.af0_raw,  e.health};
+    return {e.prn,     1,         e.ura_index, e.iode,       e.crs_raw,       e.delta_n_raw, e.m0_raw,
+            e.cuc_raw, e.e_raw,   e.cus_raw,   e.sqrt_a_raw, e.toe_raw,       e.cic_raw,     e.omega0_raw,
+            e.cis_raw, e.i0_raw,  e.crc_raw,   e.omega_raw,  e.omega_dot_raw, e.idot_raw,    e.toc_raw,
+            e.tgd_raw, e.af2_raw, e.af1_raw,   e.af0_raw,    e.health};
 }
 
 TEST(HostTraffic, AddsOnlyTheHostMessagesToTheReceiverLog) {
@@ -111,8 +113,10 @@ TEST(HostTraffic, DecodesToTheRateCommandAndTheEphemerisPushes) {
         }
         for (size_t i = 2; i < kMid232Sid1Blocks; ++i)
             EXPECT_EQ(fields_of(r.blocks[i]), std::vector<int64_t>(26, 0)) << "block " << i;
-        const int8_t trailing[8] = {r.value3, r.value4, r.value5, r.value6, r.value7, r.value8, r.value9, r.value10};
-        EXPECT_EQ(std::vector<int>(trailing, trailing + 8), (std::vector<int>{-1, -128, 127, 0, -42, 17, -3, 64}));
+        const int8_t trailing[8] = {r.value3, r.value4, r.value5, r.value6,
+                                    r.value7, r.value8, r.value9, r.value10};
+        EXPECT_EQ(std::vector<int>(trailing, trailing + 8),
+                  (std::vector<int>{-1, -128, 127, 0, -42, 17, -3, 64}));
     }
     // Every push carries satellites the previous one did not.
     EXPECT_NE(pushed_prns[0], pushed_prns[2]);

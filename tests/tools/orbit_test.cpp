@@ -84,15 +84,16 @@ TEST(Orbit, CircularEquatorialOrbitFollowsTheClosedForm) {
     e.week = 2000;
     e.toe_raw = 7200 / 16;
     e.sqrt_a_raw = static_cast<uint32_t>(5153.5 * (1 << 19));
-    e.m0_raw = 1 << 29;           // a quarter semicircle
+    e.m0_raw = 1 << 29;  // a quarter semicircle
     e.omega_raw = -(1 << 28);
-    e.omega0_raw = 1 << 30;       // half a semicircle
+    e.omega0_raw = 1 << 30;  // half a semicircle
     const sim::EphemerisValues v = sim::ephemeris_values(e);
     const double a = 5153.5 * 5153.5;
     const double n = std::sqrt(sim::kEarthGm / (a * a * a));
     for (double tk : {-3600.0, 0.0, 1234.5, 7000.0}) {
         const sim::SatelliteState s = sim::satellite_state(e, v, sim::GpsTime{2000, 7200.0 + tk});
-        const double lon = sim::kPi / 4 - sim::kPi / 8 + n * tk + sim::kPi / 2 - sim::kEarthRotationRate * (tk + 7200.0);
+        const double lon =
+            sim::kPi / 4 - sim::kPi / 8 + n * tk + sim::kPi / 2 - sim::kEarthRotationRate * (tk + 7200.0);
         EXPECT_NEAR(s.position.x, a * std::cos(lon), 1e-6) << tk;
         EXPECT_NEAR(s.position.y, a * std::sin(lon), 1e-6) << tk;
         EXPECT_NEAR(s.position.z, 0.0, 1e-6) << tk;
@@ -114,8 +115,10 @@ TEST(Orbit, BuiltInConstellationHasRealisticOrbitsAndSeamlessIssues) {
             EXPECT_EQ(seconds_between(new_issue.broadcast_from, old_issue.broadcast_from), 7200.0);
             // At the hand-over both issues place the satellite at the same point.
             const sim::GpsTime t = new_issue.broadcast_from;
-            const sim::SatelliteState a = sim::satellite_state(old_issue, sim::ephemeris_values(old_issue), t);
-            const sim::SatelliteState b = sim::satellite_state(new_issue, sim::ephemeris_values(new_issue), t);
+            const sim::SatelliteState a =
+                sim::satellite_state(old_issue, sim::ephemeris_values(old_issue), t);
+            const sim::SatelliteState b =
+                sim::satellite_state(new_issue, sim::ephemeris_values(new_issue), t);
             EXPECT_LT(sim::norm(a.position - b.position), 0.2) << "PRN " << prn;
             EXPECT_NEAR(a.clock, b.clock, 1e-9);
             const double radius = sim::norm(a.position);

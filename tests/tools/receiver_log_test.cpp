@@ -110,11 +110,15 @@ TEST(ReceiverLog, DopplerAsTheRinexRuleReadsItIsTheRateOfTheCarrierPhase) {
         for (const NavLibMeasurementRecord& m : epochs[k].measurements) {
             const NavLibMeasurementRecord* before = nullptr;
             const NavLibMeasurementRecord* after = nullptr;
-            for (const auto& b : epochs[k - 1].measurements) if (b.sv_id == m.sv_id) before = &b;
-            for (const auto& a : epochs[k + 1].measurements) if (a.sv_id == m.sv_id) after = &a;
+            for (const auto& b : epochs[k - 1].measurements)
+                if (b.sv_id == m.sv_id) before = &b;
+            for (const auto& a : epochs[k + 1].measurements)
+                if (a.sv_id == m.sv_id) after = &a;
             if (!before || !after) continue;
-            const double d1 = epochs[k].clock.clock_drift - m.carrier_frequency * sim::kL1Frequency / sim::kSpeedOfLight;
-            const double rate = (l1_cycles(*after, epochs[k + 1].clock) - l1_cycles(*before, epochs[k - 1].clock)) / 2.0;
+            const double d1 =
+                epochs[k].clock.clock_drift - m.carrier_frequency * sim::kL1Frequency / sim::kSpeedOfLight;
+            const double rate =
+                (l1_cycles(*after, epochs[k + 1].clock) - l1_cycles(*before, epochs[k - 1].clock)) / 2.0;
             EXPECT_NEAR(d1, -rate, 0.01) << "PRN " << int(m.sv_id) << " epoch " << k;
             ++checked;
         }
@@ -150,7 +154,8 @@ TEST(ReceiverLog, AlternateByteOrderDecodesWithTheGsw230Option) {
     for (size_t k = 0; k < plain.size(); ++k) {
         ASSERT_EQ(plain[k].measurements.size(), alternate[k].measurements.size());
         for (size_t i = 0; i < plain[k].measurements.size(); ++i) {
-            EXPECT_EQ(plain[k].measurements[i].gps_software_time, alternate[k].measurements[i].gps_software_time);
+            EXPECT_EQ(plain[k].measurements[i].gps_software_time,
+                      alternate[k].measurements[i].gps_software_time);
             EXPECT_EQ(plain[k].measurements[i].pseudorange, alternate[k].measurements[i].pseudorange);
             EXPECT_EQ(plain[k].measurements[i].carrier_phase, alternate[k].measurements[i].carrier_phase);
         }
@@ -180,11 +185,10 @@ TEST(ReceiverLog, SubframesRebuildTheBroadcastEphemeridesAndPageEighteen) {
             std::copy(std::begin(s.words), std::end(s.words), words);
             SubframeRecord r{};
             ASSERT_EQ(interpret_subframe_raw(&r, s.sv_id, words) == 1, result >= 0);
-            EXPECT_EQ(static_cast<uint32_t>(r.tow), e.clock.gps_tow / 100) << "received right after its last bit";
+            EXPECT_EQ(static_cast<uint32_t>(r.tow), e.clock.gps_tow / 100)
+                << "received right after its last bit";
             const auto [it, first] = last_tow.emplace(s.sv_id, r.tow);
-            if (!first) {
-                EXPECT_EQ(r.tow - it->second, 6) << "PRN " << int(s.sv_id);
-            }
+            if (!first) { EXPECT_EQ(r.tow - it->second, 6) << "PRN " << int(s.sv_id); }
             it->second = r.tow;
         }
     }

@@ -49,7 +49,8 @@ std::vector<Frame> split_frames(const Bytes& log) {
             break;
         }
         Frame f;
-        f.payload.assign(log.begin() + static_cast<long>(at + 4), log.begin() + static_cast<long>(at + 4 + n));
+        f.payload.assign(log.begin() + static_cast<long>(at + 4),
+                         log.begin() + static_cast<long>(at + 4 + n));
         f.checksum = static_cast<uint16_t>(log[at + 4 + n] << 8 | log[at + 5 + n]);
         EXPECT_EQ(log[at + 6 + n], 0xB0);
         EXPECT_EQ(log[at + 7 + n], 0xB3);
@@ -62,8 +63,8 @@ std::vector<Frame> split_frames(const Bytes& log) {
 Decoded decode(const Bytes& payload, uint32_t options) {
     Decoded d{};
     int32_t length = 0;
-    const uint32_t status = decode_message(payload.data(), static_cast<uint32_t>(payload.size()), &d.key, &d.record,
-                                           &length, &options);
+    const uint32_t status = decode_message(payload.data(), static_cast<uint32_t>(payload.size()), &d.key,
+                                           &d.record, &length, &options);
     EXPECT_EQ(status, 0u) << "MID " << static_cast<int>(payload.empty() ? 0 : payload[0]);
     return d;
 }

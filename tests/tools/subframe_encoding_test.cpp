@@ -69,16 +69,19 @@ TEST(SubframeEncoding, WordsWithKnownParity) {
         {0xFFFFFF, 0, 1, 0x40000015},  // D30* inverts the data bits on the air
         {0xFFFFFF, 1, 1, 0xC000003C},
     };
-    for (const Case& c : cases) EXPECT_EQ(sim::transmit_word(c.data, c.d29, c.d30), c.word) << std::hex << c.word;
+    for (const Case& c : cases)
+        EXPECT_EQ(sim::transmit_word(c.data, c.d29, c.d30), c.word) << std::hex << c.word;
 }
 
 TEST(SubframeEncoding, WordsTwoAndTenEndInZeroAndTheNextWordsAreNotInverted) {
-    const sim::SubframeWords w = sim::transmit_subframe(sim::ephemeris_subframe(extreme_ephemeris(), 2, 5), false);
+    const sim::SubframeWords w =
+        sim::transmit_subframe(sim::ephemeris_subframe(extreme_ephemeris(), 2, 5), false);
     EXPECT_EQ(w[1] & 3u, 0u);
     EXPECT_EQ(w[9] & 3u, 0u);
-    EXPECT_EQ(w[2] >> 30, 0u);        // word 3 follows the handover word's 00
+    EXPECT_EQ(w[2] >> 30, 0u);  // word 3 follows the handover word's 00
     EXPECT_EQ((w[0] >> 22) & 0xFF, 0x8Bu);
-    const sim::SubframeWords inv = sim::transmit_subframe(sim::ephemeris_subframe(extreme_ephemeris(), 2, 5), true);
+    const sim::SubframeWords inv =
+        sim::transmit_subframe(sim::ephemeris_subframe(extreme_ephemeris(), 2, 5), true);
     EXPECT_EQ((inv[0] >> 22) & 0xFF, 0x74u);
 }
 
@@ -89,9 +92,12 @@ TEST_P(EphemerisRoundTrip, SubframesOneToThreeDecodeToTheBroadcastIntegers) {
     const BroadcastEphemeris e = extreme_ephemeris();
     const uint32_t tow_count = 100799;  // the last count of the week
     int32_t ok[3];
-    const SubframeRecord s1 = decode(sim::transmit_subframe(sim::ephemeris_subframe(e, 1, tow_count), inverted), e.prn, &ok[0]);
-    const SubframeRecord s2 = decode(sim::transmit_subframe(sim::ephemeris_subframe(e, 2, tow_count), inverted), e.prn, &ok[1]);
-    const SubframeRecord s3 = decode(sim::transmit_subframe(sim::ephemeris_subframe(e, 3, tow_count), inverted), e.prn, &ok[2]);
+    const SubframeRecord s1 =
+        decode(sim::transmit_subframe(sim::ephemeris_subframe(e, 1, tow_count), inverted), e.prn, &ok[0]);
+    const SubframeRecord s2 =
+        decode(sim::transmit_subframe(sim::ephemeris_subframe(e, 2, tow_count), inverted), e.prn, &ok[1]);
+    const SubframeRecord s3 =
+        decode(sim::transmit_subframe(sim::ephemeris_subframe(e, 3, tow_count), inverted), e.prn, &ok[2]);
     ASSERT_EQ(ok[0], 1);
     ASSERT_EQ(ok[1], 1);
     ASSERT_EQ(ok[2], 1);
@@ -144,7 +150,8 @@ TEST(SubframeEncoding, PageEighteenCarriesIonosphereAndUtc) {
     const double a0 = std::ldexp(-1.0, -30);
     msg.utc = sim::make_utc_iono(iono, a0, -3.552713678801e-15, 405504, 1744, 16);
     int32_t ok = 0;
-    const SubframeRecord r = decode(sim::transmit_subframe(sim::system_subframe(msg, 4, 18, 1234), false), 5, &ok);
+    const SubframeRecord r =
+        decode(sim::transmit_subframe(sim::system_subframe(msg, 4, 18, 1234), false), 5, &ok);
     ASSERT_EQ(ok, 1);
     EXPECT_EQ(r.subframe_id, 4);
     EXPECT_EQ(r.page_id, 56);
@@ -171,15 +178,18 @@ TEST(SubframeEncoding, AllPagesOfTheCyclePassParityWithTheirSvIds) {
         if (prn != 30) msg.almanac[prn] = &almanac;
     for (int page = 1; page <= 25; ++page) {
         for (int subframe = 4; subframe <= 5; ++subframe) {
-            const sim::SubframeWords words = sim::transmit_subframe(sim::system_subframe(msg, subframe, page, 77), page % 2 == 0);
+            const sim::SubframeWords words =
+                sim::transmit_subframe(sim::system_subframe(msg, subframe, page, 77), page % 2 == 0);
             int32_t ok = 0;
             const SubframeRecord r = decode(words, 3, &ok);
-            uint32_t expected_id = subframe == 5 ? static_cast<uint32_t>(page) : sim::subframe4_page_sv_id(page);
+            uint32_t expected_id =
+                subframe == 5 ? static_cast<uint32_t>(page) : sim::subframe4_page_sv_id(page);
             if (subframe == 5 && page == 25) expected_id = 51;
             if (expected_id == 30) expected_id = 0;  // PRN 30 has no almanac: dummy page
             // Parity is checked before interpretation: a recognised page proves it passed.
-            const bool recognised = subframe == 5 || expected_id == 0 || (expected_id >= 25 && expected_id <= 32) ||
-                                    expected_id == 52 || expected_id == 55 || expected_id == 56 || expected_id == 63;
+            const bool recognised = subframe == 5 || expected_id == 0 ||
+                                    (expected_id >= 25 && expected_id <= 32) || expected_id == 52 ||
+                                    expected_id == 55 || expected_id == 56 || expected_id == 63;
             SCOPED_TRACE(testing::Message() << "subframe " << subframe << " page " << page);
             EXPECT_EQ(ok, recognised ? 1 : 0);
             EXPECT_EQ(r.page_id, expected_id);

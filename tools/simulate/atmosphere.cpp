@@ -37,7 +37,7 @@ double troposphere_delay(const Geodetic& receiver, double elevation) {
     if (elevation <= 0) return 0;
     const double h = std::max(receiver.height, 0.0);
     const double pressure = 1013.25 * std::pow(1.0 - 2.2557e-5 * h, 5.2568);  // hPa
-    const double temperature = 15.0 - 6.5e-3 * h + 273.16;                      // K
+    const double temperature = 15.0 - 6.5e-3 * h + 273.16;                    // K
     const double humidity = 0.7;
     const double vapour = 6.108 * humidity * std::exp((17.15 * temperature - 4684.0) / (temperature - 38.45));
     const double zenith_cos = std::cos(kPi / 2.0 - elevation);

@@ -16,7 +16,7 @@ constexpr int kIssueSeconds = 7200;
 constexpr int kPlanes = 6;
 // PRNs by plane and slot; PRN 30 is not in the sky, so its almanac page is a dummy.
 constexpr int kPrnOfSlot[kPlanes][6] = {
-    {1, 7, 13, 19, 25, 31}, {2, 8, 14, 20, 26, 0}, {3, 9, 15, 21, 27, 0},
+    {1, 7, 13, 19, 25, 31}, {2, 8, 14, 20, 26, 0},  {3, 9, 15, 21, 27, 0},
     {4, 10, 16, 22, 28, 0}, {5, 11, 17, 23, 29, 0}, {6, 12, 18, 24, 32, 0},
 };
 
@@ -28,7 +28,9 @@ struct OrbitModel {
     double af0, af1, tgd;
 };
 
-double in_range(Random* r, double lo, double hi) { return lo + (hi - lo) * next_uniform(r); }
+double in_range(Random* r, double lo, double hi) {
+    return lo + (hi - lo) * next_uniform(r);
+}
 
 double wrap_pi(double a) {
     a = std::fmod(a, 2.0 * kPi);
@@ -91,8 +93,8 @@ BroadcastEphemeris issue_of(const OrbitModel& m, int prn, int64_t reference, int
     e.cus_raw = broadcast_signed(m.cus, -29);
     e.sqrt_a_raw = broadcast_unsigned(m.sqrt_a, -19);
     e.cic_raw = broadcast_signed(m.cic, -29);
-    const double node = m.node_longitude + (m.omega_dot - kEarthRotationRate) * dt +
-                        kEarthRotationRate * toe_time.sow;
+    const double node =
+        m.node_longitude + (m.omega_dot - kEarthRotationRate) * dt + kEarthRotationRate * toe_time.sow;
     e.omega0_raw = broadcast_signed(wrap_pi(node) / kPi, -31);
     e.cis_raw = broadcast_signed(m.cis, -29);
     e.i0_raw = broadcast_signed((m.i0 + m.idot * dt) / kPi, -31);

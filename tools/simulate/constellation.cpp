@@ -10,8 +10,10 @@ const BroadcastEphemeris* broadcast_at(const Constellation& c, int prn, GpsTime 
     if (list.empty()) return nullptr;
     const BroadcastEphemeris* chosen = &list.front();
     for (const BroadcastEphemeris& e : list) {
-        if (seconds_between(t, e.broadcast_from) >= 0) chosen = &e;
-        else break;
+        if (seconds_between(t, e.broadcast_from) >= 0)
+            chosen = &e;
+        else
+            break;
     }
     return chosen;
 }
@@ -21,7 +23,8 @@ GpsTime earliest_broadcast(const Constellation& c) {
     GpsTime first;
     for (const auto& list : c.issues) {
         if (list.empty()) continue;
-        if (!found || seconds_between(list.front().broadcast_from, first) < 0) first = list.front().broadcast_from;
+        if (!found || seconds_between(list.front().broadcast_from, first) < 0)
+            first = list.front().broadcast_from;
         found = true;
     }
     return from_whole_seconds(whole_seconds(first));

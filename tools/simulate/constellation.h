@@ -17,9 +17,9 @@ struct Constellation {
     IonoParameters iono;
     double utc_a0 = 0;
     double utc_a1 = 0;
-    double utc_tot = -1;         // UTC reference time, s; -1: the start of the run
-    int32_t utc_week = -1;       // UTC reference week; -1: the week of the start
-    int32_t leap_seconds = -1;   // -1: from the table of leap seconds
+    double utc_tot = -1;        // UTC reference time, s; -1: the start of the run
+    int32_t utc_week = -1;      // UTC reference week; -1: the week of the start
+    int32_t leap_seconds = -1;  // -1: from the table of leap seconds
 };
 
 // The issue PRN `prn` broadcasts at `t`: the last one whose broadcast started by then,

@@ -6,7 +6,9 @@
 
 namespace sim {
 
-double scale_pow2(int exponent) { return std::ldexp(1.0, exponent); }
+double scale_pow2(int exponent) {
+    return std::ldexp(1.0, exponent);
+}
 
 int32_t broadcast_signed(double value, int exponent) {
     return static_cast<int32_t>(std::llround(value / scale_pow2(exponent)));

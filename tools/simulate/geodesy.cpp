@@ -12,8 +12,12 @@ constexpr double kFlattening = 1.0 / 298.257223563;
 constexpr double kE2 = kFlattening * (2.0 - kFlattening);
 }  // namespace
 
-double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double norm(Vec3 a) { return std::sqrt(dot(a, a)); }
+double dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double norm(Vec3 a) {
+    return std::sqrt(dot(a, a));
+}
 
 Vec3 ecef_from_geodetic(const Geodetic& g) {
     const double s = std::sin(g.latitude), c = std::cos(g.latitude);

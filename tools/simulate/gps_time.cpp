@@ -39,11 +39,10 @@ struct LeapStep {
     int32_t year, month, day, gps_minus_utc;
 };
 constexpr LeapStep kLeapSteps[] = {
-    {1981, 7, 1, 1},  {1982, 7, 1, 2},  {1983, 7, 1, 3},  {1985, 7, 1, 4},
-    {1988, 1, 1, 5},  {1990, 1, 1, 6},  {1991, 1, 1, 7},  {1992, 7, 1, 8},
-    {1993, 7, 1, 9},  {1994, 7, 1, 10}, {1996, 1, 1, 11}, {1997, 7, 1, 12},
-    {1999, 1, 1, 13}, {2006, 1, 1, 14}, {2009, 1, 1, 15}, {2012, 7, 1, 16},
-    {2015, 7, 1, 17}, {2017, 1, 1, 18},
+    {1981, 7, 1, 1},  {1982, 7, 1, 2},  {1983, 7, 1, 3},  {1985, 7, 1, 4},  {1988, 1, 1, 5},
+    {1990, 1, 1, 6},  {1991, 1, 1, 7},  {1992, 7, 1, 8},  {1993, 7, 1, 9},  {1994, 7, 1, 10},
+    {1996, 1, 1, 11}, {1997, 7, 1, 12}, {1999, 1, 1, 13}, {2006, 1, 1, 14}, {2009, 1, 1, 15},
+    {2012, 7, 1, 16}, {2015, 7, 1, 17}, {2017, 1, 1, 18},
 };
 
 }  // namespace
@@ -101,8 +100,8 @@ int32_t leap_seconds_at(GpsTime t) {
     int32_t leap = 0;
     for (const LeapStep& step : kLeapSteps) {
         // The step takes effect at 00:00 UTC, which is gps_minus_utc - 1 s later in GPS time.
-        const GpsTime from = add_seconds(
-            gps_from_calendar({step.year, step.month, step.day, 0, 0, 0.0}), step.gps_minus_utc - 1);
+        const GpsTime from = add_seconds(gps_from_calendar({step.year, step.month, step.day, 0, 0, 0.0}),
+                                         step.gps_minus_utc - 1);
         if (seconds_between(t, from) >= 0) leap = step.gps_minus_utc;
     }
     return leap;

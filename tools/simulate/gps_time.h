@@ -5,8 +5,8 @@
 namespace sim {
 
 struct GpsTime {
-    int32_t week = 0;   // full GPS week count
-    double sow = 0.0;   // seconds of week, 0 <= sow < 604800 after normalise()
+    int32_t week = 0;  // full GPS week count
+    double sow = 0.0;  // seconds of week, 0 <= sow < 604800 after normalise()
 };
 
 // Moves whole weeks between sow and week so that sow lies within the week.

@@ -43,16 +43,13 @@ void inject_fault(LogWriter* w) {
         put(w, junk, length + 8);
         break;
     }
-    case FaultKind::wrong_checksum:
-        w->spoil_next_checksum = true;
-        break;
+    case FaultKind::wrong_checksum: w->spoil_next_checksum = true; break;
     case FaultKind::overlong_length: {
         const uint8_t header[4] = {0xA0, 0xA2, 0x04, static_cast<uint8_t>(next_u64(&w->random))};
         put(w, header, sizeof header);
         break;
     }
-    case FaultKind::count:
-        break;
+    case FaultKind::count: break;
     }
     w->next_fault = (w->next_fault + 1) % static_cast<uint32_t>(FaultKind::count);
     ++w->faults;

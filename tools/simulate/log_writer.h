@@ -15,9 +15,9 @@ enum class FaultKind : uint32_t { garbage, false_start, wrong_checksum, overlong
 
 struct LogWriter {
     FILE* out = nullptr;
-    uint32_t fault_every = 0;   // a fault after every this many frames; 0: a clean log
+    uint32_t fault_every = 0;  // a fault after every this many frames; 0: a clean log
     uint32_t frames_since_fault = 0;
-    uint32_t next_fault = 0;    // FaultKind to inject next
+    uint32_t next_fault = 0;  // FaultKind to inject next
     bool spoil_next_checksum = false;
     Random random{1};
     uint8_t last_frame[kMaxPayload + 8] = {};
@@ -25,7 +25,7 @@ struct LogWriter {
     uint64_t frames = 0;
     uint64_t faults = 0;
     uint64_t bytes = 0;
-    bool failed = false;        // a write came up short
+    bool failed = false;  // a write came up short
 };
 
 // The receiver's checksum: the payload bytes summed, kept to 15 bits.

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
         }
         if (!options.start_given) scenario.start = sim::earliest_broadcast(constellation);
     } else {
-        constellation = sim::builtin_constellation(scenario.start, sim::add_seconds(scenario.start, scenario.duration));
+        constellation =
+            sim::builtin_constellation(scenario.start, sim::add_seconds(scenario.start, scenario.duration));
     }
 
     FILE* out = stdout;
@@ -58,8 +59,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "simulate: %" PRIu64 " epochs, %" PRIu64 " measurements, %" PRIu64 " subframes, %" PRIu64
                      " acquisitions, %" PRIu64 " frames, %" PRIu64 " faults, %" PRIu64 " bytes\n",
-                     stats.epochs, stats.measurements, stats.subframes, stats.acquisitions, log.frames, log.faults,
-                     log.bytes);
+                     stats.epochs, stats.measurements, stats.subframes, stats.acquisitions, log.frames,
+                     log.faults, log.bytes);
     }
     return 0;
 }

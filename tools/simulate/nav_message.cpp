@@ -193,17 +193,23 @@ SubframeData ephemeris_subframe(const BroadcastEphemeris& e, int subframe_id, ui
         put_bits(d, 10, 1, 8, e.iode);
         put_bits(d, 10, 9, 14, u(e.idot_raw));
         break;
-    default:
-        break;
+    default: break;
     }
     return d;
 }
 
 uint32_t subframe4_page_sv_id(int page) {
     switch (page) {
-    case 2: case 3: case 4: case 5: return static_cast<uint32_t>(23 + page);   // PRN 25-28
-    case 7: case 8: case 9: case 10: return static_cast<uint32_t>(22 + page);  // PRN 29-32
-    case 12: case 24: return 62;
+    case 2:
+    case 3:
+    case 4:
+    case 5: return static_cast<uint32_t>(23 + page);  // PRN 25-28
+    case 7:
+    case 8:
+    case 9:
+    case 10: return static_cast<uint32_t>(22 + page);  // PRN 29-32
+    case 12:
+    case 24: return 62;
     case 13: return 52;
     case 14: return 53;
     case 15: return 54;
@@ -227,8 +233,10 @@ SubframeData system_subframe(const SystemMessage& msg, int subframe_id, int page
     put_bits(d, 3, 1, 2, kDataIdGps);
     put_bits(d, 3, 3, 6, sv_id);
     if (almanac_page) {
-        if (sv_id == 0) put_dummy(d);
-        else put_almanac(d, *msg.almanac[sv_id]);
+        if (sv_id == 0)
+            put_dummy(d);
+        else
+            put_almanac(d, *msg.almanac[sv_id]);
     } else if (sv_id == 56) {
         put_page18(d, msg.utc);
     } else if (sv_id == 55) {

@@ -31,17 +31,17 @@ IonoParameters iono_from_broadcast(const UtcIono& utc);
 
 // One satellite's almanac entry as broadcast (subframe 5 pages 1-24, subframe 4 pages 2-10).
 struct AlmanacEntry {
-    uint32_t e_raw = 0;          // 16 bits, 2^-21
-    uint32_t toa_raw = 0;        // 8 bits, 2^12 s
-    int32_t delta_i_raw = 0;     // 16 bits, 2^-19 semicircles, relative to 0.3 semicircles
-    int32_t omega_dot_raw = 0;   // 16 bits, 2^-38 semicircles/s
-    uint32_t health = 0;         // 8 bits
-    uint32_t sqrt_a_raw = 0;     // 24 bits, 2^-11 sqrt(m)
-    int32_t omega0_raw = 0;      // 24 bits, 2^-23 semicircles
+    uint32_t e_raw = 0;         // 16 bits, 2^-21
+    uint32_t toa_raw = 0;       // 8 bits, 2^12 s
+    int32_t delta_i_raw = 0;    // 16 bits, 2^-19 semicircles, relative to 0.3 semicircles
+    int32_t omega_dot_raw = 0;  // 16 bits, 2^-38 semicircles/s
+    uint32_t health = 0;        // 8 bits
+    uint32_t sqrt_a_raw = 0;    // 24 bits, 2^-11 sqrt(m)
+    int32_t omega0_raw = 0;     // 24 bits, 2^-23 semicircles
     int32_t omega_raw = 0;
     int32_t m0_raw = 0;
-    int32_t af0_raw = 0;         // 11 bits, 2^-20 s
-    int32_t af1_raw = 0;         // 11 bits, 2^-38 s/s
+    int32_t af0_raw = 0;  // 11 bits, 2^-20 s
+    int32_t af1_raw = 0;  // 11 bits, 2^-38 s/s
 };
 
 // The almanac a control segment would derive from an ephemeris, for reference time toa.

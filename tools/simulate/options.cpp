@@ -33,8 +33,23 @@ bool parse_triple(const char* text, double v[3]) {
 }
 
 enum LongOnly {
-    kNav = 1000, kStation, kLlh, kWeek, kTow, kDuration, kRate, kClockBias, kClockDrift, kNoSteering,
-    kMask, kNoise, kNoAtmosphere, kPolarity, kSeed, kFaults, kHostTraffic,
+    kNav = 1000,
+    kStation,
+    kLlh,
+    kWeek,
+    kTow,
+    kDuration,
+    kRate,
+    kClockBias,
+    kClockDrift,
+    kNoSteering,
+    kMask,
+    kNoise,
+    kNoAtmosphere,
+    kPolarity,
+    kSeed,
+    kFaults,
+    kHostTraffic,
 };
 
 }  // namespace
@@ -146,11 +161,13 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
             break;
         }
         case kClockBias:
-            if (!parse_number(optarg, &v) || v < 0 || v > 99e6 || v != std::floor(v)) return bad("--clock-bias");
+            if (!parse_number(optarg, &v) || v < 0 || v > 99e6 || v != std::floor(v))
+                return bad("--clock-bias");
             s.clock_bias_ns = static_cast<uint32_t>(v);
             break;
         case kClockDrift:
-            if (!parse_number(optarg, &v) || v < 0 || v > 200000 || v != std::floor(v)) return bad("--clock-drift");
+            if (!parse_number(optarg, &v) || v < 0 || v > 200000 || v != std::floor(v))
+                return bad("--clock-drift");
             s.clock_drift_hz = static_cast<uint32_t>(v);
             break;
         case kNoSteering: s.clock_steering = false; break;
@@ -190,7 +207,8 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
     // MID 7 carries the bias as unsigned 32-bit nanoseconds.
     const double final_bias = s.clock_bias_ns + s.clock_drift_hz / kL1Frequency * s.duration * 1e9;
     if (!s.clock_steering && final_bias > 4.0e9) {
-        *error = "without clock steering the clock bias would pass 4 s; shorten --duration or lower --clock-drift";
+        *error =
+            "without clock steering the clock bias would pass 4 s; shorten --duration or lower --clock-drift";
         return ParseResult::error;
     }
     return ParseResult::run;

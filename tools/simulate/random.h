@@ -18,7 +18,9 @@ inline uint64_t next_u64(Random* r) {
 }
 
 // Uniform in [0, 1).
-inline double next_uniform(Random* r) { return static_cast<double>(next_u64(r) >> 11) * 0x1.0p-53; }
+inline double next_uniform(Random* r) {
+    return static_cast<double>(next_u64(r) >> 11) * 0x1.0p-53;
+}
 
 // Standard normal (Box-Muller).
 inline double next_gaussian(Random* r) {

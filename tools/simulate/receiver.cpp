@@ -15,21 +15,21 @@ namespace sim {
 namespace {
 
 constexpr int kChannels = 12;
-constexpr double kBitSyncSeconds = 1.0;       // from acquisition to data-bit alignment
-constexpr double kDopplerStep = 0.05;         // s, half step of the numerical range rate
-constexpr double kPowerOnLead = 30.0;         // s the receiver ran before the first epoch
-constexpr double kClockStep = 1e6;            // ns: the receiver steps its clock by 1 ms
-constexpr int64_t kPushInterval = 60000;      // ms between the host's ephemeris pushes
+constexpr double kBitSyncSeconds = 1.0;   // from acquisition to data-bit alignment
+constexpr double kDopplerStep = 0.05;     // s, half step of the numerical range rate
+constexpr double kPowerOnLead = 30.0;     // s the receiver ran before the first epoch
+constexpr double kClockStep = 1e6;        // ns: the receiver steps its clock by 1 ms
+constexpr int64_t kPushInterval = 60000;  // ms between the host's ephemeris pushes
 
 struct Channel {
-    int prn = 0;                          // 0: free
+    int prn = 0;  // 0: free
     GpsTime acquired;
-    double phase_offset = 0;              // m: carrier phase minus the modelled phase
+    double phase_offset = 0;                  // m: carrier phase minus the modelled phase
     const BroadcastEphemeris* eph = nullptr;  // issue used for the last measurement
-    int64_t next_slot = 0;                // next six-second subframe slot to deliver
+    int64_t next_slot = 0;                    // next six-second subframe slot to deliver
     bool inverted = false;
     bool frame_synced = false;
-    uint8_t subframes_seen = 0;           // bit k - 1 set once subframe k was delivered
+    uint8_t subframes_seen = 0;  // bit k - 1 set once subframe k was delivered
     double travel_time = 0.075;
     LookAngles look;
     uint8_t cno[10] = {};
@@ -40,7 +40,7 @@ struct Receiver {
     const Constellation* constellation;
     Vec3 station;
     Geodetic station_geo;
-    IonoParameters iono;                  // as broadcast, so the broadcast model removes it
+    IonoParameters iono;  // as broadcast, so the broadcast model removes it
     SystemMessage system;
     AlmanacEntry almanac[kMaxSatellites + 1];
     int64_t almanac_toa = -1;
@@ -49,16 +49,16 @@ struct Receiver {
     Random random;
     int used_last_epoch = 0;
     uint64_t acquisitions = 0;
-    uint32_t pushes = 0;                  // host ephemeris pushes written
-    double drift;                         // s/s
+    uint32_t pushes = 0;  // host ephemeris pushes written
+    double drift;         // s/s
     LogWriter* log;
     ReceiverStats* stats;
 };
 
 // The parts of a measurement that do not depend on the receiver clock.
 struct Modelled {
-    double code;      // m: range - satellite clock + troposphere + ionosphere
-    double phase;     // m: range - satellite clock + troposphere - ionosphere
+    double code;   // m: range - satellite clock + troposphere + ionosphere
+    double phase;  // m: range - satellite clock + troposphere - ionosphere
     double travel_time;
     LookAngles look;
 };
@@ -85,13 +85,16 @@ double elevation_now(const Receiver& rx, const BroadcastEphemeris& eph, GpsTime 
     return look_angles(rx.station_geo, rx.station, s.position).elevation;
 }
 
-double abs_seconds(GpsTime t) { return static_cast<double>(t.week) * kSecondsPerWeek + t.sow; }
+double abs_seconds(GpsTime t) {
+    return static_cast<double>(t.week) * kSecondsPerWeek + t.sow;
+}
 
 // Receiver clock minus GPS time, in whole nanoseconds as MID 7 reports it.
 int64_t clock_bias_ns(const Receiver& rx, double since_start) {
     const double start = rx.sc->clock_bias_ns;
     double bias = start + rx.drift * since_start * 1e9;
-    if (rx.sc->clock_steering) bias -= (std::floor(bias / kClockStep) - std::floor(start / kClockStep)) * kClockStep;
+    if (rx.sc->clock_steering)
+        bias -= (std::floor(bias / kClockStep) - std::floor(start / kClockStep)) * kClockStep;
     return std::llround(bias);
 }
 
@@ -135,7 +138,8 @@ void update_tracking(Receiver* rx, GpsTime t) {
         const double el = elevation_now(*rx, *e, t);
         if (el >= mask) rising[n++] = {prn, el};
     }
-    std::sort(rising, rising + n, [](const Candidate& a, const Candidate& b) { return a.elevation > b.elevation; });
+    std::sort(rising, rising + n,
+              [](const Candidate& a, const Candidate& b) { return a.elevation > b.elevation; });
     int next = 0;
     for (int i = 0; i < kChannels && next < n; ++i) {
         Channel& ch = rx->channels[i];
@@ -149,7 +153,9 @@ void update_tracking(Receiver* rx, GpsTime t) {
     }
 }
 
-double cno_of_elevation(double elevation) { return 30.0 + 18.0 * std::sin(std::max(elevation, 0.0)); }
+double cno_of_elevation(double elevation) {
+    return 30.0 + 18.0 * std::sin(std::max(elevation, 0.0));
+}
 
 void fill_cno(Receiver* rx, Channel* ch) {
     const double base = cno_of_elevation(ch->look.elevation);
@@ -171,7 +177,8 @@ NavLibMeasurementRecord measure(Receiver* rx, int index, GpsTime t, int64_t bias
 
     const double sin_el = std::max(std::sin(now.look.elevation), 0.05);
     const double code_sigma = std::min(0.3 + 0.25 / sin_el, 3.0);
-    const double pseudorange = now.code + kSpeedOfLight * bias + noise * code_sigma * next_gaussian(&rx->random);
+    const double pseudorange =
+        now.code + kSpeedOfLight * bias + noise * code_sigma * next_gaussian(&rx->random);
     if (ch.eph == nullptr) {
         // Acquisition: the carrier phase starts out equal to the pseudorange.
         ch.phase_offset = pseudorange - (now.phase + kSpeedOfLight * bias);
@@ -180,7 +187,8 @@ NavLibMeasurementRecord measure(Receiver* rx, int index, GpsTime t, int64_t bias
         ch.phase_offset += model(*rx, *ch.eph, t).phase - now.phase;
     }
     ch.eph = &eph;
-    const double phase = now.phase + kSpeedOfLight * bias + ch.phase_offset + noise * 0.002 * next_gaussian(&rx->random);
+    const double phase =
+        now.phase + kSpeedOfLight * bias + ch.phase_offset + noise * 0.002 * next_gaussian(&rx->random);
     // Rate of the carrier phase, receiver clock drift included (clock steps excluded).
     const Modelled before = model(*rx, eph, add_seconds(t, -kDopplerStep));
     const Modelled after = model(*rx, eph, add_seconds(t, kDopplerStep));
@@ -191,7 +199,8 @@ NavLibMeasurementRecord measure(Receiver* rx, int index, GpsTime t, int64_t bias
     const double in_track = seconds_between(t, ch.acquired);
     NavLibMeasurementRecord m{};
     m.channel = static_cast<uint8_t>(index);
-    m.time_tag = static_cast<uint32_t>(std::llround((seconds_between(t, rx->sc->start) + kPowerOnLead + bias) * 1000.0));
+    m.time_tag = static_cast<uint32_t>(
+        std::llround((seconds_between(t, rx->sc->start) + kPowerOnLead + bias) * 1000.0));
     m.sv_id = static_cast<uint8_t>(ch.prn);
     m.gps_software_time = std::fmod(t.sow + bias, static_cast<double>(kSecondsPerWeek));
     m.pseudorange = pseudorange;
@@ -214,7 +223,9 @@ uint16_t tracker_state(const Channel& ch, GpsTime t) {
     return state;
 }
 
-void write(Receiver* rx, const Payload& p) { write_frame(rx->log, p); }
+void write(Receiver* rx, const Payload& p) {
+    write_frame(rx->log, p);
+}
 
 void write_solution(Receiver* rx, GpsTime t, int64_t bias_ns) {
     const double noise = rx->sc->noise_scale;
@@ -225,13 +236,15 @@ void write_solution(Receiver* rx, GpsTime t, int64_t bias_ns) {
         if (ch.prn == 0 || ch.eph == nullptr) continue;
         used_list |= 1u << (ch.prn - 1);
         const double ce = std::cos(ch.look.elevation);
-        directions[used++] = {ce * std::sin(ch.look.azimuth), ce * std::cos(ch.look.azimuth), std::sin(ch.look.elevation)};
+        directions[used++] = {ce * std::sin(ch.look.azimuth), ce * std::cos(ch.look.azimuth),
+                              std::sin(ch.look.elevation)};
     }
     const double hdop = horizontal_dop(directions, used);
     const uint8_t hdop_byte = static_cast<uint8_t>(std::clamp(std::lround(hdop * 5.0), 1L, 255L));
     const uint8_t fix_kind = used >= 4 ? 4 : (used == 3 ? 3 : 0);
     Vec3 pos = rx->station;
-    pos = pos + Vec3{noise * next_gaussian(&rx->random), noise * next_gaussian(&rx->random), noise * next_gaussian(&rx->random)};
+    pos = pos + Vec3{noise * next_gaussian(&rx->random), noise * next_gaussian(&rx->random),
+                     noise * next_gaussian(&rx->random)};
     const Geodetic geo = geodetic_from_ecef(pos);
     const uint32_t tow_cs = static_cast<uint32_t>(std::llround(t.sow * 100.0));
     const double bias_m = static_cast<double>(bias_ns) * 1e-9 * kSpeedOfLight;
@@ -272,7 +285,8 @@ void write_solution(Receiver* rx, GpsTime t, int64_t bias_ns) {
     m41.evpe = static_cast<uint32_t>(std::lround(hdop * 450.0));
     m41.ete = static_cast<uint32_t>(std::lround(hdop * 200.0));
     m41.ehve = static_cast<uint16_t>(std::lround(hdop * 10.0));
-    m41.clock_bias = static_cast<int32_t>(std::clamp(std::llround(bias_m * 100.0), -2147483647LL, 2147483647LL));
+    m41.clock_bias =
+        static_cast<int32_t>(std::clamp(std::llround(bias_m * 100.0), -2147483647LL, 2147483647LL));
     m41.clock_bias_error = 500;
     m41.clock_drift = static_cast<int32_t>(std::llround(rx->drift * kSpeedOfLight * 100.0));
     m41.clock_drift_error = 20;
@@ -319,7 +333,8 @@ void write_subframes(Receiver* rx, GpsTime t) {
             const uint32_t tow_count = static_cast<uint32_t>((start + 6) % kSecondsPerWeek / 6);
             SubframeData data;
             if (subframe_id <= 3) {
-                const BroadcastEphemeris* e = broadcast_at(*rx->constellation, ch.prn, from_whole_seconds(frame_start));
+                const BroadcastEphemeris* e =
+                    broadcast_at(*rx->constellation, ch.prn, from_whole_seconds(frame_start));
                 data = ephemeris_subframe(*e, subframe_id, tow_count);
             } else {
                 refresh_system_message(rx, from_whole_seconds(frame_start));
@@ -454,12 +469,13 @@ bool simulate_receiver(const Scenario& scenario, const Constellation& constellat
     rx->drift = scenario.clock_drift_hz / kL1Frequency;
     rx->log = log;
     rx->stats = stats;
-    rx->leap_seconds = constellation.leap_seconds >= 0 ? constellation.leap_seconds : leap_seconds_at(scenario.start);
+    rx->leap_seconds =
+        constellation.leap_seconds >= 0 ? constellation.leap_seconds : leap_seconds_at(scenario.start);
     const double tot =
         constellation.utc_tot >= 0 ? constellation.utc_tot : std::floor(scenario.start.sow / 4096.0) * 4096.0;
     const int32_t utc_week = constellation.utc_week >= 0 ? constellation.utc_week : scenario.start.week;
-    rx->system.utc = make_utc_iono(constellation.iono, constellation.utc_a0, constellation.utc_a1, tot, utc_week,
-                                   rx->leap_seconds);
+    rx->system.utc = make_utc_iono(constellation.iono, constellation.utc_a0, constellation.utc_a1, tot,
+                                   utc_week, rx->leap_seconds);
     rx->iono = iono_from_broadcast(rx->system.utc);
 
     if (scenario.host_traffic) write_rate_command(rx);

@@ -25,8 +25,8 @@ double field(const std::string& line, size_t start, size_t width) {
 
 // Smallest URA index whose accuracy in metres is at least the value given.
 uint8_t ura_index_of(double metres) {
-    static constexpr double kUra[15] = {2.0,   2.8,   4.0,    5.7,    8.0,    11.3,   16.0,  32.0,
-                                        64.0,  128.0, 256.0,  512.0,  1024.0, 2048.0, 4096.0};
+    static constexpr double kUra[15] = {2.0,  2.8,   4.0,   5.7,   8.0,    11.3,   16.0,  32.0,
+                                        64.0, 128.0, 256.0, 512.0, 1024.0, 2048.0, 4096.0};
     for (uint8_t i = 0; i < 15; ++i)
         if (metres <= kUra[i] + 1e-9) return i;
     return 15;
@@ -87,8 +87,11 @@ bool read_rinex_nav(const std::string& path, Constellation* c, std::string* erro
             for (int k = 0; k < 4; ++k) v[3 + (i - 1) * 4 + k] = field(lines[i], 3 + 19 * k, 19);
         int year = static_cast<int>(field(l0, 2, 3));
         year += year < 80 ? 2000 : 1900;
-        const Calendar toc_cal{year, static_cast<int32_t>(field(l0, 5, 3)), static_cast<int32_t>(field(l0, 8, 3)),
-                               static_cast<int32_t>(field(l0, 11, 3)), static_cast<int32_t>(field(l0, 14, 3)),
+        const Calendar toc_cal{year,
+                               static_cast<int32_t>(field(l0, 5, 3)),
+                               static_cast<int32_t>(field(l0, 8, 3)),
+                               static_cast<int32_t>(field(l0, 11, 3)),
+                               static_cast<int32_t>(field(l0, 14, 3)),
                                field(l0, 17, 5)};
         const GpsTime toc = gps_from_calendar(toc_cal);
 
@@ -135,9 +138,10 @@ bool read_rinex_nav(const std::string& path, Constellation* c, std::string* erro
         return false;
     }
     for (auto& list : c->issues) {
-        std::stable_sort(list.begin(), list.end(), [](const BroadcastEphemeris& a, const BroadcastEphemeris& b) {
-            return seconds_between(a.broadcast_from, b.broadcast_from) < 0;
-        });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const BroadcastEphemeris& a, const BroadcastEphemeris& b) {
+                             return seconds_between(a.broadcast_from, b.broadcast_from) < 0;
+                         });
     }
     return true;
 }

@@ -9,22 +9,22 @@
 namespace sim {
 
 struct Scenario {
-    Vec3 station{};                 // ECEF, m
-    GpsTime start{2300, 345600.0};  // first measurement epoch, GPS time
-    double duration = 300.0;        // s; epochs at start + k * interval for k * interval < duration
-    int32_t interval_ms = 1000;     // epoch spacing, a multiple of 10 ms
+    Vec3 station{};                   // ECEF, m
+    GpsTime start{2300, 345600.0};    // first measurement epoch, GPS time
+    double duration = 300.0;          // s; epochs at start + k * interval for k * interval < duration
+    int32_t interval_ms = 1000;       // epoch spacing, a multiple of 10 ms
     uint32_t clock_bias_ns = 250000;  // receiver clock minus GPS time at the first epoch
     uint32_t clock_drift_hz = 1500;   // receiver clock drift expressed as L1 frequency offset
-    bool clock_steering = true;     // the receiver steps its clock back by 1 ms at 1 ms of bias
+    bool clock_steering = true;       // the receiver steps its clock back by 1 ms at 1 ms of bias
     double elevation_mask_deg = 5.0;
-    double noise_scale = 1.0;       // 0 gives exact measurements
-    bool atmosphere = true;         // ionosphere and troposphere delays
-    bool mixed_polarity = true;     // some channels deliver their subframes inverted
+    double noise_scale = 1.0;             // 0 gives exact measurements
+    bool atmosphere = true;               // ionosphere and troposphere delays
+    bool mixed_polarity = true;           // some channels deliver their subframes inverted
     bool alternate_double_order = false;  // MID 28 doubles as GSW 2.3.0 to 2.9.9 send them
     uint64_t seed = 1;
-    std::string nav_path;           // RINEX navigation file; empty: built-in constellation
-    uint32_t fault_every = 0;       // inject a fault after every this many frames
-    bool host_traffic = false;      // also the logging host's own messages to the receiver
+    std::string nav_path;       // RINEX navigation file; empty: built-in constellation
+    uint32_t fault_every = 0;   // inject a fault after every this many frames
+    bool host_traffic = false;  // also the logging host's own messages to the receiver
 };
 
 }  // namespace sim

@@ -7,7 +7,7 @@ namespace sim {
 namespace {
 
 class Writer {
-public:
+  public:
     Writer(Payload* out, uint8_t mid) : out_(out) {
         out_->length = 0;
         u8(mid);
@@ -33,7 +33,7 @@ public:
         return alternate ? u32(high).u32(low) : u32(low).u32(high);
     }
 
-private:
+  private:
     Payload* out_;
 };
 
@@ -106,9 +106,11 @@ void encode_mid232_sid1(const Mid232Sid1Record& r, Payload* out) {
         w.u8(b.value1).u8(b.value2).u8(b.value3).u8(b.value4).i16(b.value5).i16(b.value6).i32(b.value7);
         w.i16(b.value8).u32(b.value9).i16(b.value10).u32(b.value11).u16(b.value12).i16(b.value13);
         w.i32(b.value14).i16(b.value15).i32(b.value16).i16(b.value17).i32(b.value18).i32(b.value19);
-        w.i16(b.value20).u16(b.value21).i8(b.value22).i8(b.value23).i16(b.value24).i32(b.value25).u8(b.value26);
+        w.i16(b.value20).u16(b.value21).i8(b.value22).i8(b.value23).i16(b.value24).i32(b.value25).u8(
+            b.value26);
     }
-    w.i8(r.value3).i8(r.value4).i8(r.value5).i8(r.value6).i8(r.value7).i8(r.value8).i8(r.value9).i8(r.value10);
+    w.i8(r.value3).i8(r.value4).i8(r.value5).i8(r.value6).i8(r.value7).i8(r.value8).i8(r.value9).i8(
+        r.value10);
 }
 
 }  // namespace sim

@@ -16,8 +16,8 @@ constexpr uint32_t data_mask(std::initializer_list<int> bits) {
 }
 
 struct ParityEquation {
-    bool uses_d30;   // starred term: D30* when true, D29* otherwise
-    uint32_t data;   // source data bits in the sum
+    bool uses_d30;  // starred term: D30* when true, D29* otherwise
+    uint32_t data;  // source data bits in the sum
 };
 
 // IS-GPS-200 parity equations of D25 to D30.

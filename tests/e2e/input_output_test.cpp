@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "binary_run.h"
+#include "support/rinex_check.h"
 
 namespace {
 
@@ -230,6 +231,7 @@ TEST(InputOutput, ShippedSampleConvertsCleanly) {
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
         EXPECT_FALSE(run.out.empty());
+        if (std::string(kind).rfind("rinex", 0) == 0) EXPECT_RINEX_SOUND(run.out);
     }
 }
 

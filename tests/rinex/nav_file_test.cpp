@@ -6,6 +6,7 @@
 
 #include "rinex/nav_fixtures.h"
 #include "support/capture.h"
+#include "support/rinex_check.h"
 
 namespace {
 
@@ -87,9 +88,12 @@ std::vector<Bytes> small_log() {
     return log;
 }
 
+// The file written from `log`, which must pass the RINEX checker when not empty.
 std::string run(const std::vector<Bytes>& log) {
     NavContextPtr context = make_nav_context();
-    return run_handler(rinex_nav_handle_packet, context.get(), log);
+    std::string text = run_handler(rinex_nav_handle_packet, context.get(), log);
+    if (!text.empty()) EXPECT_RINEX_SOUND(text);
+    return text;
 }
 
 TEST(RinexNavFile, IonoUtcLinesOverwriteThePlaceholdersInPlace) {
@@ -113,6 +117,8 @@ TEST(RinexNavFile, OnAPipeTheLinesFollowTheRecordsWrittenSoFar) {
     close(fds[0]);
     EXPECT_EQ(text, std::string(kHeaderStart) + kPlaceholders + kEndOfHeader + kRecordPrn7 + kIonoUtcLines +
                         kRecordPrn12);
+    // Lines of the header among the records: what a reader sees on a pipe.
+    EXPECT_EQ(rinex_faults(text).front(), "line 16: record epoch line: columns 1-2 \"  \" out of format");
 }
 
 TEST(RinexNavFile, Page18BeforeTheEphemerisIsCompleteFillsTheHeaderFirst) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/external_tools.h"
+#include "support/rinex_check.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ TEST_P(NavPositioning, EverySolutionLiesAtTheStation) {
     ASSERT_EQ(run(program + " -o rinex-nav -F " + quoted(nav)), 0);
     // At midday the broadcast ionosphere of our header matters to the decimetre.
     ASSERT_NE(read_file(nav).find("ION ALPHA"), std::string::npos);
+    EXPECT_RINEX_SOUND(read_file(obs));
+    EXPECT_RINEX_SOUND(read_file(nav));
 
     {
         std::ofstream conf(dir / "spp.conf");

@@ -125,7 +125,12 @@ TEST(RinexObsFile, AlternateDoubleOrderWithTheGsw230Option) {
     EXPECT_EQ(file(1, swapped), expected);
     CapturedStderr err;  // read in the wrong order the time matches no epoch
     std::string header_only = expected.substr(0, expected.find("END OF HEADER") + 21);
-    EXPECT_EQ(file(0, swapped), header_only);
+    ObsKind wrong_order;
+    // A header alone, whose TIME OF FIRST OBS names an epoch never written: not passed
+    // through the checker, which refuses it.
+    EXPECT_EQ(run_handler(rinex_handle_packet, wrong_order.context,
+                          {mid28(swapped), mid7(kWeek, 34567800, 3, 95000, kBiasNs)}),
+              header_only);
     EXPECT_NE(err.text(), "");
 }
 

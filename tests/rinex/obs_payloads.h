@@ -1,6 +1,8 @@
 // MID 2, 7 and 28 payloads as the receiver sends them, and a rinex kind to feed them
 // to, for the rinex kind's tests.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,6 +11,7 @@
 #include "rinex/rinex_obs.h"
 #include "support/capture.h"
 #include "support/frame_builder.h"
+#include "support/rinex_check.h"
 
 struct Mid28Fields {
     uint8_t channel = 0;
@@ -63,8 +66,11 @@ struct ObsKind {
         unsetenv("SKYTRAWL_NOW");
     }
     ~ObsKind() { rinex_obs_context_release(context); }
+    // The file written from `payloads`, which must pass the RINEX checker when not empty.
     std::string run(const std::vector<Bytes>& payloads) {
-        return run_handler(rinex_handle_packet, context, payloads);
+        std::string text = run_handler(rinex_handle_packet, context, payloads);
+        if (!text.empty()) EXPECT_RINEX_SOUND(text);
+        return text;
     }
     RinexObsContext* context;
 };

@@ -15,6 +15,7 @@
 #include "obs_payloads.h"
 #include "rinex/rinex_obs_context.h"
 #include "support/external_tools.h"
+#include "support/rinex_check.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ std::vector<Epoch> parse_rtklib(const std::string& text) {
 // Has convbin read `ours` (a file in `dir`) and expects back exactly what we wrote.
 // Returns the number of epochs written.
 size_t expect_convbin_reads(const TempDir& dir, const std::string& ours_path) {
+    EXPECT_RINEX_SOUND(read_file(ours_path));
     std::string command = "convbin -r rinex -v 3.04 -od -os -o '" + dir / "rtklib.obs" + "' '" + ours_path +
                           "' >'" + dir / "convbin.log" + "' 2>&1";
     EXPECT_EQ(run(command), 0) << read_file(dir / "convbin.log");

@@ -13,6 +13,7 @@
 
 #include "rinex_reading.h"
 #include "support/external_tools.h"
+#include "support/rinex_check.h"
 
 namespace {
 
@@ -150,6 +151,8 @@ TEST_P(ConvbinInterop, DecodedStreamAgreesWithOurRinexFiles) {
     ASSERT_EQ(run(program + " -o rtcm -F " + quoted(stream) + " 2>/dev/null"), 0);
     ASSERT_EQ(run(program + " -o rinex -F " + quoted(obs) + " 2>/dev/null"), 0);
     ASSERT_EQ(run(program + " -o rinex-nav -F " + quoted(nav) + " 2>/dev/null"), 0);
+    EXPECT_RINEX_SOUND(read_file(obs));
+    EXPECT_RINEX_SOUND(read_file(nav));
 
     const ObservationFile ours = read_observation_file(obs);
     ASSERT_GT(ours.epochs.size(), 100u);

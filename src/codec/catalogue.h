@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <span>
 
-#include "codec/dump_line.h"
 #include "codec/layout.h"
+#include "codec/line_layout.h"
 #include "codec/message_key.h"
 
 struct MessageSpec {

@@ -8,14 +8,3 @@ void read_counted_fields(std::initializer_list<FieldSpec> fields, const uint8_t*
         read_fields({f}, payload, record, options);
     }
 }
-
-void build_counted_line(const LinePiece& head, const LinePiece& piece, uint32_t count, uint16_t stride,
-                        const uint8_t* record, char* line) {
-    // The line's lists live until the end of this full expression, which covers the build.
-    build_table_line(
-        DumpLine{.kind = LineKind::Own,
-                 .head = head,
-                 .parts = {LineBlock{
-                     .pieces = {piece}, .repeat = static_cast<uint16_t>(count), .stride = stride}}},
-        record, line);
-}

@@ -30,20 +30,6 @@ uint32_t decode_mid45(const MessageSpec& entry, const uint8_t* payload, uint32_t
     return kStatusBytesLeftOver;
 }
 
-constexpr LinePiece kMid45Head = {"45", {}};
-constexpr LinePiece kMid45BlockLine = {
-    ",%lu,%d,%d,%u,%u",
-    {ARG(R45, blocks[0].value1), ARG(R45, blocks[0].value2), ARG(R45, blocks[0].value3),
-     ARG(R45, blocks[0].value4), ARG(R45, blocks[0].value5)}};
-static_assert(format_matches(kMid45BlockLine.format, kMid45BlockLine.args));
-
-uint32_t mid45_line(const uint8_t* record, int32_t record_length, char* line, size_t) {
-    uint32_t blocks = record_length > 0 ? static_cast<uint32_t>(record_length) / sizeof(Mid45Block) : 0;
-    if (blocks > kMid45BlocksMax) blocks = kMid45BlocksMax;
-    build_counted_line(kMid45Head, kMid45BlockLine, blocks, sizeof(Mid45Block), record, line);
-    return kStatusOk;
-}
-
 constexpr MessageSpec mid45 = {
     .key = message_key(45),
     .record_name = "Mid45Record",
@@ -57,7 +43,7 @@ constexpr MessageSpec mid45 = {
             BLOCK_FIELD(R45, blocks, value4, 1, kMid45Block, 8, 2, U16),
             BLOCK_FIELD(R45, blocks, value5, 1, kMid45Block, 10, 1, U8),
         },
-    .line = {.kind = LineKind::Own, .custom = mid45_line},
+    .line = {.kind = LineKind::Custom},
     .decode = decode_mid45,
 };
 

@@ -333,41 +333,13 @@ constexpr MessageSpec mid66 = {
 // MID 68: the text layout of MID 255. A text that starts with 0xE1 0x00 is printed as
 // bytes; any other as its first byte and the rest right-aligned in the text's width.
 using R68 = DevelopmentTextRecord;
-constexpr LinePiece kMid68BytesHead = {
-    "68,%ld,%02X",
-    {LineArg{offsetof(R68, text), WireType::U8}, LineArg{offsetof(R68, text) + 1, WireType::U8}}};
-constexpr LinePiece kMid68Byte = {",%02X", {LineArg{offsetof(R68, text) + 2, WireType::U8}}};
-static_assert(format_matches(kMid68BytesHead.format, kMid68BytesHead.args) &&
-              format_matches(kMid68Byte.format, kMid68Byte.args));
-
-uint32_t mid68_line(const uint8_t* record, int32_t record_length, char* line, size_t size) {
-    if (record_length < 0 || record_length > static_cast<int32_t>(kDevelopmentTextCapacity))
-        return kStatusCountTooLarge;
-    const uint8_t* text = record + offsetof(R68, text);
-    if (text[0] == 0xE1 && text[1] == 0) {
-        uint32_t bytes_after = record_length > 2 ? record_length - 2 : 0;
-        build_counted_line(kMid68BytesHead, kMid68Byte, bytes_after, 1, record, line);
-        return kStatusOk;
-    }
-    // Only the MID: the text would start beyond the record, so nothing follows the comma.
-    if (record_length == 0) {
-        std::snprintf(line, size, "68,%u,", static_cast<unsigned>(text[0]));
-        return kStatusOk;
-    }
-    // The precision keeps the read within the record whatever it holds.
-    int width = record_length - 1;
-    std::snprintf(line, size, "68,%u,%*.*s", static_cast<unsigned>(text[0]), width, width,
-                  reinterpret_cast<const char*>(text + 1));
-    return kStatusOk;
-}
-
 constexpr MessageSpec mid68 = {
     .key = message_key(68),
     .record_name = "DevelopmentTextRecord",
     .record_length = sizeof(R68),
     .length = 1,  // the text is every byte after the MID
     .fields = {},
-    .line = {.kind = LineKind::Own, .custom = mid68_line},
+    .line = {.kind = LineKind::Custom},
     .decode = decode_text_message,
 };
 

@@ -142,26 +142,6 @@ constexpr MessageSpec mid172_sid11 = {
 
 using R172s19 = Mid172Sid19Record;
 constexpr uint16_t kMid172Sid19Entry = 24;  // wire bytes of one entry
-constexpr LinePiece kMid172Sid19Head = {
-    "172,19,%u,%u,%u", {ARG(R172s19, value1), ARG(R172s19, entry_count), ARG(R172s19, value2)}};
-constexpr LinePiece kMid172Sid19EntryLine = {
-    ",%u,%lu,%d,%d,%d,%d,%d,%d,%d,%d,%d",
-    {ARG(R172s19, entries[0].value1), ARG(R172s19, entries[0].value2), ARG(R172s19, entries[0].value3),
-     ARG(R172s19, entries[0].value4), ARG(R172s19, entries[0].value5), ARG(R172s19, entries[0].value6),
-     ARG(R172s19, entries[0].value7), ARG(R172s19, entries[0].value8), ARG(R172s19, entries[0].value9),
-     ARG(R172s19, entries[0].value10), ARG(R172s19, entries[0].value11)}};
-static_assert(format_matches(kMid172Sid19Head.format, kMid172Sid19Head.args) &&
-              format_matches(kMid172Sid19EntryLine.format, kMid172Sid19EntryLine.args));
-
-// Only the entries the message carried; a count the record cannot hold gives no line.
-uint32_t mid172_sid19_line(const uint8_t* record, int32_t, char* line, size_t) {
-    uint32_t count = record[offsetof(R172s19, entry_count)];
-    if (count > kMid172Sid19Entries) return kStatusCountTooLarge;
-    build_counted_line(kMid172Sid19Head, kMid172Sid19EntryLine, count, sizeof(Mid172Sid19Entry), record,
-                       line);
-    return kStatusOk;
-}
-
 constexpr MessageSpec mid172_sid19 = {
     .key = message_key(172, 19),
     .record_name = "Mid172Sid19Record",
@@ -184,7 +164,7 @@ constexpr MessageSpec mid172_sid19 = {
             BLOCK_FIELD(R172s19, entries, value10, kEntriesHeader, kMid172Sid19Entry, 20, 2, I16),
             BLOCK_FIELD(R172s19, entries, value11, kEntriesHeader, kMid172Sid19Entry, 22, 2, I16),
         },
-    .line = {.kind = LineKind::Own, .custom = mid172_sid19_line},
+    .line = {.kind = LineKind::Custom},
     .decode = decode_counted_entries,
 };
 
@@ -470,19 +450,6 @@ uint32_t decode_counted_bytes(const MessageSpec& entry, const uint8_t* payload, 
     return length == needed ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr LinePiece kMid232Sid18Head = {"232,18", {}};
-constexpr LinePiece kMid232Sid18Byte = {",%u", {ARG(R232s18, data[0])}};
-static_assert(format_matches(kMid232Sid18Byte.format, kMid232Sid18Byte.args));
-
-// A length the record cannot hold gives no line.
-uint32_t mid232_sid18_line(const uint8_t* record, int32_t, char* line, size_t) {
-    uint32_t data_length;
-    std::memcpy(&data_length, record + offsetof(R232s18, data_length), sizeof data_length);
-    if (data_length > kMid232Sid18Capacity) return kStatusCountTooLarge;
-    build_counted_line(kMid232Sid18Head, kMid232Sid18Byte, data_length, 1, record, line);
-    return kStatusOk;
-}
-
 constexpr MessageSpec mid232_sid18 = {
     .key = message_key(232, 18),
     .record_name = "Mid232Sid18Record",
@@ -492,7 +459,7 @@ constexpr MessageSpec mid232_sid18 = {
         {
             FIELD(R232s18, data_length, 2, 4, U32),
         },
-    .line = {.kind = LineKind::Own, .custom = mid232_sid18_line},
+    .line = {.kind = LineKind::Custom},
     .decode = decode_counted_bytes,
 };
 
@@ -550,7 +517,7 @@ constexpr MessageSpec mid234_sid1 = {
             FIELD(R234s1, sensor_count, 2, 1, U8),
             FIELD(R234s1, value1, 3, 1, U8),
         },
-    .line = {.kind = LineKind::Own, .custom = sensor_blocks_line},
+    .line = {.kind = LineKind::Custom},
     .decode = decode_sensor_blocks,
 };
 

@@ -6,7 +6,6 @@
 
 #include "codec/catalogue.h"
 #include "codec/counted_parts.h"
-#include "codec/navigation_parameters_text.h"
 #include "codec/records_status.h"
 #include "codec/status.h"
 
@@ -163,20 +162,6 @@ uint32_t decode_visible_list(const MessageSpec& entry, const uint8_t* payload, u
     return length == kVisibleBlocks + kVisibleBlock * kept ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr LinePiece kVisibleListHead = {"Visible List\n", {}};
-constexpr LinePiece kVisibleSatelliteLine = {
-    "SVID:%02u  Az:%03d  El:%03d\n",
-    {ARG(R13, visible[0].sv_id), ARG(R13, visible[0].azimuth), ARG(R13, visible[0].elevation)}};
-static_assert(format_matches(kVisibleSatelliteLine.format, kVisibleSatelliteLine.args));
-
-uint32_t visible_list_line(const uint8_t* record, int32_t, char* line, size_t) {
-    uint32_t count = record[offsetof(R13, visible_count)];
-    if (count > kVisibleSatellitesMax) count = kVisibleSatellitesMax;
-    build_counted_line(kVisibleListHead, kVisibleSatelliteLine, count, sizeof(VisibleSatellite), record,
-                       line);
-    return kStatusOk;
-}
-
 constexpr MessageSpec mid13 = {
     .key = message_key(13),
     .record_name = "VisibleListRecord",
@@ -189,7 +174,7 @@ constexpr MessageSpec mid13 = {
             BLOCK_FIELD(R13, visible, azimuth, kVisibleBlocks, kVisibleBlock, 1, 2, I16),
             BLOCK_FIELD(R13, visible, elevation, kVisibleBlocks, kVisibleBlock, 3, 2, I16),
         },
-    .line = {.kind = LineKind::Own, .custom = visible_list_line},
+    .line = {.kind = LineKind::Custom},
     .decode = decode_visible_list,
 };
 
@@ -234,11 +219,6 @@ constexpr MessageSpec mid15 = {
 };
 
 using R18 = OkToSendRecord;
-uint32_t ok_to_send_line(const uint8_t* record, int32_t, char* line, size_t size) {
-    std::snprintf(line, size, "OkToSend: %s", record[offsetof(R18, ok_to_send)] ? "1" : "0");
-    return kStatusOk;
-}
-
 constexpr MessageSpec mid18 = {
     .key = message_key(18),
     .record_name = "OkToSendRecord",
@@ -248,7 +228,7 @@ constexpr MessageSpec mid18 = {
         {
             FIELD(R18, ok_to_send, 1, 1, U8),
         },
-    .line = {.kind = LineKind::Own, .custom = ok_to_send_line},
+    .line = {.kind = LineKind::Custom},
 };
 
 using R19 = NavigationParametersRecord;
@@ -278,7 +258,7 @@ constexpr MessageSpec mid19 = {
             FIELD(R19, reserved_62, 62, 1, U8),       FIELD(R19, reserved_63, 63, 1, U8),
             FIELD(R19, reserved_64, 64, 1, U8),
         },
-    .line = {.kind = LineKind::Own, .custom = navigation_parameters_line},
+    .line = {.kind = LineKind::Custom},
 };
 
 using R20 = TestModeRecord;

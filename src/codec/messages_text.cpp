@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "codec/catalogue.h"
-#include "codec/error_text.h"
 #include "codec/records_text.h"
 #include "codec/status.h"
 #include "codec/text_layout.h"
@@ -37,13 +36,6 @@ uint32_t decode_error(const MessageSpec& entry, const uint8_t* payload, uint32_t
     return kStatusOk;
 }
 
-uint32_t error_line(const uint8_t* record, int32_t, char* line, size_t size) {
-    R10 error;
-    std::memcpy(&error, record, sizeof error);
-    format_error_text(line, size, error);
-    return kStatusOk;
-}
-
 constexpr MessageSpec mid10 = {
     .key = message_key(10),
     .record_name = "ErrorRecord",
@@ -55,24 +47,11 @@ constexpr MessageSpec mid10 = {
             FIELD(R10, error_count, 3, 2, U16),
             ARRAY(R10, error_data, kErrorWords, 4, U32, kErrorWordsMax),
         },
-    .line = {.kind = LineKind::Own, .custom = error_line},
+    .line = {.kind = LineKind::Custom},
     .decode = decode_error,
 };
 
 using R255 = DevelopmentTextRecord;
-
-// The text up to its first NUL, kept on one line: CR and LF become spaces. A length
-// beyond the record's text is refused rather than read past the record.
-uint32_t development_text_line(const uint8_t* record, int32_t record_length, char* line, size_t size) {
-    if (record_length > static_cast<int32_t>(kDevelopmentTextCapacity)) return kStatusCountTooLarge;
-    const uint8_t* text = record + offsetof(R255, text);
-    size_t n = 0;
-    size_t limit = record_length > 0 ? static_cast<size_t>(record_length) : 0;
-    if (limit > size - 1) limit = size - 1;
-    for (; n < limit && text[n] != 0; ++n) line[n] = text[n] == '\r' || text[n] == '\n' ? ' ' : text[n];
-    line[n] = '\0';
-    return kStatusOk;
-}
 
 constexpr MessageSpec mid255 = {
     .key = message_key(255),
@@ -80,7 +59,7 @@ constexpr MessageSpec mid255 = {
     .record_length = sizeof(R255),
     .length = 1,  // the text is every byte after the MID
     .fields = {},
-    .line = {.kind = LineKind::Own, .custom = development_text_line},
+    .line = {.kind = LineKind::Custom},
     .decode = decode_text_message,
 };
 

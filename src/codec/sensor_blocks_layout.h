@@ -1,5 +1,6 @@
 // MID 234 SID 1: up to four sensor blocks, each with three counted lists, and a trailer of
-// one pair per announced sensor. Both the layout and the line follow the counts.
+// one pair per announced sensor. The layout follows the counts (and so does its line,
+// dump/sensor_blocks_line.cpp).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,5 +10,3 @@
 
 uint32_t decode_sensor_blocks(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
                               uint8_t* record, int32_t* record_length, uint32_t options);
-
-uint32_t sensor_blocks_line(const uint8_t* record, int32_t record_length, char* line, size_t size);

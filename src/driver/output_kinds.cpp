@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "codec/decode.h"
-#include "codec/dump.h"
+#include "dump/dump.h"
 #include "nmea/nmea.h"
 #include "rinex/rinex_nav.h"
 #include "rinex/rinex_obs.h"

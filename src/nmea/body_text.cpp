@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "codec/number_format.h"
+#include "text/number_text.h"
 
 namespace {
 

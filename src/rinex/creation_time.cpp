@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "rinex/gps_time.h"
+#include "epoch/gps_time.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "rinex/gps_time.h"
+#include "epoch/gps_time.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "codec/records_navigation.h"
-#include "rinex/gps_time.h"
-#include "rinex/observation_epoch.h"
+#include "epoch/gps_time.h"
+#include "epoch/observation_epoch.h"
 
 inline constexpr size_t kHeaderTextSize = 21;   // 20 characters and the terminator
 inline constexpr size_t kAntennaTextSize = 20;  // 19 characters and the terminator

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rinex/gps_time.h"
+#include "epoch/gps_time.h"
 
 // Longest text of one field: the width, or a wider value (at most 309 digits before the
 // decimal point, a sign, the point and three decimals) and a terminator.

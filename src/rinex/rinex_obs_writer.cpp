@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "rinex/gps_time.h"
+#include "epoch/gps_time.h"
 #include "rinex/rinex_obs_format.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "rinex/observation_epoch.h"
+#include "epoch/observation_epoch.h"
 #include "rinex/rinex_obs_context.h"
 
 // Writes the 12 header lines. Write errors are not checked; returns 1.

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "codec/records_navigation.h"
+#include "epoch/observation_epoch.h"
 #include "navmsg/ephemeris_store.h"
-#include "rinex/observation_epoch.h"
 
 struct RtcmContext {
     ObservationEpoch epoch;  // measurements collected since the last MID 7

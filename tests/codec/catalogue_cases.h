@@ -6,8 +6,8 @@
 #include <string>
 
 #include "codec/decode.h"
-#include "codec/dump.h"
 #include "codec/status.h"
+#include "dump/dump.h"
 #include "support/capture.h"
 
 struct Decoded {

@@ -9,8 +9,8 @@
 
 #include "codec/catalogue.h"
 #include "codec/decode.h"
-#include "codec/dump_line.h"
 #include "codec/status.h"
+#include "dump/format_line.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ struct KeyEntry {
     uint16_t length;
     LineKind line;
 };
-constexpr LineKind kOwn = LineKind::Own, kRaw = LineKind::RawBytes, kRawSid = LineKind::RawBytesWithSid;
+constexpr LineKind kOwn = LineKind::Own, kCustom = LineKind::Custom, kRaw = LineKind::RawBytes,
+                   kRawSid = LineKind::RawBytesWithSid;
 const KeyEntry kCatalogueKeys[] = {
     // Navigation and measurement messages.
     {2, 0, 41, kOwn},
@@ -87,11 +88,11 @@ const KeyEntry kCatalogueKeys[] = {
     {9, 0, 9, kOwn},
     {11, 0, 3, kOwn},
     {12, 0, 3, kOwn},
-    {13, 0, 2, kOwn},
+    {13, 0, 2, kCustom},
     {14, 0, 30, kOwn},
     {15, 0, 92, kOwn},
-    {18, 0, 2, kOwn},
-    {19, 0, 65, kOwn},
+    {18, 0, 2, kCustom},
+    {19, 0, 65, kCustom},
     {20, 0, 51, kOwn},
     // DGPS and navigation library messages.
     {27, 0, 52, kOwn},
@@ -99,10 +100,10 @@ const KeyEntry kCatalogueKeys[] = {
     {30, 0, 83, kOwn},
     {31, 0, 84, kOwn},
     // Error and development text.
-    {10, 0, 29, kOwn},
-    {255, 0, 1, kOwn},
+    {10, 0, 29, kCustom},
+    {255, 0, 1, kCustom},
     // MIDs 43 to 50 (MID 45 with ten blocks; one block is 12 bytes).
-    {45, 0, 111, kOwn},
+    {45, 0, 111, kCustom},
     {46, 0, 51, kOwn},
     {50, 0, 13, kOwn},
     {48, 1, 20, kOwn},
@@ -115,7 +116,7 @@ const KeyEntry kCatalogueKeys[] = {
     {48, 6, 4, kRaw},
     // MIDs 51 to 77.
     {66, 0, 15, kOwn},
-    {68, 0, 1, kOwn},
+    {68, 0, 1, kCustom},
     {51, 1, 3, kOwn},
     {51, 4, 24, kOwn},
     {51, 6, 18, kOwn},
@@ -139,7 +140,7 @@ const KeyEntry kCatalogueKeys[] = {
     {172, 9, 6, kOwn},
     {172, 10, 6, kOwn},
     {172, 11, 6, kOwn},
-    {172, 19, 6, kOwn},
+    {172, 19, 6, kCustom},
     {172, 80, 86, kOwn},
     {172, 81, 6, kOwn},
     {178, 48, 6, kOwn},
@@ -148,11 +149,11 @@ const KeyEntry kCatalogueKeys[] = {
     {225, 6, 39, kOwn},
     {232, 1, 504, kOwn},
     {232, 16, 6, kOwn},
-    {232, 18, 6, kOwn},
+    {232, 18, 6, kCustom},
     {232, 252, 7, kOwn},
     {232, 254, 6, kOwn},
     {232, 255, 6, kOwn},
-    {234, 1, 5, kOwn},
+    {234, 1, 5, kCustom},
     {234, 2, 3, kOwn},
     {218, 0, 2, kRawSid},
     {218, 2, 6, kRawSid},

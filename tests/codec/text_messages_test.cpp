@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "codec/catalogue_cases.h"
-#include "codec/error_text.h"
 #include "codec/records_text.h"
+#include "dump/error_text.h"
 
 namespace {
 

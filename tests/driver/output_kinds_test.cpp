@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "codec/dump.h"
 #include "driver/output_kinds.h"
 #include "driver/reader.h"
 #include "driver/run_context.h"
+#include "dump/dump.h"
 #include "nmea/nmea.h"
 #include "rinex/rinex_nav.h"
 #include "rinex/rinex_obs.h"

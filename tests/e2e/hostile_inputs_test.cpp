@@ -17,8 +17,8 @@
 
 #include "binary_run.h"
 #include "codec/catalogue.h"
-#include "codec/dump.h"
 #include "driver/output_kinds.h"
+#include "dump/dump.h"
 #include "hostile_pipeline.h"
 #include "support/capture.h"
 

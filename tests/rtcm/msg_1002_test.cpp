@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rinex/observation_epoch.h"
+#include "epoch/observation_epoch.h"
 #include "rtcm/light_millisecond.h"
 #include "rtcm/rtcm_context.h"
 #include "rtcm_messages.h"

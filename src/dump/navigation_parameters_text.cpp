@@ -1,13 +1,13 @@
-#include "codec/navigation_parameters_text.h"
 #include "codec/status.h"
+#include "dump/custom_lines.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
-#include "codec/append_text.h"
 #include "codec/records_status.h"
+#include "dump/append_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "codec/error_text.h"
+#include "dump/error_text.h"
 
-#include "codec/dump_line.h"
+#include "dump/format_line.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <random>
 #include <string>
 
-#include "codec/append_text.h"
 #include "codec/catalogue.h"
 #include "codec/decode.h"
-#include "codec/dump.h"
-#include "codec/dump_line.h"
 #include "codec/message_record.h"
 #include "codec/status.h"
+#include "dump/append_text.h"
+#include "dump/dump.h"
+#include "dump/format_line.h"
 
 namespace {
 
@@ -263,8 +263,7 @@ TEST(FormatLine, CatalogueLinesReadIntoOneRunPrintAsTheirPieces) {
         ++lines_compared;
     };
     for (const MessageSpec* entry : catalogue_all())
-        if (entry->line.kind == LineKind::Own && !entry->line.custom)
-            compare(entry->line, entry->record_name);
+        if (entry->line.kind == LineKind::Own) compare(entry->line, entry->record_name);
     for (const DumpLine& line : kLongLines) compare(line, line.head.format);
     EXPECT_GT(lines_compared, 20);
 }

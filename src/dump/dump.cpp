@@ -1,4 +1,4 @@
-#include "codec/dump.h"
+#include "dump/dump.h"
 
 #include <array>
 #include <charconv>
@@ -6,8 +6,9 @@
 
 #include "codec/catalogue.h"
 #include "codec/decode.h"
-#include "codec/dump_line.h"
 #include "codec/status.h"
+#include "dump/custom_lines.h"
+#include "dump/format_line.h"
 
 uint32_t dump_options = 0;
 
@@ -75,12 +76,13 @@ uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record
     size_t length = 0;
     LineKind kind = line_kind_of(key, entry);
     if (kind == LineKind::Own) {
-        if (entry->line.custom) {
-            uint32_t status = entry->line.custom(record, record_length, line, sizeof line);
-            if (status != kStatusOk) return status;
-        } else {
-            build_catalogue_line(entry->line, record, line);
-        }
+        build_catalogue_line(entry->line, record, line);
+        length = std::strlen(line);
+    } else if (kind == LineKind::Custom) {
+        CustomLineFn custom = custom_line_for(key);
+        if (!custom) return kStatusCountTooLarge;
+        uint32_t status = custom(record, record_length, line, sizeof line);
+        if (status != kStatusOk) return status;
         length = std::strlen(line);
     } else {
         uint32_t status = build_raw_bytes_line(key, record, record_length, kind == LineKind::RawBytesWithSid,

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "codec/number_format.h"
+#include "text/number_text.h"
 
 namespace {
 

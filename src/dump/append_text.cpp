@@ -1,4 +1,4 @@
-#include "codec/append_text.h"
+#include "dump/append_text.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "codec/dump_line.h"
-#include "codec/number_format.h"
+#include "dump/format_line.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rinex/observation_epoch.h"
+#include "epoch/observation_epoch.h"
 
 #include <cmath>
 #include <cstdio>

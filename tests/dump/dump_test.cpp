@@ -3,9 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "codec/dump.h"
+#include "codec/catalogue.h"
 #include "codec/records_ext_lines.h"
 #include "codec/status.h"
+#include "dump/custom_lines.h"
+#include "dump/dump.h"
 #include "support/capture.h"
 
 namespace {
@@ -234,4 +236,11 @@ TEST(FormatDumpLine, RecordHoldingMoreThanItsLineIsRefused) {
     uint32_t capacity = sizeof out;
     EXPECT_EQ(format_dump_line(message_key(172, 19), &record, sizeof record, out, &capacity),
               kStatusCountTooLarge);
+}
+
+// Every catalogue line of the Custom kind has its function, and only those lines.
+TEST(Dump, CustomLinesAreExactlyTheCataloguesCustomKinds) {
+    for (const MessageSpec* entry : catalogue_all())
+        EXPECT_EQ(custom_line_for(entry->key) != nullptr, entry->line.kind == LineKind::Custom)
+            << std::hex << entry->key;
 }

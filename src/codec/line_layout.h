@@ -1,4 +1,5 @@
 // Dump lines as data: a line is its formats, each with the record fields it prints, in order.
+// The printing itself is the dump kind's (dump/format_line.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -64,44 +65,17 @@ struct LineBlock {
 };
 
 enum class LineKind : uint8_t {
-    Own,              // the message's own line
+    Own,              // the message's own line, from its head and parts
+    Custom,           // the message's own line, written by a function of the dump kind
     RawBytes,         // the MID, then each byte of the record's image
     RawBytesWithSid,  // the MID and the SID, then each byte of the image
 };
-
-// Writes a message's whole line into `line` (size bytes, NUL-terminated), for lines that
-// need more than formats and fields (name tables, texts, error texts). Returns 0, or
-// 0x4102 when the record holds more than its line can print.
-using CustomLineFn = uint32_t (*)(const uint8_t* record, int32_t record_length, char* line, size_t size);
 
 struct DumpLine {
     LineKind kind = LineKind::RawBytes;
     LinePiece head = {nullptr, {}};               // first format, bounded by the line buffer
     std::initializer_list<LineBlock> parts = {};  // each piece bounded by the piece buffer
-    CustomLineFn custom = nullptr;
 };
-
-inline constexpr size_t kDumpLineSize = 4096;
-inline constexpr size_t kDumpPieceSize = 250;
-
-// Formats one repetition of a piece as one bounded formatted write would (snprintf
-// semantics): writes at most size - 1 characters and a NUL, returns the full length.
-// `format` must keep its text at its address for the whole run (a string literal, as
-// the catalogue's are): each format is read once and what was read is kept by address.
-size_t format_piece(char* out, size_t size, const char* format, std::initializer_list<LineArg> args,
-                    const uint8_t* record, uint32_t base);
-
-// Builds the line from its head and parts into `line` (kDumpLineSize bytes).
-void build_table_line(const DumpLine& entry, const uint8_t* record, char* line);
-
-// The same for a line of the catalogue: the line and everything it refers to must keep
-// their contents at their addresses for the whole run (constant data), so that the line
-// is read once into a single run of steps and kept by its address.
-void build_catalogue_line(const DumpLine& entry, const uint8_t* record, char* line);
-
-// Appends a piece's text to the line of `line_length` characters within kDumpLineSize,
-// as append_text does; returns the new length.
-size_t append_piece(char* line, size_t line_length, const char* piece, size_t piece_length);
 
 // Compile-time check that every conversion of a format has an argument of a fitting kind.
 consteval bool format_matches(const char* format, std::initializer_list<LineArg> args) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "rinex/gps_time.h"
+#include "epoch/gps_time.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "rinex/observation_epoch.h"
+#include "epoch/observation_epoch.h"
 #include "support/capture.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include <tuple>
 #include <vector>
 
-#include "codec/append_text.h"
 #include "codec/catalogue.h"
-#include "codec/dump.h"
-#include "codec/dump_line.h"
 #include "codec/message_record.h"
 #include "codec/status.h"
+#include "dump/append_text.h"
+#include "dump/dump.h"
+#include "dump/format_line.h"
 
 namespace {
 
@@ -374,7 +374,7 @@ TEST(FormatConversions, EveryTableLineOfTheCatalogueIsItsPrintfLine) {
     alignas(8) uint8_t record[kMessageRecordSize];
     size_t lines_checked = 0;
     for (const MessageSpec* entry : catalogue_all()) {
-        if (entry->line.kind != LineKind::Own || entry->line.custom) continue;
+        if (entry->line.kind != LineKind::Own) continue;
         ++lines_checked;
         SCOPED_TRACE(entry->record_name);
         for (int i = 0; i < 200; ++i) {

@@ -1,4 +1,4 @@
-#include "codec/number_format.h"
+#include "text/number_text.h"
 
 #include <charconv>
 #include <cmath>

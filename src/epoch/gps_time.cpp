@@ -1,4 +1,4 @@
-#include "rinex/gps_time.h"
+#include "epoch/gps_time.h"
 
 #include <cmath>
 

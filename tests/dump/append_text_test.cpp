@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "codec/append_text.h"
+#include "dump/append_text.h"
 
 TEST(AppendText, AppendsWithinSizeAndReportsFullLength) {
     char buf[8] = "ab";

@@ -1,0 +1,33 @@
+// The dump lines that need more than formats and fields (counted blocks, name tables,
+// texts, error texts), each written by its own function.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "codec/line_layout.h"
+#include "codec/message_key.h"
+
+// Writes a message's whole line into `line` (size bytes, NUL-terminated). Returns 0, or
+// 0x4102 when the record holds more than its line can print.
+using CustomLineFn = uint32_t (*)(const uint8_t* record, int32_t record_length, char* line, size_t size);
+
+// The function of a catalogue line of kind LineKind::Custom; nullptr for any other key.
+CustomLineFn custom_line_for(MessageKey key);
+
+// Builds a line of `head` followed by `piece` for each of `count` blocks, `stride` bytes
+// apart in the record, as a table line with that many repetitions would be built.
+void build_counted_line(const LinePiece& head, const LinePiece& piece, uint32_t count, uint16_t stride,
+                        const uint8_t* record, char* line);
+
+// The lines, by message.
+uint32_t error_line(const uint8_t* record, int32_t record_length, char* line, size_t size);         // 10
+uint32_t visible_list_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 13
+uint32_t ok_to_send_line(const uint8_t* record, int32_t record_length, char* line, size_t size);    // 18
+uint32_t navigation_parameters_line(const uint8_t* record, int32_t record_length, char* line,
+                                    size_t size);                                            // 19
+uint32_t mid45_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 45
+uint32_t mid68_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 68
+uint32_t mid172_sid19_line(const uint8_t* record, int32_t record_length, char* line, size_t size);
+uint32_t mid232_sid18_line(const uint8_t* record, int32_t record_length, char* line, size_t size);
+uint32_t sensor_blocks_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 234/1
+uint32_t development_text_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 255

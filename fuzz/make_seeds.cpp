@@ -44,7 +44,7 @@ void append(Bytes& to, const Bytes& from) {
 }
 
 void catalogue_seeds() {
-    for (const MessageSpec* entry : catalogue_all()) {
+    for (const CatalogueEntry* entry : catalogue_all()) {
         Bytes frames;
         for (int delta : {-1, 0, 1, 8, 40}) {
             int length = static_cast<int>(entry->length) + delta;

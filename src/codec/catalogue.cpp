@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr size_t kMaxSpecs = 256;
+constexpr size_t kMaxEntries = 256;
 
 struct CatalogueIndex {
-    std::array<const MessageSpec*, kMaxSpecs> sorted{};  // by key
+    std::array<const CatalogueEntry*, kMaxEntries> sorted{};  // by key
     size_t size = 0;
     // For each MID, the first sorted entry with that MID and the number of entries.
     std::array<uint16_t, 256> first{};
@@ -21,10 +21,10 @@ const CatalogueIndex& catalogue_index() {
         for (auto group : {navigation_messages(), status_messages(), navlib_messages(), text_messages(),
                            extended_43_50_messages(), extended_51_77_messages(), extended_line_messages(),
                            extended_raw_messages(), host_messages()})
-            for (const MessageSpec* entry : group)
-                if (ix.size < kMaxSpecs) ix.sorted[ix.size++] = entry;
+            for (const CatalogueEntry* entry : group)
+                if (ix.size < kMaxEntries) ix.sorted[ix.size++] = entry;
         std::sort(ix.sorted.begin(), ix.sorted.begin() + ix.size,
-                  [](const MessageSpec* a, const MessageSpec* b) {
+                  [](const CatalogueEntry* a, const CatalogueEntry* b) {
                       return key_mid(a->key) != key_mid(b->key) ? key_mid(a->key) < key_mid(b->key)
                                                                 : key_sid(a->key) < key_sid(b->key);
                   });
@@ -40,7 +40,7 @@ const CatalogueIndex& catalogue_index() {
 
 }  // namespace
 
-const MessageSpec* catalogue_find(MessageKey key) {
+const CatalogueEntry* catalogue_find(MessageKey key) {
     const CatalogueIndex& ix = catalogue_index();
     uint32_t mid = key_mid(key);
     for (uint32_t i = ix.first[mid], end = ix.first[mid] + ix.count[mid]; i < end; ++i)
@@ -48,7 +48,7 @@ const MessageSpec* catalogue_find(MessageKey key) {
     return nullptr;
 }
 
-std::span<const MessageSpec* const> catalogue_all() {
+std::span<const CatalogueEntry* const> catalogue_all() {
     const CatalogueIndex& ix = catalogue_index();
     return {ix.sorted.data(), ix.size};
 }

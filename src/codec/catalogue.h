@@ -8,40 +8,40 @@
 #include "codec/line_layout.h"
 #include "codec/message_key.h"
 
-struct MessageSpec {
+struct CatalogueEntry {
     MessageKey key;
     const char* record_name;
     uint16_t record_length;  // bytes of the record's image
     uint16_t length;         // exact payload length, MID (and SID) included
-    std::initializer_list<FieldSpec> fields;
+    std::initializer_list<FieldRow> fields;
     DumpLine line;
     CustomDecodeFn decode = nullptr;  // for counted or variable parts; else the fixed rule
 };
 
 // The entry for a key, or nullptr when the key has no layout.
-const MessageSpec* catalogue_find(MessageKey key);
+const CatalogueEntry* catalogue_find(MessageKey key);
 
 // Every entry of the catalogue, for tests that walk all keys.
-std::span<const MessageSpec* const> catalogue_all();
+std::span<const CatalogueEntry* const> catalogue_all();
 
 // The message groups; each is defined in its own messages_*.cpp file.
-std::span<const MessageSpec* const> navigation_messages();  // MIDs 2, 4, 7, 8, 28, 41
-std::span<const MessageSpec* const> status_messages();      // MIDs 5 to 20
-std::span<const MessageSpec* const> navlib_messages();      // MIDs 27 to 31
-std::span<const MessageSpec* const> text_messages();        // MIDs 10, 255
-std::span<const MessageSpec* const> extended_43_50_messages();
-std::span<const MessageSpec* const> extended_51_77_messages();
-std::span<const MessageSpec* const> extended_line_messages();  // MIDs 161 to 234 with lines
-std::span<const MessageSpec* const> extended_raw_messages();   // MIDs 161 to 232 without lines
-std::span<const MessageSpec* const> host_messages();           // MIDs 128 to 170
+std::span<const CatalogueEntry* const> navigation_messages();  // MIDs 2, 4, 7, 8, 28, 41
+std::span<const CatalogueEntry* const> status_messages();      // MIDs 5 to 20
+std::span<const CatalogueEntry* const> navlib_messages();      // MIDs 27 to 31
+std::span<const CatalogueEntry* const> text_messages();        // MIDs 10, 255
+std::span<const CatalogueEntry* const> extended_43_50_messages();
+std::span<const CatalogueEntry* const> extended_51_77_messages();
+std::span<const CatalogueEntry* const> extended_line_messages();  // MIDs 161 to 234 with lines
+std::span<const CatalogueEntry* const> extended_raw_messages();   // MIDs 161 to 232 without lines
+std::span<const CatalogueEntry* const> host_messages();           // MIDs 128 to 170
 
 // Compile-time checks of an entry: rows in wire order without overlap, inside the record;
 // the line's formats fit its fields. (A function address cannot be compared in a
 // constant expression, so whether the entry has its own decoder is passed in.)
-consteval bool spec_rows_are_consistent(const MessageSpec& entry, bool fixed_length) {
+consteval bool entry_rows_are_consistent(const CatalogueEntry& entry, bool fixed_length) {
     uint32_t header = mid_carries_sid_constexpr(key_mid(entry.key)) ? 2 : 1;
     uint32_t next = header;
-    for (const FieldSpec& f : entry.fields) {
+    for (const FieldRow& f : entry.fields) {
         if (f.image_offset + (f.blocks - 1u) * f.block_image_stride + f.count * storage_size(f.type) >
             entry.record_length)
             return false;
@@ -56,10 +56,10 @@ consteval bool spec_rows_are_consistent(const MessageSpec& entry, bool fixed_len
 }
 
 // A fixed-length entry: the rows also end exactly at the message's length.
-consteval bool spec_is_consistent(const MessageSpec& entry) {
-    return spec_rows_are_consistent(entry, true);
+consteval bool entry_is_consistent(const CatalogueEntry& entry) {
+    return entry_rows_are_consistent(entry, true);
 }
 // An entry with its own decoder for counted or variable parts.
-consteval bool variable_spec_is_consistent(const MessageSpec& entry) {
-    return spec_rows_are_consistent(entry, false);
+consteval bool variable_entry_is_consistent(const CatalogueEntry& entry) {
+    return entry_rows_are_consistent(entry, false);
 }

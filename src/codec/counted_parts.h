@@ -8,5 +8,5 @@
 
 // Reads the rows like read_fields, but rows of repeated blocks only for the first
 // `blocks` blocks (at most as many as the row has).
-void read_counted_fields(std::initializer_list<FieldSpec> fields, const uint8_t* payload, uint8_t* record,
+void read_counted_fields(std::initializer_list<FieldRow> fields, const uint8_t* payload, uint8_t* record,
                          uint32_t options, uint32_t blocks);

@@ -11,7 +11,7 @@ bool is_raw_copy_mid(uint32_t mid) {
     return (mid >= 180 && mid <= 199) || mid == 228;
 }
 
-uint32_t decode_fixed(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_fixed(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                       int32_t* record_length, uint32_t options) {
     if (length < entry.length) return kStatusTooShort;
     *record_length = entry.record_length;
@@ -36,7 +36,7 @@ uint32_t decode_message(const uint8_t* payload, uint32_t length, MessageKey* key
     }
     uint32_t word = options ? *options : 0;
 
-    const MessageSpec* entry = catalogue_find(*key);
+    const CatalogueEntry* entry = catalogue_find(*key);
     if (entry == nullptr) {
         if ((header == 1 && is_raw_copy_mid(mid)) || *key == message_key(225, 0)) {
             uint32_t n = length - header;  // a payload never exceeds the record's 2048 bytes

@@ -72,7 +72,7 @@ constexpr WireType wire_type_of() {
 
 // One row of a layout table. A row may stand for a contiguous array (`count` values, each
 // `width` bytes on the wire) and for the same field in `blocks` repeated blocks.
-struct FieldSpec {
+struct FieldRow {
     const char* name;
     uint16_t wire_offset;  // from the MID byte
     uint8_t width;         // bytes on the wire of one value
@@ -85,7 +85,7 @@ struct FieldSpec {
 };
 
 // Checks at compile time that a row agrees with the record member it fills.
-consteval FieldSpec checked_field(FieldSpec entry, size_t member_size, WireType member_type) {
+consteval FieldRow checked_field(FieldRow entry, size_t member_size, WireType member_type) {
     if (entry.type != member_type && !(entry.type == WireType::F64BE && member_type == WireType::F64) &&
         !(entry.type == WireType::TEXT && member_type == WireType::U8))
         throw "wire type does not match the record member";
@@ -99,50 +99,50 @@ consteval FieldSpec checked_field(FieldSpec entry, size_t member_size, WireType 
 #define SKYTRAWL_MEMBER_TYPE(R, member) decltype(std::declval<R&>().member)
 
 // FIELD(Record, field, wire offset, width, type): one value.
-#define FIELD(R, f, off, w, T)                                                               \
-    checked_field(FieldSpec{#f, off, w, WireType::T, static_cast<uint16_t>(offsetof(R, f))}, \
+#define FIELD(R, f, off, w, T)                                                              \
+    checked_field(FieldRow{#f, off, w, WireType::T, static_cast<uint16_t>(offsetof(R, f))}, \
                   sizeof(SKYTRAWL_MEMBER_TYPE(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>())
 
 // ARRAY(Record, field, wire offset, width of one value, type, count): consecutive values.
-#define ARRAY(R, f, off, w, T, n)                                                               \
-    checked_field(FieldSpec{#f, off, w, WireType::T, static_cast<uint16_t>(offsetof(R, f)), n}, \
+#define ARRAY(R, f, off, w, T, n)                                                              \
+    checked_field(FieldRow{#f, off, w, WireType::T, static_cast<uint16_t>(offsetof(R, f)), n}, \
                   sizeof(SKYTRAWL_MEMBER_TYPE(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>())
 
 // BLOCK_FIELD(Record, block array, field, first block's wire offset, wire stride,
 //             offset in block, width, type): one field of each repeated block.
-#define BLOCK_FIELD(R, arr, f, base, stride, off, w, T)                                                 \
-    checked_field(FieldSpec{#arr "." #f, static_cast<uint16_t>((base) + (off)), w, WireType::T,         \
-                            static_cast<uint16_t>(offsetof(R, arr[0].f)), 1,                            \
-                            static_cast<uint16_t>(std::extent_v<SKYTRAWL_MEMBER_TYPE(R, arr)>), stride, \
-                            static_cast<uint16_t>(sizeof(std::declval<R&>().arr[0]))},                  \
-                  sizeof(SKYTRAWL_MEMBER_TYPE(R, arr[0].f)),                                            \
+#define BLOCK_FIELD(R, arr, f, base, stride, off, w, T)                                                \
+    checked_field(FieldRow{#arr "." #f, static_cast<uint16_t>((base) + (off)), w, WireType::T,         \
+                           static_cast<uint16_t>(offsetof(R, arr[0].f)), 1,                            \
+                           static_cast<uint16_t>(std::extent_v<SKYTRAWL_MEMBER_TYPE(R, arr)>), stride, \
+                           static_cast<uint16_t>(sizeof(std::declval<R&>().arr[0]))},                  \
+                  sizeof(SKYTRAWL_MEMBER_TYPE(R, arr[0].f)),                                           \
                   wire_type_of<SKYTRAWL_MEMBER_TYPE(R, arr[0].f)>())
 
 // BLOCK_ARRAY(...same..., count): an array field inside each repeated block.
-#define BLOCK_ARRAY(R, arr, f, base, stride, off, w, T, n)                                              \
-    checked_field(FieldSpec{#arr "." #f, static_cast<uint16_t>((base) + (off)), w, WireType::T,         \
-                            static_cast<uint16_t>(offsetof(R, arr[0].f)), n,                            \
-                            static_cast<uint16_t>(std::extent_v<SKYTRAWL_MEMBER_TYPE(R, arr)>), stride, \
-                            static_cast<uint16_t>(sizeof(std::declval<R&>().arr[0]))},                  \
-                  sizeof(SKYTRAWL_MEMBER_TYPE(R, arr[0].f)),                                            \
+#define BLOCK_ARRAY(R, arr, f, base, stride, off, w, T, n)                                             \
+    checked_field(FieldRow{#arr "." #f, static_cast<uint16_t>((base) + (off)), w, WireType::T,         \
+                           static_cast<uint16_t>(offsetof(R, arr[0].f)), n,                            \
+                           static_cast<uint16_t>(std::extent_v<SKYTRAWL_MEMBER_TYPE(R, arr)>), stride, \
+                           static_cast<uint16_t>(sizeof(std::declval<R&>().arr[0]))},                  \
+                  sizeof(SKYTRAWL_MEMBER_TYPE(R, arr[0].f)),                                           \
                   wire_type_of<SKYTRAWL_MEMBER_TYPE(R, arr[0].f)>())
 
-struct MessageSpec;
+struct CatalogueEntry;
 
 // Decoder of a message with counted or variable parts; returns a status and sets the
 // record length. Messages of fixed length need none.
-using CustomDecodeFn = uint32_t (*)(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+using CustomDecodeFn = uint32_t (*)(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                                     uint8_t* record, int32_t* record_length, uint32_t options);
 
 // Reads the rows into the record. The caller has checked that the payload holds them.
 // `base` shifts every wire offset (for messages that repeat a layout after a prefix).
-void read_fields(std::initializer_list<FieldSpec> fields, const uint8_t* payload, uint8_t* record,
+void read_fields(std::initializer_list<FieldRow> fields, const uint8_t* payload, uint8_t* record,
                  uint32_t options, uint32_t base = 0);
 
 // One past the last wire byte that the rows read.
-constexpr uint32_t fields_end(std::initializer_list<FieldSpec> fields) {
+constexpr uint32_t fields_end(std::initializer_list<FieldRow> fields) {
     uint32_t end = 0;
-    for (const FieldSpec& f : fields) {
+    for (const FieldRow& f : fields) {
         uint32_t last = f.wire_offset + (f.blocks - 1u) * f.block_wire_stride + f.count * f.width;
         if (last > end) end = last;
     }

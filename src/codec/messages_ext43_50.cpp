@@ -15,7 +15,7 @@ constexpr uint16_t kMid45Block = 11;  // wire bytes of one block
 constexpr uint32_t kMid45OneBlock = 1 + kMid45Block;
 constexpr uint32_t kMid45TenBlocks = 1 + kMid45Block * kMid45BlocksMax;
 
-uint32_t decode_mid45(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_mid45(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                       int32_t* record_length, uint32_t options) {
     if (length == kMid45OneBlock) {
         *record_length = sizeof(Mid45Block);
@@ -30,7 +30,7 @@ uint32_t decode_mid45(const MessageSpec& entry, const uint8_t* payload, uint32_t
     return kStatusBytesLeftOver;
 }
 
-constexpr MessageSpec mid45 = {
+constexpr CatalogueEntry mid45 = {
     .key = message_key(45),
     .record_name = "Mid45Record",
     .record_length = sizeof(R45),
@@ -48,7 +48,7 @@ constexpr MessageSpec mid45 = {
 };
 
 using R46 = Mid46Record;
-constexpr MessageSpec mid46 = {
+constexpr CatalogueEntry mid46 = {
     .key = message_key(46),
     .record_name = "Mid46Record",
     .record_length = sizeof(R46),
@@ -78,7 +78,7 @@ constexpr MessageSpec mid46 = {
 };
 
 using R48s1 = Mid48Sid1Record;
-constexpr MessageSpec mid48sid1 = {
+constexpr CatalogueEntry mid48sid1 = {
     .key = message_key(48, 1),
     .record_name = "Mid48Sid1Record",
     .record_length = sizeof(R48s1),
@@ -114,7 +114,7 @@ constexpr MessageSpec mid48sid1 = {
 };
 
 using R48s2 = Mid48Sid2Record;
-constexpr MessageSpec mid48sid2 = {
+constexpr CatalogueEntry mid48sid2 = {
     .key = message_key(48, 2),
     .record_name = "Mid48Sid2Record",
     .record_length = sizeof(R48s2),
@@ -162,7 +162,7 @@ constexpr MessageSpec mid48sid2 = {
 };
 
 using R48s3 = Mid48Sid3Record;
-constexpr MessageSpec mid48sid3 = {
+constexpr CatalogueEntry mid48sid3 = {
     .key = message_key(48, 3),
     .record_name = "Mid48Sid3Record",
     .record_length = sizeof(R48s3),
@@ -198,7 +198,7 @@ constexpr MessageSpec mid48sid3 = {
 };
 
 using R48s5 = Mid48Sid5Record;
-constexpr MessageSpec mid48sid5 = {
+constexpr CatalogueEntry mid48sid5 = {
     .key = message_key(48, 5),
     .record_name = "Mid48Sid5Record",
     .record_length = sizeof(R48s5),
@@ -212,7 +212,7 @@ constexpr MessageSpec mid48sid5 = {
 };
 
 using R48s6 = Mid48Sid6Record;
-constexpr MessageSpec mid48sid6 = {
+constexpr CatalogueEntry mid48sid6 = {
     .key = message_key(48, 6),
     .record_name = "Mid48Sid6Record",
     .record_length = sizeof(R48s6),
@@ -226,7 +226,7 @@ constexpr MessageSpec mid48sid6 = {
 };
 
 using R48s7 = Mid48Sid7Record;
-constexpr MessageSpec mid48sid7 = {
+constexpr CatalogueEntry mid48sid7 = {
     .key = message_key(48, 7),
     .record_name = "Mid48Sid7Record",
     .record_length = sizeof(R48s7),
@@ -246,7 +246,7 @@ constexpr MessageSpec mid48sid7 = {
 
 using R48s8 = Mid48Sid8Record;
 constexpr uint16_t kMid48Sid8Block = 8;  // wire bytes of one block
-constexpr MessageSpec mid48sid8 = {
+constexpr CatalogueEntry mid48sid8 = {
     .key = message_key(48, 8),
     .record_name = "Mid48Sid8Record",
     .record_length = sizeof(R48s8),
@@ -273,7 +273,7 @@ constexpr MessageSpec mid48sid8 = {
 };
 
 using R48s80 = Mid48Sid80Record;
-constexpr MessageSpec mid48sid80 = {
+constexpr CatalogueEntry mid48sid80 = {
     .key = message_key(48, 80),
     .record_name = "Mid48Sid80Record",
     .record_length = sizeof(R48s80),
@@ -303,7 +303,7 @@ constexpr MessageSpec mid48sid80 = {
 };
 
 using R50 = Mid50Record;
-constexpr MessageSpec mid50 = {
+constexpr CatalogueEntry mid50 = {
     .key = message_key(50),
     .record_name = "Mid50Record",
     .record_length = sizeof(R50),
@@ -331,18 +331,19 @@ constexpr MessageSpec mid50 = {
         },
 };
 
-static_assert(variable_spec_is_consistent(mid45) && spec_is_consistent(mid46) &&
-              spec_is_consistent(mid48sid1) && spec_is_consistent(mid48sid2) &&
-              spec_is_consistent(mid48sid3) && spec_is_consistent(mid48sid5) &&
-              spec_is_consistent(mid48sid6) && spec_is_consistent(mid48sid7) &&
-              spec_is_consistent(mid48sid8) && spec_is_consistent(mid48sid80) && spec_is_consistent(mid50));
+static_assert(variable_entry_is_consistent(mid45) && entry_is_consistent(mid46) &&
+              entry_is_consistent(mid48sid1) && entry_is_consistent(mid48sid2) &&
+              entry_is_consistent(mid48sid3) && entry_is_consistent(mid48sid5) &&
+              entry_is_consistent(mid48sid6) && entry_is_consistent(mid48sid7) &&
+              entry_is_consistent(mid48sid8) && entry_is_consistent(mid48sid80) &&
+              entry_is_consistent(mid50));
 
-constexpr const MessageSpec* kExtended43To50Messages[] = {&mid45,     &mid46,      &mid48sid1, &mid48sid2,
-                                                          &mid48sid3, &mid48sid5,  &mid48sid6, &mid48sid7,
-                                                          &mid48sid8, &mid48sid80, &mid50};
+constexpr const CatalogueEntry* kExtended43To50Messages[] = {&mid45,     &mid46,      &mid48sid1, &mid48sid2,
+                                                             &mid48sid3, &mid48sid5,  &mid48sid6, &mid48sid7,
+                                                             &mid48sid8, &mid48sid80, &mid50};
 
 }  // namespace
 
-std::span<const MessageSpec* const> extended_43_50_messages() {
+std::span<const CatalogueEntry* const> extended_43_50_messages() {
     return kExtended43To50Messages;
 }

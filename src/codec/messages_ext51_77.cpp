@@ -13,7 +13,7 @@
 namespace {
 
 using R51s1 = Mid51Sid1Record;
-constexpr MessageSpec mid51_sid1 = {
+constexpr CatalogueEntry mid51_sid1 = {
     .key = message_key(51, 1),
     .record_name = "Mid51Sid1Record",
     .record_length = sizeof(R51s1),
@@ -26,7 +26,7 @@ constexpr MessageSpec mid51_sid1 = {
 };
 
 using R51s4 = Mid51Sid4Record;
-constexpr MessageSpec mid51_sid4 = {
+constexpr CatalogueEntry mid51_sid4 = {
     .key = message_key(51, 4),
     .record_name = "Mid51Sid4Record",
     .record_length = sizeof(R51s4),
@@ -57,7 +57,7 @@ constexpr MessageSpec mid51_sid4 = {
 
 // SIDs 6 and 7 share one layout and differ in their lines' prefixes.
 using R51s6 = Mid51Sid6Record;
-constexpr MessageSpec mid51_sid6 = {
+constexpr CatalogueEntry mid51_sid6 = {
     .key = message_key(51, 6),
     .record_name = "Mid51Sid6Record",
     .record_length = sizeof(R51s6),
@@ -74,7 +74,7 @@ constexpr MessageSpec mid51_sid6 = {
                       {ARG(R51s6, value1), ARG(R51s6, value2), ARG(R51s6, value3), ARG(R51s6, value4)}}},
 };
 
-constexpr MessageSpec mid51_sid7 = {
+constexpr CatalogueEntry mid51_sid7 = {
     .key = message_key(51, 7),
     .record_name = "Mid51Sid6Record",
     .record_length = sizeof(R51s6),
@@ -86,7 +86,7 @@ constexpr MessageSpec mid51_sid7 = {
 };
 
 using R51s8 = Mid51Sid8Record;
-constexpr MessageSpec mid51_sid8 = {
+constexpr CatalogueEntry mid51_sid8 = {
     .key = message_key(51, 8),
     .record_name = "Mid51Sid8Record",
     .record_length = sizeof(R51s8),
@@ -99,7 +99,7 @@ constexpr MessageSpec mid51_sid8 = {
 };
 
 using R54s1 = Mid54Sid1Record;
-constexpr MessageSpec mid54_sid1 = {
+constexpr CatalogueEntry mid54_sid1 = {
     .key = message_key(54, 1),
     .record_name = "Mid54Sid1Record",
     .record_length = sizeof(R54s1),
@@ -132,7 +132,7 @@ constexpr MessageSpec mid54_sid1 = {
 };
 
 using R56s1 = Mid56Sid1Record;
-constexpr MessageSpec mid56_sid1 = {
+constexpr CatalogueEntry mid56_sid1 = {
     .key = message_key(56, 1),
     .record_name = "Mid56Sid1Record",
     .record_length = sizeof(R56s1),
@@ -150,25 +150,25 @@ constexpr MessageSpec mid56_sid1 = {
 };
 
 // SIDs 2, 3 and 4: no fields, an empty record; the raw-bytes line is the MID alone.
-constexpr MessageSpec mid56_sid2 = {.key = message_key(56, 2),
-                                    .record_name = "Mid56Sid2Record",
-                                    .record_length = 0,
-                                    .length = 2,
-                                    .fields = {}};
-constexpr MessageSpec mid56_sid3 = {.key = message_key(56, 3),
-                                    .record_name = "Mid56Sid3Record",
-                                    .record_length = 0,
-                                    .length = 2,
-                                    .fields = {}};
-constexpr MessageSpec mid56_sid4 = {.key = message_key(56, 4),
-                                    .record_name = "Mid56Sid4Record",
-                                    .record_length = 0,
-                                    .length = 2,
-                                    .fields = {}};
+constexpr CatalogueEntry mid56_sid2 = {.key = message_key(56, 2),
+                                       .record_name = "Mid56Sid2Record",
+                                       .record_length = 0,
+                                       .length = 2,
+                                       .fields = {}};
+constexpr CatalogueEntry mid56_sid3 = {.key = message_key(56, 3),
+                                       .record_name = "Mid56Sid3Record",
+                                       .record_length = 0,
+                                       .length = 2,
+                                       .fields = {}};
+constexpr CatalogueEntry mid56_sid4 = {.key = message_key(56, 4),
+                                       .record_name = "Mid56Sid4Record",
+                                       .record_length = 0,
+                                       .length = 2,
+                                       .fields = {}};
 
 // SID 5: the subframe of MID 8, one byte further on.
 using R56s5 = SubframeDataRecord;
-constexpr MessageSpec mid56_sid5 = {
+constexpr CatalogueEntry mid56_sid5 = {
     .key = message_key(56, 5),
     .record_name = "SubframeDataRecord",
     .record_length = sizeof(R56s5),
@@ -188,7 +188,7 @@ constexpr MessageSpec mid56_sid5 = {
 };
 
 using R56s255 = Mid56Sid255Record;
-constexpr MessageSpec mid56_sid255 = {
+constexpr CatalogueEntry mid56_sid255 = {
     .key = message_key(56, 255),
     .record_name = "Mid56Sid255Record",
     .record_length = sizeof(R56s255),
@@ -202,7 +202,7 @@ constexpr MessageSpec mid56_sid255 = {
 };
 
 using R64s1 = Mid64Sid1Record;
-constexpr MessageSpec mid64_sid1 = {
+constexpr CatalogueEntry mid64_sid1 = {
     .key = message_key(64, 1),
     .record_name = "Mid64Sid1Record",
     .record_length = sizeof(R64s1),
@@ -233,7 +233,7 @@ constexpr MessageSpec mid64_sid1 = {
 };
 
 using R64s2 = Mid64Sid2Record;
-constexpr MessageSpec mid64_sid2 = {
+constexpr CatalogueEntry mid64_sid2 = {
     .key = message_key(64, 2),
     .record_name = "Mid64Sid2Record",
     .record_length = sizeof(R64s2),
@@ -270,7 +270,7 @@ constexpr MessageSpec mid64_sid2 = {
 };
 
 using R64s3 = Mid64Sid3Record;
-constexpr MessageSpec mid64_sid3 = {
+constexpr CatalogueEntry mid64_sid3 = {
     .key = message_key(64, 3),
     .record_name = "Mid64Sid3Record",
     .record_length = sizeof(R64s3),
@@ -294,7 +294,7 @@ constexpr MessageSpec mid64_sid3 = {
 };
 
 using R65s192 = Mid65Sid192Record;
-constexpr MessageSpec mid65_sid192 = {
+constexpr CatalogueEntry mid65_sid192 = {
     .key = message_key(65, 192),
     .record_name = "Mid65Sid192Record",
     .record_length = sizeof(R65s192),
@@ -307,7 +307,7 @@ constexpr MessageSpec mid65_sid192 = {
 };
 
 using R66 = Mid66Record;
-constexpr MessageSpec mid66 = {
+constexpr CatalogueEntry mid66 = {
     .key = message_key(66),
     .record_name = "Mid66Record",
     .record_length = sizeof(R66),
@@ -333,7 +333,7 @@ constexpr MessageSpec mid66 = {
 // MID 68: the text layout of MID 255. A text that starts with 0xE1 0x00 is printed as
 // bytes; any other as its first byte and the rest right-aligned in the text's width.
 using R68 = DevelopmentTextRecord;
-constexpr MessageSpec mid68 = {
+constexpr CatalogueEntry mid68 = {
     .key = message_key(68),
     .record_name = "DevelopmentTextRecord",
     .record_length = sizeof(R68),
@@ -343,17 +343,17 @@ constexpr MessageSpec mid68 = {
     .decode = decode_text_message,
 };
 
-static_assert(spec_is_consistent(mid51_sid1) && spec_is_consistent(mid51_sid4) &&
-              spec_is_consistent(mid51_sid6) && spec_is_consistent(mid51_sid7) &&
-              spec_is_consistent(mid51_sid8) && spec_is_consistent(mid54_sid1) &&
-              spec_is_consistent(mid56_sid1) && spec_is_consistent(mid56_sid2) &&
-              spec_is_consistent(mid56_sid3) && spec_is_consistent(mid56_sid4) &&
-              spec_is_consistent(mid56_sid5) && spec_is_consistent(mid56_sid255) &&
-              spec_is_consistent(mid64_sid1) && spec_is_consistent(mid64_sid2) &&
-              spec_is_consistent(mid64_sid3) && spec_is_consistent(mid65_sid192) &&
-              spec_is_consistent(mid66) && variable_spec_is_consistent(mid68));
+static_assert(entry_is_consistent(mid51_sid1) && entry_is_consistent(mid51_sid4) &&
+              entry_is_consistent(mid51_sid6) && entry_is_consistent(mid51_sid7) &&
+              entry_is_consistent(mid51_sid8) && entry_is_consistent(mid54_sid1) &&
+              entry_is_consistent(mid56_sid1) && entry_is_consistent(mid56_sid2) &&
+              entry_is_consistent(mid56_sid3) && entry_is_consistent(mid56_sid4) &&
+              entry_is_consistent(mid56_sid5) && entry_is_consistent(mid56_sid255) &&
+              entry_is_consistent(mid64_sid1) && entry_is_consistent(mid64_sid2) &&
+              entry_is_consistent(mid64_sid3) && entry_is_consistent(mid65_sid192) &&
+              entry_is_consistent(mid66) && variable_entry_is_consistent(mid68));
 
-constexpr const MessageSpec* kExtended51To77Messages[] = {
+constexpr const CatalogueEntry* kExtended51To77Messages[] = {
     &mid51_sid1, &mid51_sid4, &mid51_sid6, &mid51_sid7,   &mid51_sid8, &mid54_sid1,
     &mid56_sid1, &mid56_sid2, &mid56_sid3, &mid56_sid4,   &mid56_sid5, &mid56_sid255,
     &mid64_sid1, &mid64_sid2, &mid64_sid3, &mid65_sid192, &mid66,      &mid68,
@@ -361,6 +361,6 @@ constexpr const MessageSpec* kExtended51To77Messages[] = {
 
 }  // namespace
 
-std::span<const MessageSpec* const> extended_51_77_messages() {
+std::span<const CatalogueEntry* const> extended_51_77_messages() {
     return kExtended51To77Messages;
 }

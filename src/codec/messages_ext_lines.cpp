@@ -12,7 +12,7 @@
 namespace {
 
 using R161s5 = Mid161Sid5Record;
-constexpr MessageSpec mid161_sid5 = {
+constexpr CatalogueEntry mid161_sid5 = {
     .key = message_key(161, 5),
     .record_name = "Mid161Sid5Record",
     .record_length = sizeof(R161s5),
@@ -33,7 +33,7 @@ constexpr MessageSpec mid161_sid5 = {
 };
 
 using R161s6 = Mid161Sid6Record;
-constexpr MessageSpec mid161_sid6 = {
+constexpr CatalogueEntry mid161_sid6 = {
     .key = message_key(161, 6),
     .record_name = "Mid161Sid6Record",
     .record_length = sizeof(R161s6),
@@ -46,7 +46,7 @@ constexpr MessageSpec mid161_sid6 = {
 };
 
 // No fields: exactly the MID and SID; the record is one zero byte.
-constexpr MessageSpec mid161_sid7 = {
+constexpr CatalogueEntry mid161_sid7 = {
     .key = message_key(161, 7),
     .record_name = "Mid161Sid7Record",
     .record_length = 1,
@@ -61,12 +61,12 @@ constexpr MessageSpec mid161_sid7 = {
 constexpr uint32_t kEntriesHeader = 6;
 constexpr uint32_t kEntryCountOffset = 3;
 
-uint32_t decode_counted_entries(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_counted_entries(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                                 uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < kEntriesHeader) return kStatusTooShort;
     // The entries' size and the record's room for them, from the rows of the entries.
     uint32_t entry_size = 0, capacity = 0;
-    for (const FieldSpec& f : entry.fields)
+    for (const FieldRow& f : entry.fields)
         if (f.blocks > 1) entry_size = f.block_wire_stride, capacity = f.blocks;
     uint32_t count = payload[kEntryCountOffset];
     uint32_t needed = kEntriesHeader + entry_size * count;
@@ -79,7 +79,7 @@ uint32_t decode_counted_entries(const MessageSpec& entry, const uint8_t* payload
 
 using R172s9 = Mid172Sid9Record;
 constexpr uint16_t kMid172Sid9Entry = 16;  // wire bytes of one entry
-constexpr MessageSpec mid172_sid9 = {
+constexpr CatalogueEntry mid172_sid9 = {
     .key = message_key(172, 9),
     .record_name = "Mid172Sid9Record",
     .record_length = sizeof(R172s9),
@@ -115,7 +115,7 @@ constexpr MessageSpec mid172_sid9 = {
 };
 
 using R172s10 = Mid172Sid10Record;
-constexpr MessageSpec mid172_sid10 = {
+constexpr CatalogueEntry mid172_sid10 = {
     .key = message_key(172, 10),
     .record_name = "Mid172Sid10Record",
     .record_length = sizeof(R172s10),
@@ -128,7 +128,7 @@ constexpr MessageSpec mid172_sid10 = {
 };
 
 using R172s11 = Mid172Sid11Record;
-constexpr MessageSpec mid172_sid11 = {
+constexpr CatalogueEntry mid172_sid11 = {
     .key = message_key(172, 11),
     .record_name = "Mid172Sid11Record",
     .record_length = sizeof(R172s11),
@@ -142,7 +142,7 @@ constexpr MessageSpec mid172_sid11 = {
 
 using R172s19 = Mid172Sid19Record;
 constexpr uint16_t kMid172Sid19Entry = 24;  // wire bytes of one entry
-constexpr MessageSpec mid172_sid19 = {
+constexpr CatalogueEntry mid172_sid19 = {
     .key = message_key(172, 19),
     .record_name = "Mid172Sid19Record",
     .record_length = sizeof(R172s19),
@@ -170,7 +170,7 @@ constexpr MessageSpec mid172_sid19 = {
 
 using R172s80 = Mid172Sid80Record;
 constexpr uint16_t kMid172Sid80Block = 26;  // wire bytes of one block
-constexpr MessageSpec mid172_sid80 = {
+constexpr CatalogueEntry mid172_sid80 = {
     .key = message_key(172, 80),
     .record_name = "Mid172Sid80Record",
     .record_length = sizeof(R172s80),
@@ -204,7 +204,7 @@ constexpr MessageSpec mid172_sid80 = {
 };
 
 using R172s81 = Mid172Sid81Record;
-constexpr MessageSpec mid172_sid81 = {
+constexpr CatalogueEntry mid172_sid81 = {
     .key = message_key(172, 81),
     .record_name = "Mid172Sid81Record",
     .record_length = sizeof(R172s81),
@@ -217,7 +217,7 @@ constexpr MessageSpec mid172_sid81 = {
 };
 
 using R178s48 = Mid178Sid48Record;
-constexpr MessageSpec mid178_sid48 = {
+constexpr CatalogueEntry mid178_sid48 = {
     .key = message_key(178, 48),
     .record_name = "Mid178Sid48Record",
     .record_length = sizeof(R178s48),
@@ -231,7 +231,7 @@ constexpr MessageSpec mid178_sid48 = {
 };
 
 using R178s49 = Mid178Sid49Record;
-constexpr MessageSpec mid178_sid49 = {
+constexpr CatalogueEntry mid178_sid49 = {
     .key = message_key(178, 49),
     .record_name = "Mid178Sid49Record",
     .record_length = sizeof(R178s49),
@@ -247,7 +247,7 @@ constexpr MessageSpec mid178_sid49 = {
 };
 
 using R207 = Mid207Record;
-constexpr MessageSpec mid207 = {
+constexpr CatalogueEntry mid207 = {
     .key = message_key(207),
     .record_name = "Mid207Record",
     .record_length = sizeof(R207),
@@ -261,7 +261,7 @@ constexpr MessageSpec mid207 = {
 };
 
 // MID 218: the raw-bytes line with the SID.
-constexpr MessageSpec mid218_sid0 = {
+constexpr CatalogueEntry mid218_sid0 = {
     .key = message_key(218, 0),
     .record_name = "Mid218Sid0Record",
     .record_length = 1,
@@ -272,7 +272,7 @@ constexpr MessageSpec mid218_sid0 = {
 };
 
 using R218s2 = Mid218Sid2Record;
-constexpr MessageSpec mid218_sid2 = {
+constexpr CatalogueEntry mid218_sid2 = {
     .key = message_key(218, 2),
     .record_name = "Mid218Sid2Record",
     .record_length = sizeof(R218s2),
@@ -287,7 +287,7 @@ constexpr MessageSpec mid218_sid2 = {
 };
 
 using R218s3 = Mid218Sid3Record;
-constexpr MessageSpec mid218_sid3 = {
+constexpr CatalogueEntry mid218_sid3 = {
     .key = message_key(218, 3),
     .record_name = "Mid218Sid3Record",
     .record_length = sizeof(R218s3),
@@ -303,7 +303,7 @@ constexpr MessageSpec mid218_sid3 = {
 };
 
 using R218s4 = Mid218Sid4Record;
-constexpr MessageSpec mid218_sid4 = {
+constexpr CatalogueEntry mid218_sid4 = {
     .key = message_key(218, 4),
     .record_name = "Mid218Sid4Record",
     .record_length = sizeof(R218s4),
@@ -318,7 +318,7 @@ constexpr MessageSpec mid218_sid4 = {
 };
 
 using R225s6 = Mid225Sid6Record;
-constexpr MessageSpec mid225_sid6 = {
+constexpr CatalogueEntry mid225_sid6 = {
     .key = message_key(225, 6),
     .record_name = "Mid225Sid6Record",
     .record_length = sizeof(R225s6),
@@ -350,7 +350,7 @@ constexpr MessageSpec mid225_sid6 = {
 
 using R232s1 = Mid232Sid1Record;
 constexpr uint16_t kMid232Sid1Block = 61;  // wire bytes of one block
-constexpr MessageSpec mid232_sid1 = {
+constexpr CatalogueEntry mid232_sid1 = {
     .key = message_key(232, 1), .record_name = "Mid232Sid1Record",
     .record_length = sizeof(R232s1), .length = 504,
     .fields = {
@@ -420,7 +420,7 @@ constexpr MessageSpec mid232_sid1 = {
 };
 
 using R232s16 = Mid232Sid16Record;
-constexpr MessageSpec mid232_sid16 = {
+constexpr CatalogueEntry mid232_sid16 = {
     .key = message_key(232, 16),
     .record_name = "Mid232Sid16Record",
     .record_length = sizeof(R232s16),
@@ -437,7 +437,7 @@ constexpr MessageSpec mid232_sid16 = {
 using R232s18 = Mid232Sid18Record;
 constexpr uint32_t kMid232Sid18Data = 6;  // wire offset of the bytes
 
-uint32_t decode_counted_bytes(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_counted_bytes(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                               uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < kMid232Sid18Data) return kStatusTooShort;
     read_fields(entry.fields, payload, record, options);
@@ -450,7 +450,7 @@ uint32_t decode_counted_bytes(const MessageSpec& entry, const uint8_t* payload, 
     return length == needed ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr MessageSpec mid232_sid18 = {
+constexpr CatalogueEntry mid232_sid18 = {
     .key = message_key(232, 18),
     .record_name = "Mid232Sid18Record",
     .record_length = sizeof(R232s18),
@@ -464,7 +464,7 @@ constexpr MessageSpec mid232_sid18 = {
 };
 
 using R232s252 = Mid232Sid252Record;
-constexpr MessageSpec mid232_sid252 = {
+constexpr CatalogueEntry mid232_sid252 = {
     .key = message_key(232, 252),
     .record_name = "Mid232Sid252Record",
     .record_length = sizeof(R232s252),
@@ -484,7 +484,7 @@ constexpr MessageSpec mid232_sid252 = {
 };
 
 using R232s254 = Mid232Sid254Record;
-constexpr MessageSpec mid232_sid254 = {
+constexpr CatalogueEntry mid232_sid254 = {
     .key = message_key(232, 254),
     .record_name = "Mid232Sid254Record",
     .record_length = sizeof(R232s254),
@@ -497,7 +497,7 @@ constexpr MessageSpec mid232_sid254 = {
 };
 
 // SID 255 takes the layout of SID 254.
-constexpr MessageSpec mid232_sid255 = {
+constexpr CatalogueEntry mid232_sid255 = {
     .key = message_key(232, 255),
     .record_name = "Mid232Sid254Record",
     .record_length = sizeof(R232s254),
@@ -507,7 +507,7 @@ constexpr MessageSpec mid232_sid255 = {
 };
 
 using R234s1 = Mid234Sid1Record;
-constexpr MessageSpec mid234_sid1 = {
+constexpr CatalogueEntry mid234_sid1 = {
     .key = message_key(234, 1),
     .record_name = "Mid234Sid1Record",
     .record_length = sizeof(R234s1),
@@ -524,14 +524,14 @@ constexpr MessageSpec mid234_sid1 = {
 // MID 234 SID 2: a value of 0 to 3; any of the bits 0xFC set is refused.
 using R234s2 = Mid234Sid2Record;
 
-uint32_t decode_two_bit_value(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_two_bit_value(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                               uint8_t* record, int32_t* record_length, uint32_t options) {
     uint32_t status = decode_exact_fields(entry, payload, length, record, record_length, options);
     if (status != kStatusTooShort && (record[offsetof(R234s2, value1)] & 0xFC)) return kStatusCountTooLarge;
     return status;
 }
 
-constexpr MessageSpec mid234_sid2 = {
+constexpr CatalogueEntry mid234_sid2 = {
     .key = message_key(234, 2),
     .record_name = "Mid234Sid2Record",
     .record_length = sizeof(R234s2),
@@ -544,26 +544,26 @@ constexpr MessageSpec mid234_sid2 = {
     .decode = decode_two_bit_value,
 };
 
-static_assert(spec_is_consistent(mid161_sid5) && spec_is_consistent(mid161_sid6) &&
-              spec_is_consistent(mid161_sid7) && variable_spec_is_consistent(mid172_sid9) &&
-              spec_is_consistent(mid172_sid10) && spec_is_consistent(mid172_sid11) &&
-              variable_spec_is_consistent(mid172_sid19) && spec_is_consistent(mid172_sid80) &&
-              spec_is_consistent(mid172_sid81) && spec_is_consistent(mid178_sid48) &&
-              spec_is_consistent(mid178_sid49) && spec_is_consistent(mid207) &&
-              spec_is_consistent(mid218_sid0) && spec_is_consistent(mid218_sid2) &&
-              spec_is_consistent(mid218_sid3) && spec_is_consistent(mid218_sid4) &&
-              spec_is_consistent(mid225_sid6) && spec_is_consistent(mid232_sid1) &&
-              spec_is_consistent(mid232_sid16) && variable_spec_is_consistent(mid232_sid18) &&
-              spec_is_consistent(mid232_sid252) && spec_is_consistent(mid232_sid254) &&
-              spec_is_consistent(mid232_sid255) && variable_spec_is_consistent(mid234_sid1) &&
-              spec_is_consistent(mid234_sid2));
+static_assert(entry_is_consistent(mid161_sid5) && entry_is_consistent(mid161_sid6) &&
+              entry_is_consistent(mid161_sid7) && variable_entry_is_consistent(mid172_sid9) &&
+              entry_is_consistent(mid172_sid10) && entry_is_consistent(mid172_sid11) &&
+              variable_entry_is_consistent(mid172_sid19) && entry_is_consistent(mid172_sid80) &&
+              entry_is_consistent(mid172_sid81) && entry_is_consistent(mid178_sid48) &&
+              entry_is_consistent(mid178_sid49) && entry_is_consistent(mid207) &&
+              entry_is_consistent(mid218_sid0) && entry_is_consistent(mid218_sid2) &&
+              entry_is_consistent(mid218_sid3) && entry_is_consistent(mid218_sid4) &&
+              entry_is_consistent(mid225_sid6) && entry_is_consistent(mid232_sid1) &&
+              entry_is_consistent(mid232_sid16) && variable_entry_is_consistent(mid232_sid18) &&
+              entry_is_consistent(mid232_sid252) && entry_is_consistent(mid232_sid254) &&
+              entry_is_consistent(mid232_sid255) && variable_entry_is_consistent(mid234_sid1) &&
+              entry_is_consistent(mid234_sid2));
 // The counted layouts' fixed headers, and the layouts with a check beyond their rows.
 static_assert(fields_end(mid172_sid9.fields) == kEntriesHeader + 11 * kMid172Sid9Entry &&
               fields_end(mid172_sid19.fields) == kEntriesHeader + 11 * kMid172Sid19Entry &&
               fields_end(mid232_sid18.fields) == kMid232Sid18Data && fields_end(mid234_sid1.fields) == 4 &&
               fields_end(mid234_sid2.fields) == mid234_sid2.length);
 
-constexpr const MessageSpec* kExtendedLineMessages[] = {
+constexpr const CatalogueEntry* kExtendedLineMessages[] = {
     &mid161_sid5,   &mid161_sid6,   &mid161_sid7,   &mid172_sid9,  &mid172_sid10,
     &mid172_sid11,  &mid172_sid19,  &mid172_sid80,  &mid172_sid81, &mid178_sid48,
     &mid178_sid49,  &mid207,        &mid218_sid0,   &mid218_sid2,  &mid218_sid3,
@@ -573,6 +573,6 @@ constexpr const MessageSpec* kExtendedLineMessages[] = {
 
 }  // namespace
 
-std::span<const MessageSpec* const> extended_line_messages() {
+std::span<const CatalogueEntry* const> extended_line_messages() {
     return kExtendedLineMessages;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // The messages without fields whose record is one zero byte.
-constexpr MessageSpec zero_byte_message(MessageKey key, const char* record_name) {
+constexpr CatalogueEntry zero_byte_message(MessageKey key, const char* record_name) {
     return {.key = key,
             .record_name = record_name,
             .record_length = 1,
@@ -20,14 +20,14 @@ constexpr MessageSpec zero_byte_message(MessageKey key, const char* record_name)
             .fields = {},
             .decode = decode_zero_byte_record};
 }
-constexpr MessageSpec mid161_sid3 = zero_byte_message(message_key(161, 3), "Mid161Sid3Record");
-constexpr MessageSpec mid172_sid5 = zero_byte_message(message_key(172, 5), "Mid172Sid5Record");
-constexpr MessageSpec mid172_sid6 = zero_byte_message(message_key(172, 6), "Mid172Sid6Record");
-constexpr MessageSpec mid172_sid7 = zero_byte_message(message_key(172, 7), "Mid172Sid7Record");
-constexpr MessageSpec mid205_sid16 = zero_byte_message(message_key(205, 16), "Mid205Sid16Record");
+constexpr CatalogueEntry mid161_sid3 = zero_byte_message(message_key(161, 3), "Mid161Sid3Record");
+constexpr CatalogueEntry mid172_sid5 = zero_byte_message(message_key(172, 5), "Mid172Sid5Record");
+constexpr CatalogueEntry mid172_sid6 = zero_byte_message(message_key(172, 6), "Mid172Sid6Record");
+constexpr CatalogueEntry mid172_sid7 = zero_byte_message(message_key(172, 7), "Mid172Sid7Record");
+constexpr CatalogueEntry mid205_sid16 = zero_byte_message(message_key(205, 16), "Mid205Sid16Record");
 
 // No fields and an empty record: the line is the MID alone.
-constexpr MessageSpec mid232_sid17 = {
+constexpr CatalogueEntry mid232_sid17 = {
     .key = message_key(232, 17),
     .record_name = "Mid232Sid17Record",
     .record_length = 0,
@@ -36,7 +36,7 @@ constexpr MessageSpec mid232_sid17 = {
 };
 
 using R161s1 = Mid161Sid1Record;
-constexpr MessageSpec mid161_sid1 = {
+constexpr CatalogueEntry mid161_sid1 = {
     .key = message_key(161, 1),
     .record_name = "Mid161Sid1Record",
     .record_length = sizeof(R161s1),
@@ -48,7 +48,7 @@ constexpr MessageSpec mid161_sid1 = {
 };
 
 using R161s2 = Mid161Sid2Record;
-constexpr MessageSpec mid161_sid2 = {
+constexpr CatalogueEntry mid161_sid2 = {
     .key = message_key(161, 2),
     .record_name = "Mid161Sid2Record",
     .record_length = sizeof(R161s2),
@@ -67,7 +67,7 @@ constexpr MessageSpec mid161_sid2 = {
 // MID 161 SID 8: the fixed rows, and value11 a second time in the image.
 using R161s8 = Mid161Sid8Record;
 
-uint32_t decode_repeated_value11(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_repeated_value11(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                                  uint8_t* record, int32_t* record_length, uint32_t options) {
     uint32_t status = decode_exact_fields(entry, payload, length, record, record_length, options);
     if (status == kStatusTooShort) return status;
@@ -76,7 +76,7 @@ uint32_t decode_repeated_value11(const MessageSpec& entry, const uint8_t* payloa
     return status;
 }
 
-constexpr MessageSpec mid161_sid8 = {
+constexpr CatalogueEntry mid161_sid8 = {
     .key = message_key(161, 8),
     .record_name = "Mid161Sid8Record",
     .record_length = sizeof(R161s8),
@@ -109,7 +109,7 @@ constexpr MessageSpec mid161_sid8 = {
 // a payload that ends among them has bytes left over.
 using R172s0 = Mid172Sid0Record;
 
-uint32_t decode_with_passed_over_tail(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_with_passed_over_tail(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                                       uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < fields_end(entry.fields)) return kStatusTooShort;
     *record_length = entry.record_length;
@@ -117,7 +117,7 @@ uint32_t decode_with_passed_over_tail(const MessageSpec& entry, const uint8_t* p
     return length == entry.length ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr MessageSpec mid172_sid0 = {
+constexpr CatalogueEntry mid172_sid0 = {
     .key = message_key(172, 0),
     .record_name = "Mid172Sid0Record",
     .record_length = sizeof(R172s0),
@@ -135,7 +135,7 @@ constexpr MessageSpec mid172_sid0 = {
 };
 
 using R172s1 = Mid172Sid1Record;
-constexpr MessageSpec mid172_sid1 = {
+constexpr CatalogueEntry mid172_sid1 = {
     .key = message_key(172, 1),
     .record_name = "Mid172Sid1Record",
     .record_length = sizeof(R172s1),
@@ -155,7 +155,7 @@ constexpr MessageSpec mid172_sid1 = {
 };
 
 using R172s2 = Mid172Sid2Record;
-constexpr MessageSpec mid172_sid2 = {
+constexpr CatalogueEntry mid172_sid2 = {
     .key = message_key(172, 2),
     .record_name = "Mid172Sid2Record",
     .record_length = sizeof(R172s2),
@@ -167,7 +167,7 @@ constexpr MessageSpec mid172_sid2 = {
 };
 
 using R172s3 = Mid172Sid3Record;
-constexpr MessageSpec mid172_sid3 = {
+constexpr CatalogueEntry mid172_sid3 = {
     .key = message_key(172, 3),
     .record_name = "Mid172Sid3Record",
     .record_length = sizeof(R172s3),
@@ -180,7 +180,7 @@ constexpr MessageSpec mid172_sid3 = {
 };
 
 using R172s4 = Mid172Sid4Record;
-constexpr MessageSpec mid172_sid4 = {
+constexpr CatalogueEntry mid172_sid4 = {
     .key = message_key(172, 4),
     .record_name = "Mid172Sid4Record",
     .record_length = sizeof(R172s4),
@@ -197,7 +197,7 @@ constexpr MessageSpec mid172_sid4 = {
 // bytes left over.
 using R178s1 = Mid178Sid1Record;
 
-uint32_t decode_marked_triple(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_marked_triple(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                               uint8_t* record, int32_t* record_length, uint32_t options) {
     uint32_t status = decode_exact_fields(entry, payload, length, record, record_length, options);
     if (status == kStatusTooShort) return status;
@@ -206,7 +206,7 @@ uint32_t decode_marked_triple(const MessageSpec& entry, const uint8_t* payload, 
     return status;
 }
 
-constexpr MessageSpec mid178_sid1 = {
+constexpr CatalogueEntry mid178_sid1 = {
     .key = message_key(178, 1),
     .record_name = "Mid178Sid1Record",
     .record_length = sizeof(R178s1),
@@ -222,7 +222,7 @@ constexpr MessageSpec mid178_sid1 = {
 
 // Rows in wire order; value18 to value21 land in the image in another order.
 using R178s2 = Mid178Sid2Record;
-constexpr MessageSpec mid178_sid2 = {
+constexpr CatalogueEntry mid178_sid2 = {
     .key = message_key(178, 2),
     .record_name = "Mid178Sid2Record",
     .record_length = sizeof(R178s2),
@@ -248,17 +248,17 @@ constexpr MessageSpec mid178_sid2 = {
 
 // MID 178 SID 3: the fixed rows, then the variant that record_type selects.
 using R178s3 = Mid178Sid3Record;
-constexpr FieldSpec kMid178Sid3Counter = FIELD(R178s3, value3, 8, 4, U32);          // record_type 0, 1
-constexpr FieldSpec kMid178Sid3Short = FIELD(R178s3, value4, 8, 2, U16);            // record_type 2
-constexpr FieldSpec kMid178Sid3DataLength = FIELD(R178s3, data_length, 8, 2, U16);  // record_type 3
+constexpr FieldRow kMid178Sid3Counter = FIELD(R178s3, value3, 8, 4, U32);          // record_type 0, 1
+constexpr FieldRow kMid178Sid3Short = FIELD(R178s3, value4, 8, 2, U16);            // record_type 2
+constexpr FieldRow kMid178Sid3DataLength = FIELD(R178s3, data_length, 8, 2, U16);  // record_type 3
 constexpr uint32_t kMid178Sid3Data = 10;  // wire offset of record_type 3's bytes
 
-uint32_t decode_typed_variant(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_typed_variant(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                               uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < fields_end(entry.fields)) return kStatusTooShort;
     *record_length = entry.record_length;
     read_fields(entry.fields, payload, record, options);
-    const FieldSpec* variant;
+    const FieldRow* variant;
     switch (record[offsetof(R178s3, record_type)]) {
     case 0:
     case 1: variant = &kMid178Sid3Counter; break;
@@ -280,7 +280,7 @@ uint32_t decode_typed_variant(const MessageSpec& entry, const uint8_t* payload, 
     return length == end ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr MessageSpec mid178_sid3 = {
+constexpr CatalogueEntry mid178_sid3 = {
     .key = message_key(178, 3),
     .record_name = "Mid178Sid3Record",
     .record_length = sizeof(R178s3),
@@ -298,7 +298,7 @@ constexpr MessageSpec mid178_sid3 = {
 // after the value but before the 19th byte has bytes left over.
 using R206 = Mid206Record;
 
-uint32_t decode_value_and_skipped_bytes(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_value_and_skipped_bytes(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                                         uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < fields_end(entry.fields)) return kStatusTooShort;
     *record_length = entry.record_length;
@@ -307,7 +307,7 @@ uint32_t decode_value_and_skipped_bytes(const MessageSpec& entry, const uint8_t*
     return length == entry.length ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr MessageSpec mid206 = {
+constexpr CatalogueEntry mid206 = {
     .key = message_key(206),
     .record_name = "Mid206Record",
     .record_length = sizeof(R206),
@@ -323,14 +323,14 @@ constexpr MessageSpec mid206 = {
 // MID 220 SID 1: the record starts with the SID itself.
 using R220s1 = Mid220Sid1Record;
 
-uint32_t decode_with_sid_first(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_with_sid_first(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                                uint8_t* record, int32_t* record_length, uint32_t options) {
     uint32_t status = decode_exact_fields(entry, payload, length, record, record_length, options);
     if (status != kStatusTooShort) record[offsetof(R220s1, sid)] = payload[1];
     return status;
 }
 
-constexpr MessageSpec mid220_sid1 = {
+constexpr CatalogueEntry mid220_sid1 = {
     .key = message_key(220, 1),
     .record_name = "Mid220Sid1Record",
     .record_length = sizeof(R220s1),
@@ -343,7 +343,7 @@ constexpr MessageSpec mid220_sid1 = {
 };
 
 using R221s0 = Mid221Sid0Record;
-constexpr MessageSpec mid221_sid0 = {
+constexpr CatalogueEntry mid221_sid0 = {
     .key = message_key(221, 0),
     .record_name = "Mid221Sid0Record",
     .record_length = sizeof(R221s0),
@@ -358,7 +358,7 @@ constexpr MessageSpec mid221_sid0 = {
 };
 
 using R221s1 = Mid221Sid1Record;
-constexpr MessageSpec mid221_sid1 = {
+constexpr CatalogueEntry mid221_sid1 = {
     .key = message_key(221, 1),
     .record_name = "Mid221Sid1Record",
     .record_length = sizeof(R221s1),
@@ -377,7 +377,7 @@ constexpr MessageSpec mid221_sid1 = {
 };
 
 using R221s2 = Mid221Sid2Record;
-constexpr MessageSpec mid221_sid2 = {
+constexpr CatalogueEntry mid221_sid2 = {
     .key = message_key(221, 2),
     .record_name = "Mid221Sid2Record",
     .record_length = sizeof(R221s2),
@@ -401,7 +401,7 @@ constexpr MessageSpec mid221_sid2 = {
 };
 
 using R221s3 = Mid221Sid3Record;
-constexpr MessageSpec mid221_sid3 = {
+constexpr CatalogueEntry mid221_sid3 = {
     .key = message_key(221, 3),
     .record_name = "Mid221Sid3Record",
     .record_length = sizeof(R221s3),
@@ -416,7 +416,7 @@ constexpr MessageSpec mid221_sid3 = {
 
 // MID 232 SID 2 reports the record length of MID 232 SID 1, of which it fills two fields.
 using R232s2 = Mid232Sid2Record;
-constexpr MessageSpec mid232_sid2 = {
+constexpr CatalogueEntry mid232_sid2 = {
     .key = message_key(232, 2),
     .record_name = "Mid232Sid2Record",
     .record_length = sizeof(Mid232Sid1Record),
@@ -428,24 +428,24 @@ constexpr MessageSpec mid232_sid2 = {
         },
 };
 
-static_assert(spec_is_consistent(mid161_sid1) && spec_is_consistent(mid161_sid2) &&
-              spec_is_consistent(mid161_sid3) && spec_is_consistent(mid161_sid8) &&
-              variable_spec_is_consistent(mid172_sid0) && spec_is_consistent(mid172_sid1) &&
-              spec_is_consistent(mid172_sid2) && spec_is_consistent(mid172_sid3) &&
-              spec_is_consistent(mid172_sid4) && spec_is_consistent(mid172_sid5) &&
-              spec_is_consistent(mid172_sid6) && spec_is_consistent(mid172_sid7) &&
-              spec_is_consistent(mid178_sid1) && spec_is_consistent(mid178_sid2) &&
-              variable_spec_is_consistent(mid178_sid3) && spec_is_consistent(mid205_sid16) &&
-              variable_spec_is_consistent(mid206) && spec_is_consistent(mid220_sid1) &&
-              spec_is_consistent(mid221_sid0) && spec_is_consistent(mid221_sid1) &&
-              spec_is_consistent(mid221_sid2) && spec_is_consistent(mid221_sid3) &&
-              spec_is_consistent(mid232_sid2) && spec_is_consistent(mid232_sid17));
+static_assert(entry_is_consistent(mid161_sid1) && entry_is_consistent(mid161_sid2) &&
+              entry_is_consistent(mid161_sid3) && entry_is_consistent(mid161_sid8) &&
+              variable_entry_is_consistent(mid172_sid0) && entry_is_consistent(mid172_sid1) &&
+              entry_is_consistent(mid172_sid2) && entry_is_consistent(mid172_sid3) &&
+              entry_is_consistent(mid172_sid4) && entry_is_consistent(mid172_sid5) &&
+              entry_is_consistent(mid172_sid6) && entry_is_consistent(mid172_sid7) &&
+              entry_is_consistent(mid178_sid1) && entry_is_consistent(mid178_sid2) &&
+              variable_entry_is_consistent(mid178_sid3) && entry_is_consistent(mid205_sid16) &&
+              variable_entry_is_consistent(mid206) && entry_is_consistent(mid220_sid1) &&
+              entry_is_consistent(mid221_sid0) && entry_is_consistent(mid221_sid1) &&
+              entry_is_consistent(mid221_sid2) && entry_is_consistent(mid221_sid3) &&
+              entry_is_consistent(mid232_sid2) && entry_is_consistent(mid232_sid17));
 // Layouts decoded with a step beyond their rows: where their rows end.
 static_assert(fields_end(mid161_sid8.fields) == mid161_sid8.length && fields_end(mid172_sid0.fields) == 38 &&
               fields_end(mid178_sid1.fields) == mid178_sid1.length && fields_end(mid178_sid3.fields) == 8 &&
               fields_end(mid206.fields) == 2 && fields_end(mid220_sid1.fields) == mid220_sid1.length);
 
-constexpr const MessageSpec* kExtendedRawMessages[] = {
+constexpr const CatalogueEntry* kExtendedRawMessages[] = {
     &mid161_sid1, &mid161_sid2, &mid161_sid3, &mid161_sid8,  &mid172_sid0, &mid172_sid1,
     &mid172_sid2, &mid172_sid3, &mid172_sid4, &mid172_sid5,  &mid172_sid6, &mid172_sid7,
     &mid178_sid1, &mid178_sid2, &mid178_sid3, &mid205_sid16, &mid206,      &mid220_sid1,
@@ -454,6 +454,6 @@ constexpr const MessageSpec* kExtendedRawMessages[] = {
 
 }  // namespace
 
-std::span<const MessageSpec* const> extended_raw_messages() {
+std::span<const CatalogueEntry* const> extended_raw_messages() {
     return kExtendedRawMessages;
 }

@@ -10,7 +10,7 @@
 namespace {
 
 // MID 132 may come without its control byte, which then reads as 0.
-uint32_t decode_poll_software_version(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_poll_software_version(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                                       uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length > entry.length) return kStatusBytesLeftOver;
     *record_length = entry.record_length;
@@ -23,7 +23,7 @@ uint32_t decode_poll_software_version(const MessageSpec& entry, const uint8_t* p
 }
 
 using R128 = InitDataSourceRecord;
-constexpr MessageSpec mid128 = {
+constexpr CatalogueEntry mid128 = {
     .key = message_key(128),
     .record_name = "InitDataSourceRecord",
     .record_length = sizeof(R128),
@@ -42,7 +42,7 @@ constexpr MessageSpec mid128 = {
 };
 
 using R129 = SwitchToNmeaRecord;
-constexpr MessageSpec mid129 = {
+constexpr CatalogueEntry mid129 = {
     .key = message_key(129),
     .record_name = "SwitchToNmeaRecord",
     .record_length = sizeof(R129),
@@ -56,7 +56,7 @@ constexpr MessageSpec mid129 = {
 };
 
 using R130 = SetAlmanacRecord;
-constexpr MessageSpec mid130 = {
+constexpr CatalogueEntry mid130 = {
     .key = message_key(130),
     .record_name = "SetAlmanacRecord",
     .record_length = sizeof(R130),
@@ -68,7 +68,7 @@ constexpr MessageSpec mid130 = {
 };
 
 using R132 = PollSoftwareVersionRecord;
-constexpr MessageSpec mid132 = {
+constexpr CatalogueEntry mid132 = {
     .key = message_key(132),
     .record_name = "PollSoftwareVersionRecord",
     .record_length = sizeof(R132),
@@ -81,7 +81,7 @@ constexpr MessageSpec mid132 = {
 };
 
 using R133 = DgpsSourceRecord;
-constexpr MessageSpec mid133 = {
+constexpr CatalogueEntry mid133 = {
     .key = message_key(133),
     .record_name = "DgpsSourceRecord",
     .record_length = sizeof(R133),
@@ -95,7 +95,7 @@ constexpr MessageSpec mid133 = {
 };
 
 using R136 = ModeControlRecord;
-constexpr MessageSpec mid136 = {
+constexpr CatalogueEntry mid136 = {
     .key = message_key(136),
     .record_name = "ModeControlRecord",
     .record_length = sizeof(R136),
@@ -118,7 +118,7 @@ constexpr MessageSpec mid136 = {
 };
 
 using R137 = DopMaskRecord;
-constexpr MessageSpec mid137 = {
+constexpr CatalogueEntry mid137 = {
     .key = message_key(137),
     .record_name = "DopMaskRecord",
     .record_length = sizeof(R137),
@@ -133,7 +133,7 @@ constexpr MessageSpec mid137 = {
 };
 
 using R138 = DgpsControlRecord;
-constexpr MessageSpec mid138 = {
+constexpr CatalogueEntry mid138 = {
     .key = message_key(138),
     .record_name = "DgpsControlRecord",
     .record_length = sizeof(R138),
@@ -146,7 +146,7 @@ constexpr MessageSpec mid138 = {
 };
 
 using R139 = ElevationMaskRecord;
-constexpr MessageSpec mid139 = {
+constexpr CatalogueEntry mid139 = {
     .key = message_key(139),
     .record_name = "ElevationMaskRecord",
     .record_length = sizeof(R139),
@@ -159,7 +159,7 @@ constexpr MessageSpec mid139 = {
 };
 
 using R140 = PowerMaskRecord;
-constexpr MessageSpec mid140 = {
+constexpr CatalogueEntry mid140 = {
     .key = message_key(140),
     .record_name = "PowerMaskRecord",
     .record_length = sizeof(R140),
@@ -172,7 +172,7 @@ constexpr MessageSpec mid140 = {
 };
 
 using R143 = StaticNavigationRecord;
-constexpr MessageSpec mid143 = {
+constexpr CatalogueEntry mid143 = {
     .key = message_key(143),
     .record_name = "StaticNavigationRecord",
     .record_length = sizeof(R143),
@@ -184,7 +184,7 @@ constexpr MessageSpec mid143 = {
 };
 
 using R144 = PollClockStatusRecord;
-constexpr MessageSpec mid144 = {
+constexpr CatalogueEntry mid144 = {
     .key = message_key(144),
     .record_name = "PollClockStatusRecord",
     .record_length = sizeof(R144),
@@ -196,7 +196,7 @@ constexpr MessageSpec mid144 = {
 };
 
 using R146 = PollAlmanacRecord;
-constexpr MessageSpec mid146 = {
+constexpr CatalogueEntry mid146 = {
     .key = message_key(146),
     .record_name = "PollAlmanacRecord",
     .record_length = sizeof(R146),
@@ -208,7 +208,7 @@ constexpr MessageSpec mid146 = {
 };
 
 using R147 = PollEphemerisRecord;
-constexpr MessageSpec mid147 = {
+constexpr CatalogueEntry mid147 = {
     .key = message_key(147),
     .record_name = "PollEphemerisRecord",
     .record_length = sizeof(R147),
@@ -221,7 +221,7 @@ constexpr MessageSpec mid147 = {
 };
 
 // No fields: exactly the MID, an empty record.
-constexpr MessageSpec mid148 = {
+constexpr CatalogueEntry mid148 = {
     .key = message_key(148),
     .record_name = "FlashUpdateRecord",
     .record_length = 0,
@@ -230,7 +230,7 @@ constexpr MessageSpec mid148 = {
 };
 
 using R149 = SetEphemerisRecord;
-constexpr MessageSpec mid149 = {
+constexpr CatalogueEntry mid149 = {
     .key = message_key(149),
     .record_name = "SetEphemerisRecord",
     .record_length = sizeof(R149),
@@ -242,7 +242,7 @@ constexpr MessageSpec mid149 = {
 };
 
 using R150 = SwitchOperatingModeRecord;
-constexpr MessageSpec mid150 = {
+constexpr CatalogueEntry mid150 = {
     .key = message_key(150),
     .record_name = "SwitchOperatingModeRecord",
     .record_length = sizeof(R150),
@@ -257,7 +257,7 @@ constexpr MessageSpec mid150 = {
 };
 
 using R151 = TricklePowerRecord;
-constexpr MessageSpec mid151 = {
+constexpr CatalogueEntry mid151 = {
     .key = message_key(151),
     .record_name = "TricklePowerRecord",
     .record_length = sizeof(R151),
@@ -271,7 +271,7 @@ constexpr MessageSpec mid151 = {
 };
 
 using R152 = PollNavParametersRecord;
-constexpr MessageSpec mid152 = {
+constexpr CatalogueEntry mid152 = {
     .key = message_key(152),
     .record_name = "PollNavParametersRecord",
     .record_length = sizeof(R152),
@@ -283,7 +283,7 @@ constexpr MessageSpec mid152 = {
 };
 
 using R166 = SetMessageRateRecord;
-constexpr MessageSpec mid166 = {
+constexpr CatalogueEntry mid166 = {
     .key = message_key(166),
     .record_name = "SetMessageRateRecord",
     .record_length = sizeof(R166),
@@ -298,7 +298,7 @@ constexpr MessageSpec mid166 = {
 };
 
 using R167 = LowPowerAcquisitionRecord;
-constexpr MessageSpec mid167 = {
+constexpr CatalogueEntry mid167 = {
     .key = message_key(167),
     .record_name = "LowPowerAcquisitionRecord",
     .record_length = sizeof(R167),
@@ -313,7 +313,7 @@ constexpr MessageSpec mid167 = {
 };
 
 using R170 = SbasParametersRecord;
-constexpr MessageSpec mid170 = {
+constexpr CatalogueEntry mid170 = {
     .key = message_key(170),
     .record_name = "SbasParametersRecord",
     .record_length = sizeof(R170),
@@ -327,23 +327,23 @@ constexpr MessageSpec mid170 = {
         },
 };
 
-static_assert(spec_is_consistent(mid128) && spec_is_consistent(mid129) && spec_is_consistent(mid130) &&
-              variable_spec_is_consistent(mid132) && spec_is_consistent(mid133) &&
-              spec_is_consistent(mid136) && spec_is_consistent(mid137) && spec_is_consistent(mid138) &&
-              spec_is_consistent(mid139) && spec_is_consistent(mid140) && spec_is_consistent(mid143) &&
-              spec_is_consistent(mid144) && spec_is_consistent(mid146) && spec_is_consistent(mid147) &&
-              spec_is_consistent(mid148) && spec_is_consistent(mid149) && spec_is_consistent(mid150) &&
-              spec_is_consistent(mid151) && spec_is_consistent(mid152) && spec_is_consistent(mid166) &&
-              spec_is_consistent(mid167) && spec_is_consistent(mid170));
+static_assert(entry_is_consistent(mid128) && entry_is_consistent(mid129) && entry_is_consistent(mid130) &&
+              variable_entry_is_consistent(mid132) && entry_is_consistent(mid133) &&
+              entry_is_consistent(mid136) && entry_is_consistent(mid137) && entry_is_consistent(mid138) &&
+              entry_is_consistent(mid139) && entry_is_consistent(mid140) && entry_is_consistent(mid143) &&
+              entry_is_consistent(mid144) && entry_is_consistent(mid146) && entry_is_consistent(mid147) &&
+              entry_is_consistent(mid148) && entry_is_consistent(mid149) && entry_is_consistent(mid150) &&
+              entry_is_consistent(mid151) && entry_is_consistent(mid152) && entry_is_consistent(mid166) &&
+              entry_is_consistent(mid167) && entry_is_consistent(mid170));
 static_assert(fields_end(mid132.fields) == mid132.length);
 
-constexpr const MessageSpec* kHostMessages[] = {
+constexpr const CatalogueEntry* kHostMessages[] = {
     &mid128, &mid129, &mid130, &mid132, &mid133, &mid136, &mid137, &mid138, &mid139, &mid140, &mid143,
     &mid144, &mid146, &mid147, &mid148, &mid149, &mid150, &mid151, &mid152, &mid166, &mid167, &mid170,
 };
 
 }  // namespace
 
-std::span<const MessageSpec* const> host_messages() {
+std::span<const CatalogueEntry* const> host_messages() {
     return kHostMessages;
 }

@@ -6,7 +6,7 @@
 namespace {
 
 using R2 = MeasuredNavigationRecord;
-constexpr MessageSpec mid2 = {
+constexpr CatalogueEntry mid2 = {
     .key = message_key(2),
     .record_name = "MeasuredNavigationRecord",
     .record_length = sizeof(R2),
@@ -41,7 +41,7 @@ constexpr MessageSpec mid2 = {
 
 using R4 = TrackerDataRecord;
 constexpr uint16_t kChannelBlock = 15;  // wire bytes of one channel
-constexpr MessageSpec
+constexpr CatalogueEntry
     mid4 =
         {
             .key = message_key(4),
@@ -79,7 +79,7 @@ constexpr MessageSpec
 };
 
 using R7 = ClockStatusRecord;
-constexpr MessageSpec mid7 = {
+constexpr CatalogueEntry mid7 = {
     .key = message_key(7),
     .record_name = "ClockStatusRecord",
     .record_length = sizeof(R7),
@@ -103,7 +103,7 @@ constexpr MessageSpec mid7 = {
 };
 
 using R8 = SubframeDataRecord;
-constexpr MessageSpec mid8 = {
+constexpr CatalogueEntry mid8 = {
     .key = message_key(8),
     .record_name = "SubframeDataRecord",
     .record_length = sizeof(R8),
@@ -123,7 +123,7 @@ constexpr MessageSpec mid8 = {
 };
 
 using R28 = NavLibMeasurementRecord;
-constexpr MessageSpec mid28 = {
+constexpr CatalogueEntry mid28 = {
     .key = message_key(28),
     .record_name = "NavLibMeasurementRecord",
     .record_length = sizeof(R28),
@@ -165,7 +165,7 @@ constexpr MessageSpec mid28 = {
 };
 
 using R41 = GeodeticNavigationRecord;
-constexpr MessageSpec mid41 = {
+constexpr CatalogueEntry mid41 = {
     .key = message_key(41),
     .record_name = "GeodeticNavigationRecord",
     .record_length = sizeof(R41),
@@ -252,13 +252,13 @@ constexpr MessageSpec mid41 = {
         },
 };
 
-static_assert(spec_is_consistent(mid2) && spec_is_consistent(mid4) && spec_is_consistent(mid7) &&
-              spec_is_consistent(mid8) && spec_is_consistent(mid28) && spec_is_consistent(mid41));
+static_assert(entry_is_consistent(mid2) && entry_is_consistent(mid4) && entry_is_consistent(mid7) &&
+              entry_is_consistent(mid8) && entry_is_consistent(mid28) && entry_is_consistent(mid41));
 
-constexpr const MessageSpec* kNavigationMessages[] = {&mid2, &mid4, &mid7, &mid8, &mid28, &mid41};
+constexpr const CatalogueEntry* kNavigationMessages[] = {&mid2, &mid4, &mid7, &mid8, &mid28, &mid41};
 
 }  // namespace
 
-std::span<const MessageSpec* const> navigation_messages() {
+std::span<const CatalogueEntry* const> navigation_messages() {
     return kNavigationMessages;
 }

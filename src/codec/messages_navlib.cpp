@@ -9,7 +9,7 @@ namespace {
 
 using R27 = DgpsStatusRecord;
 constexpr uint16_t kCorrectionBlock = 3;  // wire bytes of one correction
-constexpr MessageSpec mid27 = {
+constexpr CatalogueEntry mid27 = {
     .key = message_key(27),
     .record_name = "DgpsStatusRecord",
     .record_length = sizeof(R27),
@@ -40,7 +40,7 @@ constexpr MessageSpec mid27 = {
 };
 
 using R29 = NavLibDgpsRecord;
-constexpr MessageSpec mid29 = {
+constexpr CatalogueEntry mid29 = {
     .key = message_key(29),
     .record_name = "NavLibDgpsRecord",
     .record_length = sizeof(R29),
@@ -67,7 +67,7 @@ constexpr MessageSpec mid29 = {
 };
 
 using R30 = NavLibSvStateRecord;
-constexpr MessageSpec mid30 = {
+constexpr CatalogueEntry mid30 = {
     .key = message_key(30),
     .record_name = "NavLibSvStateRecord",
     .record_length = sizeof(R30),
@@ -108,7 +108,7 @@ static_assert(offsetof(R30, position_z) == offsetof(R30, position_x) + 2 * sizeo
               offsetof(R30, velocity_z) == offsetof(R30, velocity_x) + 2 * sizeof(double));
 
 using R31 = NavLibInitRecord;
-constexpr MessageSpec mid31 = {
+constexpr CatalogueEntry mid31 = {
     .key = message_key(31),
     .record_name = "NavLibInitRecord",
     .record_length = sizeof(R31),
@@ -172,13 +172,13 @@ constexpr MessageSpec mid31 = {
         },
 };
 
-static_assert(spec_is_consistent(mid27) && spec_is_consistent(mid29) && spec_is_consistent(mid30) &&
-              spec_is_consistent(mid31));
+static_assert(entry_is_consistent(mid27) && entry_is_consistent(mid29) && entry_is_consistent(mid30) &&
+              entry_is_consistent(mid31));
 
-constexpr const MessageSpec* kNavLibMessages[] = {&mid27, &mid29, &mid30, &mid31};
+constexpr const CatalogueEntry* kNavLibMessages[] = {&mid27, &mid29, &mid30, &mid31};
 
 }  // namespace
 
-std::span<const MessageSpec* const> navlib_messages() {
+std::span<const CatalogueEntry* const> navlib_messages() {
     return kNavLibMessages;
 }

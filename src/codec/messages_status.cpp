@@ -12,7 +12,7 @@
 namespace {
 
 using R5 = RawTrackerRecord;
-constexpr MessageSpec mid5 = {
+constexpr CatalogueEntry mid5 = {
     .key = message_key(5),
     .record_name = "RawTrackerRecord",
     .record_length = sizeof(R5),
@@ -59,7 +59,7 @@ constexpr MessageSpec mid5 = {
 using R6 = SoftwareVersionRecord;
 constexpr uint32_t kVersionTexts = 3;  // wire offset of the first text
 
-uint32_t decode_software_version(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_software_version(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                                  uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < kVersionTexts) return kStatusTooShort;
     uint32_t sirf_length = payload[1], customer_length = payload[2];
@@ -77,7 +77,7 @@ uint32_t decode_software_version(const MessageSpec& entry, const uint8_t* payloa
     return length == end ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr MessageSpec mid6 = {
+constexpr CatalogueEntry mid6 = {
     .key = message_key(6),
     .record_name = "SoftwareVersionRecord",
     .record_length = sizeof(R6),
@@ -97,7 +97,7 @@ constexpr MessageSpec mid6 = {
 };
 
 using R9 = ThroughputRecord;
-constexpr MessageSpec mid9 = {
+constexpr CatalogueEntry mid9 = {
     .key = message_key(9),
     .record_name = "ThroughputRecord",
     .record_length = sizeof(R9),
@@ -120,7 +120,7 @@ constexpr MessageSpec mid9 = {
 };
 
 using R11 = CommandAckRecord;
-constexpr MessageSpec mid11 = {
+constexpr CatalogueEntry mid11 = {
     .key = message_key(11),
     .record_name = "CommandAckRecord",
     .record_length = sizeof(R11),
@@ -134,7 +134,7 @@ constexpr MessageSpec mid11 = {
              .head = {"Ack: 0x%02X 0x%02X", {ARG(R11, acked_mid), ARG(R11, acked_sid)}}},
 };
 
-constexpr MessageSpec mid12 = {
+constexpr CatalogueEntry mid12 = {
     .key = message_key(12),
     .record_name = "CommandAckRecord",
     .record_length = sizeof(R11),
@@ -149,7 +149,7 @@ using R13 = VisibleListRecord;
 constexpr uint16_t kVisibleBlock = 5;   // wire bytes of one satellite
 constexpr uint32_t kVisibleBlocks = 2;  // wire offset of the first block
 
-uint32_t decode_visible_list(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_visible_list(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                              uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < kVisibleBlocks) return kStatusTooShort;
     uint32_t count = payload[1];
@@ -162,7 +162,7 @@ uint32_t decode_visible_list(const MessageSpec& entry, const uint8_t* payload, u
     return length == kVisibleBlocks + kVisibleBlock * kept ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr MessageSpec mid13 = {
+constexpr CatalogueEntry mid13 = {
     .key = message_key(13),
     .record_name = "VisibleListRecord",
     .record_length = sizeof(R13),
@@ -179,7 +179,7 @@ constexpr MessageSpec mid13 = {
 };
 
 using R14 = AlmanacRecord;
-constexpr MessageSpec mid14 = {
+constexpr CatalogueEntry mid14 = {
     .key = message_key(14),
     .record_name = "AlmanacRecord",
     .record_length = sizeof(R14),
@@ -200,7 +200,7 @@ constexpr MessageSpec mid14 = {
 };
 
 using R15 = EphemerisRecord;
-constexpr MessageSpec mid15 = {
+constexpr CatalogueEntry mid15 = {
     .key = message_key(15),
     .record_name = "EphemerisRecord",
     .record_length = sizeof(R15),
@@ -219,7 +219,7 @@ constexpr MessageSpec mid15 = {
 };
 
 using R18 = OkToSendRecord;
-constexpr MessageSpec mid18 = {
+constexpr CatalogueEntry mid18 = {
     .key = message_key(18),
     .record_name = "OkToSendRecord",
     .record_length = sizeof(R18),
@@ -232,7 +232,7 @@ constexpr MessageSpec mid18 = {
 };
 
 using R19 = NavigationParametersRecord;
-constexpr MessageSpec mid19 = {
+constexpr CatalogueEntry mid19 = {
     .key = message_key(19),
     .record_name = "NavigationParametersRecord",
     .record_length = sizeof(R19),
@@ -262,7 +262,7 @@ constexpr MessageSpec mid19 = {
 };
 
 using R20 = TestModeRecord;
-constexpr MessageSpec mid20 = {
+constexpr CatalogueEntry mid20 = {
     .key = message_key(20),
     .record_name = "TestModeRecord",
     .record_length = sizeof(R20),
@@ -298,16 +298,17 @@ constexpr MessageSpec mid20 = {
         },
 };
 
-static_assert(spec_is_consistent(mid5) && variable_spec_is_consistent(mid6) && spec_is_consistent(mid9) &&
-              spec_is_consistent(mid11) && spec_is_consistent(mid12) && variable_spec_is_consistent(mid13) &&
-              spec_is_consistent(mid14) && spec_is_consistent(mid15) && spec_is_consistent(mid18) &&
-              spec_is_consistent(mid19) && spec_is_consistent(mid20));
+static_assert(entry_is_consistent(mid5) && variable_entry_is_consistent(mid6) && entry_is_consistent(mid9) &&
+              entry_is_consistent(mid11) && entry_is_consistent(mid12) &&
+              variable_entry_is_consistent(mid13) && entry_is_consistent(mid14) &&
+              entry_is_consistent(mid15) && entry_is_consistent(mid18) && entry_is_consistent(mid19) &&
+              entry_is_consistent(mid20));
 
-constexpr const MessageSpec* kStatusMessages[] = {&mid5,  &mid6,  &mid9,  &mid11, &mid12, &mid13,
-                                                  &mid14, &mid15, &mid18, &mid19, &mid20};
+constexpr const CatalogueEntry* kStatusMessages[] = {&mid5,  &mid6,  &mid9,  &mid11, &mid12, &mid13,
+                                                     &mid14, &mid15, &mid18, &mid19, &mid20};
 
 }  // namespace
 
-std::span<const MessageSpec* const> status_messages() {
+std::span<const CatalogueEntry* const> status_messages() {
     return kStatusMessages;
 }

@@ -16,7 +16,7 @@ constexpr uint32_t kErrorFullLength = 29;  // all six words, whatever the count 
 
 // MID 10 comes in two forms: the full 29 bytes with all six words, or, as receivers
 // send it, only the `error_count` words announced (up to six); words not sent are 0.
-uint32_t decode_error(const MessageSpec& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
+uint32_t decode_error(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
                       int32_t* record_length, uint32_t options) {
     uint32_t words = kErrorWordsMax;
     if (length != kErrorFullLength) {
@@ -29,14 +29,14 @@ uint32_t decode_error(const MessageSpec& entry, const uint8_t* payload, uint32_t
     *record_length = entry.record_length;
     std::memset(record + offsetof(R10, error_data), 0, sizeof(R10::error_data));
     // The rows of the words sent; the table holds them as one row of six.
-    for (FieldSpec f : entry.fields) {
+    for (FieldRow f : entry.fields) {
         if (f.count > 1) f.count = static_cast<uint16_t>(words);
         if (f.count > 0) read_fields({f}, payload, record, options);
     }
     return kStatusOk;
 }
 
-constexpr MessageSpec mid10 = {
+constexpr CatalogueEntry mid10 = {
     .key = message_key(10),
     .record_name = "ErrorRecord",
     .record_length = sizeof(R10),
@@ -53,7 +53,7 @@ constexpr MessageSpec mid10 = {
 
 using R255 = DevelopmentTextRecord;
 
-constexpr MessageSpec mid255 = {
+constexpr CatalogueEntry mid255 = {
     .key = message_key(255),
     .record_name = "DevelopmentTextRecord",
     .record_length = sizeof(R255),
@@ -63,12 +63,12 @@ constexpr MessageSpec mid255 = {
     .decode = decode_text_message,
 };
 
-static_assert(variable_spec_is_consistent(mid10) && variable_spec_is_consistent(mid255));
+static_assert(variable_entry_is_consistent(mid10) && variable_entry_is_consistent(mid255));
 
-constexpr const MessageSpec* kTextMessages[] = {&mid10, &mid255};
+constexpr const CatalogueEntry* kTextMessages[] = {&mid10, &mid255};
 
 }  // namespace
 
-std::span<const MessageSpec* const> text_messages() {
+std::span<const CatalogueEntry* const> text_messages() {
     return kTextMessages;
 }

@@ -49,7 +49,7 @@ double read_receiver_double(const uint8_t* p, uint32_t options) {
     return d;
 }
 
-[[gnu::always_inline]] inline void store_value(const FieldSpec& f, const uint8_t* wire, uint8_t* image,
+[[gnu::always_inline]] inline void store_value(const FieldRow& f, const uint8_t* wire, uint8_t* image,
                                                uint32_t options) {
     switch (f.type) {
     case WireType::U8:
@@ -101,7 +101,7 @@ inline void copy_8_to_16(uint8_t* to, const uint8_t* from, uint32_t n) {
 
 // A row of an array, of blocks, or of a width other than its record member's: kept
 // out of the loop over the rows so that the common rows need few registers.
-[[gnu::noinline]] void read_other_row(const FieldSpec& f, const uint8_t* wire, uint8_t* image,
+[[gnu::noinline]] void read_other_row(const FieldRow& f, const uint8_t* wire, uint8_t* image,
                                       uint32_t options) {
     if (f.blocks == 1 && f.count == 1) {
         store_value(f, wire, image, options);
@@ -129,10 +129,10 @@ inline void copy_8_to_16(uint8_t* to, const uint8_t* from, uint32_t n) {
 
 }  // namespace
 
-void read_fields(std::initializer_list<FieldSpec> fields, const uint8_t* payload, uint8_t* record,
+void read_fields(std::initializer_list<FieldRow> fields, const uint8_t* payload, uint8_t* record,
                  uint32_t options, uint32_t base) {
     const uint8_t* const wire_base = payload + base;
-    for (const FieldSpec& f : fields) {
+    for (const FieldRow& f : fields) {
         const uint8_t* wire = wire_base + f.wire_offset;
         uint8_t* image = record + f.image_offset;
         if (f.blocks == 1 && f.count == 1) {  // most rows: one value, mostly of its full width

@@ -14,23 +14,23 @@ using P = Mid234Sid1Pair;
 
 // Rows of a sensor block, with offsets from the start of the part they belong to: the
 // fixed part, the part after list 1 and the part after list 2.
-constexpr FieldSpec kSensorHead[] = {
+constexpr FieldRow kSensorHead[] = {
     FIELD(S, value1, 0, 2, U16), FIELD(S, value2, 2, 1, U8), FIELD(S, value3, 3, 1, U8),
     FIELD(S, value4, 4, 1, U8),  FIELD(S, value5, 5, 1, U8), FIELD(S, value6, 6, 1, U8),
     FIELD(S, value7, 7, 1, U8),  FIELD(S, value8, 8, 1, U8), FIELD(S, list1_count, 9, 1, U8),
     FIELD(S, value9, 10, 1, U8),
 };
-constexpr FieldSpec kAfterList1[] = {
+constexpr FieldRow kAfterList1[] = {
     FIELD(S, value10, 0, 1, U8),
     FIELD(S, value11, 1, 1, U8),
     FIELD(S, value12, 2, 1, U8),
     FIELD(S, list2_count, 3, 1, U8),
 };
-constexpr FieldSpec kAfterList2[] = {
+constexpr FieldRow kAfterList2[] = {
     FIELD(S, list3_count, 0, 1, U8),
     FIELD(S, value13, 1, 1, U8),
 };
-constexpr FieldSpec kTrailerPair[] = {
+constexpr FieldRow kTrailerPair[] = {
     FIELD(P, first, 0, 2, U16),
     FIELD(P, second, 2, 2, U16),
 };
@@ -46,9 +46,9 @@ struct WireCursor {
     uint32_t at;
 
     bool holds(uint32_t n) const { return length - at >= n; }
-    void read(std::span<const FieldSpec> rows, uint8_t* part) {
+    void read(std::span<const FieldRow> rows, uint8_t* part) {
         uint32_t end = 0;
-        for (const FieldSpec& row : rows) {
+        for (const FieldRow& row : rows) {
             read_fields({row}, payload + at, part, 0);
             end = row.wire_offset + row.width > end ? row.wire_offset + row.width : end;
         }
@@ -60,9 +60,9 @@ struct WireCursor {
     }
 };
 
-uint32_t rows_length(std::span<const FieldSpec> rows) {
+uint32_t rows_length(std::span<const FieldRow> rows) {
     uint32_t end = 0;
-    for (const FieldSpec& row : rows)
+    for (const FieldRow& row : rows)
         end = row.wire_offset + row.width > end ? row.wire_offset + row.width : end;
     return end;
 }
@@ -105,7 +105,7 @@ uint32_t least_length(uint32_t sensor_count) {
 
 }  // namespace
 
-uint32_t decode_sensor_blocks(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_sensor_blocks(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                               uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < kFirstBlock) return kStatusTooShort;
     uint32_t sensor_count = payload[kSensorCountOffset];

@@ -8,5 +8,5 @@
 #include "codec/catalogue.h"
 #include "codec/status.h"
 
-uint32_t decode_sensor_blocks(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_sensor_blocks(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                               uint8_t* record, int32_t* record_length, uint32_t options);

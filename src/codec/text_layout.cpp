@@ -6,7 +6,7 @@
 #include "codec/records_text.h"
 #include "codec/status.h"
 
-uint32_t decode_text_message(const MessageSpec& entry, const uint8_t* payload, uint32_t length,
+uint32_t decode_text_message(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                              uint8_t* record, int32_t* record_length, uint32_t) {
     uint32_t header = mid_carries_sid(key_mid(entry.key)) ? 2 : 1;
     if (length < header) return kStatusTooShort;

@@ -46,7 +46,7 @@ size_t record_image_bound(const uint8_t* payload, uint32_t length) {
     constexpr size_t kMargin = 256;
     static const std::array<uint16_t, 256> largest_image = [] {
         std::array<uint16_t, 256> largest{};
-        for (const MessageSpec* entry : catalogue_all()) {
+        for (const CatalogueEntry* entry : catalogue_all()) {
             uint16_t& l = largest[key_mid(entry->key)];
             if (entry->record_length > l) l = entry->record_length;
         }
@@ -58,7 +58,7 @@ size_t record_image_bound(const uint8_t* payload, uint32_t length) {
     return bound < kMessageRecordSize ? bound : kMessageRecordSize;
 }
 
-LineKind line_kind_of(MessageKey key, const MessageSpec* entry) {
+LineKind line_kind_of(MessageKey key, const CatalogueEntry* entry) {
     if (entry) return entry->line.kind;
     return key == message_key(225, 0) ? LineKind::RawBytesWithSid : LineKind::RawBytes;
 }
@@ -69,7 +69,7 @@ uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record
                           uint32_t* capacity) {
     if (!record_ptr || !output || !capacity) return kStatusCountTooLarge;
     const uint8_t* record = static_cast<const uint8_t*>(record_ptr);
-    const MessageSpec* entry = catalogue_find(key);
+    const CatalogueEntry* entry = catalogue_find(key);
 
     char line[kDumpLineSize];
     line[0] = '\0';

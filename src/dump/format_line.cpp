@@ -117,10 +117,10 @@ void put_hex(BoundedText& t, uint32_t v, int min_digits, bool upper) {
 }
 
 // Prints one conversion `conversion_text` (from '%' to the conversion character) with its value.
-void put_conversion(BoundedText& t, const char* conversion_text, size_t spec_length, const Value& v) {
-    char conv = conversion_text[spec_length - 1];
+void put_conversion(BoundedText& t, const char* conversion_text, size_t conversion_length, const Value& v) {
+    char conv = conversion_text[conversion_length - 1];
     // The plain conversions most lines use, without the C library's formatter.
-    bool plain = spec_length == 2 || (spec_length == 3 && conversion_text[1] == 'l');
+    bool plain = conversion_length == 2 || (conversion_length == 3 && conversion_text[1] == 'l');
     if (plain && (conv == 'd' || conv == 'i' || conv == 'u')) {
         char buf[16];
         auto r = conv == 'u' ? std::to_chars(buf, buf + sizeof buf, static_cast<uint32_t>(v.integer))
@@ -130,13 +130,13 @@ void put_conversion(BoundedText& t, const char* conversion_text, size_t spec_len
     }
     if ((conv == 'x' || conv == 'X') &&
         (plain || (conversion_text[1] == '0' && conversion_text[2] >= '1' && conversion_text[2] <= '8' &&
-                   (spec_length == 4 || (spec_length == 5 && conversion_text[3] == 'l'))))) {
+                   (conversion_length == 4 || (conversion_length == 5 && conversion_text[3] == 'l'))))) {
         put_hex(t, static_cast<uint32_t>(v.integer), plain ? 1 : conversion_text[2] - '0', conv == 'X');
         return;
     }
     if ((conv == 'f' || conv == 'e') && v.floating) {
         // "%f", "%e", "%.Nf", "%.Ne" (an 'l' before the conversion changes nothing)
-        size_t end = spec_length - 1;
+        size_t end = conversion_length - 1;
         if (end > 1 && conversion_text[end - 1] == 'l') --end;
         int precision = -1;
         if (end == 1) {
@@ -156,7 +156,7 @@ void put_conversion(BoundedText& t, const char* conversion_text, size_t spec_len
             return;
         }
     }
-    if (conv == 's' && spec_length == 2) {
+    if (conv == 's' && conversion_length == 2) {
         t.put(v.text, std::strlen(v.text));
         return;
     }
@@ -164,7 +164,7 @@ void put_conversion(BoundedText& t, const char* conversion_text, size_t spec_len
     // printed as 32-bit values, whatever the platform's long is.
     char format[32];
     size_t n = 0;
-    for (size_t i = 0; i < spec_length && n + 1 < sizeof format; ++i)
+    for (size_t i = 0; i < conversion_length && n + 1 < sizeof format; ++i)
         if (conversion_text[i] != 'l' && conversion_text[i] != 'h') format[n++] = conversion_text[i];
     format[n] = '\0';
     char buf[512];
@@ -275,8 +275,8 @@ struct Step {
     char literal[8];         // the literal text when it is this short
     uint16_t literal_begin;  // offsets into the format
     uint16_t literal_length;
-    uint16_t spec_begin;  // the conversion's text, from its '%'
-    uint8_t spec_length;
+    uint16_t conversion_begin;  // the conversion's text, from its '%'
+    uint8_t conversion_length;
     Conversion conversion;
     uint8_t width;
     uint8_t precision;
@@ -469,8 +469,8 @@ bool compile_format(const char* format, std::initializer_list<LineArg> args, Com
         if (!step) return false;
         if (!*q) break;
         if (q - p + 1 > UINT8_MAX) return false;
-        step->spec_begin = static_cast<uint16_t>(p - format);
-        step->spec_length = static_cast<uint8_t>(q - p + 1);
+        step->conversion_begin = static_cast<uint16_t>(p - format);
+        step->conversion_length = static_cast<uint8_t>(q - p + 1);
         classify(p, q - p + 1, *step);
         p = q + 1;
     }
@@ -657,7 +657,7 @@ void run_steps(BoundedText& t, const char* format, const CompiledFormat& compile
     };
     auto slow = [&](const Step* step, const Value& v) {
         t.length = length;
-        put_conversion(t, format + step->spec_begin, step->spec_length, v);
+        put_conversion(t, format + step->conversion_begin, step->conversion_length, v);
         length = t.length;
     };
 

@@ -31,7 +31,7 @@ Outcome decode_prefix(const std::vector<uint8_t>& payload, size_t length) {
     return o;
 }
 
-// How a key departs from the plain rule, for the messages whose Parts give their own.
+// How a key departs from the plain rule, for the messages whose layouts have their own length rules.
 struct Departure {
     std::vector<uint8_t> body = {};          // payload bytes after the header (else zeros)
     int32_t record_length = -1;              // reported record length (else the entry's)
@@ -217,19 +217,19 @@ TEST(Catalogue, HoldsExactlyTheListedKeysWithTheirLengthsAndLines) {
         const MessageKey key = message_key(e.mid, e.sid);
         SCOPED_TRACE("MID " + std::to_string(e.mid) + " SID " + std::to_string(e.sid));
         EXPECT_TRUE(listed.insert(key).second);
-        const MessageSpec* entry = catalogue_find(key);
+        const CatalogueEntry* entry = catalogue_find(key);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->length, e.length);
         EXPECT_EQ(entry->line.kind, e.line);
     }
     EXPECT_EQ(listed.size(), 123u);
-    for (const MessageSpec* entry : catalogue_all())
+    for (const CatalogueEntry* entry : catalogue_all())
         EXPECT_TRUE(listed.count(entry->key)) << std::hex << entry->key;
 }
 
 TEST(Catalogue, HoldsEveryKeyOnce) {
     std::set<MessageKey> keys;
-    for (const MessageSpec* entry : catalogue_all()) {
+    for (const CatalogueEntry* entry : catalogue_all()) {
         EXPECT_TRUE(keys.insert(entry->key).second) << std::hex << entry->key;
         EXPECT_EQ(catalogue_find(entry->key), entry);
     }
@@ -237,7 +237,7 @@ TEST(Catalogue, HoldsEveryKeyOnce) {
 }
 
 TEST(Catalogue, EveryKeysLengthRule) {
-    for (const MessageSpec* entry : catalogue_all()) {
+    for (const CatalogueEntry* entry : catalogue_all()) {
         const uint32_t mid = key_mid(entry->key), sid = key_sid(entry->key);
         SCOPED_TRACE("MID " + std::to_string(mid) + " SID " + std::to_string(sid) + " " + entry->record_name);
         auto found = departures().find(entry->key);

@@ -240,7 +240,7 @@ TEST(FormatDumpLine, RecordHoldingMoreThanItsLineIsRefused) {
 
 // Every catalogue line of the Custom kind has its function, and only those lines.
 TEST(Dump, CustomLinesAreExactlyTheCataloguesCustomKinds) {
-    for (const MessageSpec* entry : catalogue_all())
+    for (const CatalogueEntry* entry : catalogue_all())
         EXPECT_EQ(custom_line_for(entry->key) != nullptr, entry->line.kind == LineKind::Custom)
             << std::hex << entry->key;
 }

@@ -176,7 +176,7 @@ void collect(const char* format, std::initializer_list<LineArg> args, std::set<P
 // with %ld, %02ld, %lu and %lx), each floating one with both float types.
 std::set<Pairing> catalogue_pairings() {
     std::set<Pairing> found;
-    for (const MessageSpec* entry : catalogue_all()) {
+    for (const CatalogueEntry* entry : catalogue_all()) {
         const DumpLine& line = entry->line;
         if (line.head.format) collect(line.head.format, line.head.args, found);
         for (const LineBlock& block : line.parts)
@@ -363,8 +363,8 @@ std::string reference_line(const DumpLine& line, const uint8_t* record) {
 }
 
 // Text fields of a record end within their field, as the decoder leaves them.
-void terminate_texts(const MessageSpec& entry, uint8_t* record) {
-    for (const FieldSpec& f : entry.fields)
+void terminate_texts(const CatalogueEntry& entry, uint8_t* record) {
+    for (const FieldRow& f : entry.fields)
         if (f.type == WireType::TEXT && f.width * f.count > 0)
             record[f.image_offset + f.width * f.count - 1] = '\0';
 }
@@ -373,7 +373,7 @@ TEST(FormatConversions, EveryTableLineOfTheCatalogueIsItsPrintfLine) {
     std::mt19937_64 random(41);
     alignas(8) uint8_t record[kMessageRecordSize];
     size_t lines_checked = 0;
-    for (const MessageSpec* entry : catalogue_all()) {
+    for (const CatalogueEntry* entry : catalogue_all()) {
         if (entry->line.kind != LineKind::Own) continue;
         ++lines_checked;
         SCOPED_TRACE(entry->record_name);

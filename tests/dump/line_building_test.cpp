@@ -213,7 +213,7 @@ TEST(FormatLine, ArgumentsBuiltAtTheSameAddressWithOtherFieldsAreHonoured) {
 TEST(FormatLine, LinesNeverPrintBytesBeyondTheLayoutsImage) {
     std::mt19937_64 random(2048);
     int lines_compared = 0;
-    for (const MessageSpec* entry : catalogue_all()) {
+    for (const CatalogueEntry* entry : catalogue_all()) {
         for (int delta : {0, 0, 0, 1, 7, 60}) {
             uint32_t length = entry->length + delta;
             if (length > 1016) continue;
@@ -262,7 +262,7 @@ TEST(FormatLine, CatalogueLinesReadIntoOneRunPrintAsTheirPieces) {
         }
         ++lines_compared;
     };
-    for (const MessageSpec* entry : catalogue_all())
+    for (const CatalogueEntry* entry : catalogue_all())
         if (entry->line.kind == LineKind::Own) compare(entry->line, entry->record_name);
     for (const DumpLine& line : kLongLines) compare(line, line.head.format);
     EXPECT_GT(lines_compared, 20);

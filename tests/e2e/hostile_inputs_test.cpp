@@ -173,7 +173,7 @@ std::vector<std::pair<uint8_t, int>> every_message_id() {
             continue;
         }
         std::set<int> sids{255};
-        for (const MessageSpec* entry : catalogue_all())
+        for (const CatalogueEntry* entry : catalogue_all())
             if (key_mid(entry->key) == static_cast<uint32_t>(mid))
                 sids.insert(static_cast<int>(key_sid(entry->key)));
         for (int sid : sids) ids.push_back({static_cast<uint8_t>(mid), sid});

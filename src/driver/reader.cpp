@@ -72,6 +72,24 @@ bool find_start_sequence(RunContext* context, uint32_t& skipped) {
     return false;
 }
 
+// The receiver's checksum: the payload bytes summed, kept to 15 bits. Eight bytes a
+// step are added as four 16-bit lanes of byte pairs; a lane gains at most 510 a step,
+// so 127 steps (the longest payload) cannot overflow it.
+uint32_t payload_checksum(const uint8_t* payload, uint32_t length) {
+    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+    uint64_t lanes = 0;
+    uint32_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, payload + i, sizeof word);
+        lanes += (word & kLowBytes) + ((word >> 8) & kLowBytes);
+    }
+    lanes = (lanes & 0x0000FFFF0000FFFFull) + (lanes >> 16 & 0x0000FFFF0000FFFFull);
+    uint32_t sum = static_cast<uint32_t>(lanes + (lanes >> 32));
+    for (; i < length; ++i) sum += payload[i];
+    return sum & 0x7FFF;
+}
+
 }  // namespace
 
 int32_t read_packets(RunContext* context) {
@@ -95,13 +113,14 @@ int32_t read_packets(RunContext* context) {
             continue;
         }
         frame = context->read_buffer + context->read_pos;
-        if (frame[length + 6] != 0xB0 || frame[length + 7] != 0xB3) {
+        const uint32_t checksum = static_cast<uint32_t>(frame[length + 4]) << 8 | frame[length + 5];
+        if (frame[length + 6] != 0xB0 || frame[length + 7] != 0xB3 ||
+            payload_checksum(frame + 4, length) != checksum) {
             ++context->read_pos;
             continue;
         }
 
-        Packet packet{frame + 4, length, static_cast<uint32_t>(frame[length + 4]) << 8 | frame[length + 5],
-                      skipped};
+        Packet packet{frame + 4, length, checksum, skipped};
         context->read_pos += length + 8;
         if (context->read_pos == context->read_end) context->read_pos = context->read_end = 0;
         errno = 0;

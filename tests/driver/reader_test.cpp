@@ -57,6 +57,18 @@ std::vector<ReaderCase> reader_cases() {
     Bytes bad_checksum = sirf_frame(p1);
     bad_checksum[bad_checksum.size() - 4] = 0x12;
     bad_checksum[bad_checksum.size() - 3] = 0x34;
+    // The sums of these bytes pass 2^16 many times: only their low 15 bits are sent.
+    const Bytes heavy = Bytes(kMaxPayloadLength, 0xFF);
+    const Bytes odd_heavy = Bytes(501, 0xFE);
+    // Bit 15 of the received checksum is never part of a sum kept to 15 bits.
+    Bytes high_bit = sirf_frame(p1);
+    high_bit[high_bit.size() - 4] |= 0x80;
+    // One bit flipped in the middle frame of a valid stream, as a noisy link does.
+    Bytes flipped = sirf_frame(p2);
+    flipped[10] ^= 0x04;
+    // A false frame with a good end sequence but a wrong checksum, a real frame inside.
+    Bytes false_frame = enclosing_frame(inner_size + 3, inner);
+    false_frame[false_frame.size() - 3] ^= 0x01;
 
     return {
         {"garbage before frames is counted in the first packet",
@@ -66,7 +78,17 @@ std::vector<ReaderCase> reader_cases() {
          concat({sirf_frame(p1), {1, 2, 3, 4, 5}, sirf_frame(p2), sirf_frame(p3)}),
          {packet_of(p1), packet_of(p2, 5), packet_of(p3)}},
         {"an empty payload is delivered with length 0", sirf_frame({}), {packet_of({})}},
-        {"a wrong checksum is delivered as received", bad_checksum, {{p1, 0x1234, 0}}},
+        {"a wrong checksum rejects the frame", bad_checksum, {}},
+        {"a checksum with bit 15 set never matches", high_bit, {}},
+        {"the checksum is the payload sum kept to 15 bits",
+         concat({sirf_frame(heavy), sirf_frame(odd_heavy)}),
+         {packet_of(heavy), packet_of(odd_heavy)}},
+        {"a frame with a flipped bit is dropped, its neighbours are not",
+         concat({sirf_frame(p1), flipped, sirf_frame(p3)}),
+         {packet_of(p1), packet_of(p3, static_cast<uint32_t>(flipped.size()) - 1)}},
+        {"a wrong checksum rejects the frame, not the frame inside it",
+         concat({false_frame, sirf_frame(p2)}),
+         {packet_of(p1, 3), packet_of(p2, 3 + 2 + 2)}},
         {"length 1023 is rejected and a frame inside is found",
          concat({frame_header(1023), sirf_frame(p1)}),
          {packet_of(p1, 3)}},

@@ -1,5 +1,5 @@
-// A log damaged between frames still delivers, through the project's own reader, every
-// frame of the clean log and nothing else.
+// A damaged log still delivers, through the project's own reader, every intact frame of
+// the clean log and nothing else.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -45,7 +45,9 @@ Delivered read_with_project_reader(const Bytes& log) {
     return d;
 }
 
-TEST(Faults, DamageBetweenFramesLosesNoFrame) {
+// Damage between frames costs no frame; a frame whose checksum was spoiled is itself
+// the damage and is the only one lost.
+TEST(Faults, DamageBetweenFramesLosesOnlyTheFramesWithWrongChecksums) {
     sim::Scenario scenario = short_scenario();
     scenario.duration = 40;
     const Bytes clean = simulate_log(scenario);
@@ -53,18 +55,24 @@ TEST(Faults, DamageBetweenFramesLosesNoFrame) {
     const Bytes damaged = simulate_log(scenario);
     ASSERT_GT(damaged.size(), clean.size());
 
-    const std::vector<Frame> frames = split_frames(clean);
-    const Delivered d = read_with_project_reader(damaged);
-    ASSERT_EQ(d.payloads.size(), frames.size()) << "the truncated last frame is never delivered";
-    int spoiled = 0;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        ASSERT_EQ(d.payloads[i], frames[i].payload) << "frame " << i;
-        if (d.checksums[i] != frames[i].checksum) ++spoiled;
-    }
     // Four kinds of damage take turns: garbage, false start, wrong checksum, bad length.
-    const size_t faults = frames.size() / 7;
-    EXPECT_EQ(spoiled, static_cast<int>((faults + 1) / 4));  // every fourth fault, from the third on
-    EXPECT_GT(d.skipped, faults * 2);
+    // Fault k comes before clean frame 7(k + 1) - 1, and spoils it when k % 4 is 2.
+    const std::vector<Frame> frames = split_frames(clean);
+    std::vector<Frame> expected;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const size_t fault = (i + 1) / 7 - 1;
+        if ((i + 1) % 7 == 0 && fault % 4 == 2) continue;
+        expected.push_back(frames[i]);
+    }
+    ASSERT_GT(frames.size() - expected.size(), 2u);
+
+    const Delivered d = read_with_project_reader(damaged);
+    ASSERT_EQ(d.payloads.size(), expected.size()) << "the truncated last frame is never delivered";
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(d.payloads[i], expected[i].payload) << "frame " << i;
+        ASSERT_EQ(d.checksums[i], expected[i].checksum) << "frame " << i;
+    }
+    EXPECT_GT(d.skipped, frames.size() / 7 * 2);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "driver/diagnostics.h"
+
 namespace {
 
 // True when `path` names the regular file open as the input (the same device and
@@ -27,7 +29,7 @@ bool open_input(RunContext* context) {
     }
     context->input_fd = open(context->input_path, O_RDONLY | O_CLOEXEC);
     if (context->input_fd < 0) {
-        std::perror(nullptr);
+        report_error(context->input_path, errno);
         return false;
     }
     return true;
@@ -39,13 +41,12 @@ bool open_output(RunContext* context) {
         return true;
     }
     if (is_input_file(context, context->output_path)) {
-        std::fprintf(stderr, "Output file %s is the input file; refusing to overwrite it\n",
-                     context->output_path);
+        report(context->output_path, "the output file is the input file; refusing to overwrite it");
         return false;
     }
     context->output = std::fopen(context->output_path, "wb");
     if (context->output == nullptr) {
-        std::perror(nullptr);
+        report_error(context->output_path, errno);
         return false;
     }
     return true;

@@ -4,8 +4,8 @@
 
 #include "driver/run_context.h"
 
-// Opens input_path read-only, or takes the standard input. On failure the system's
-// error message goes to standard error and false is returned.
+// Opens input_path read-only, or takes the standard input. On failure the path and the
+// system's error message go to standard error and false is returned.
 bool open_input(RunContext* context);
 
 // Opens output_path "wb", or takes the standard output. Refuses (message on standard

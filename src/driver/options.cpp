@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/diagnostics.h"
 #include "driver/output_kinds.h"
 
 namespace {
 
-constexpr const char* kProgramName = "skytrawl";
 constexpr const char* kRevision = "$Revision: 0.4 $";
 
 const option kLongOptions[] = {
@@ -89,9 +89,9 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
     }
 }
 
-void print_usage() {
-    std::printf("%s - Sirf binary logger\t\t%s\n", kProgramName, kRevision);
-    std::printf("\nUsage:\n    %s [-h] [options]\n", kProgramName);
+void print_usage(FILE* stream) {
+    std::fprintf(stream, "%s - Sirf binary logger\t\t%s\n", kProgramName, kRevision);
+    std::fprintf(stream, "\nUsage:\n    %s [-h] [options]\n", kProgramName);
     std::fputs(
         "\nOptions:\n"
         "    -f, --infile                Input file, default: - (stdin)\n"
@@ -102,7 +102,7 @@ void print_usage() {
         "    -h, --help                  Help\n"
         "    -v, --version               Show version\n"
         "\n",
-        stdout);
+        stream);
 }
 
 void print_version() {

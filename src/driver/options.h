@@ -18,5 +18,7 @@ enum class OptionsOutcome {
 // at once, as does a bad -o value; of repeated -f, -F or -o the last one wins.
 OptionsOutcome parse_options(RunContext* context, int argc, char** argv);
 
-void print_usage();
+// The usage text: on standard output when asked for, on standard error after a usage
+// error (so that it never lands in a redirected output file).
+void print_usage(FILE* stream);
 void print_version();

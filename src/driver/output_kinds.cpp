@@ -38,6 +38,14 @@ const OutputKind* find_output_kind(const char* name) {
     return nullptr;
 }
 
+void print_output_kind_names(FILE* stream) {
+    const char* separator = "";
+    for (const OutputKind& kind : kOutputKinds) {
+        std::fprintf(stream, "%s%s", separator, kind.name);
+        separator = ", ";
+    }
+}
+
 bool start_output_kind(RunContext* context, int argc, char** argv) {
     context->handler = kOutputKinds[static_cast<uint32_t>(context->output_type)].handler;
     switch (context->output_type) {

@@ -1,6 +1,8 @@
 // The five output kinds: their names on the command line, their handlers and
 // the contexts the driver creates for them.
 #pragma once
+#include <cstdio>
+
 #include "codec/packet.h"
 #include "driver/run_context.h"
 
@@ -12,6 +14,9 @@ struct OutputKind {
 
 // The kind named `name` exactly, or nullptr.
 const OutputKind* find_output_kind(const char* name);
+
+// Writes the kinds' names, comma-separated, in table order.
+void print_output_kind_names(FILE* stream);
 
 // Installs the handler of context->output_type and creates its context (rinex,
 // rinex-nav, rtcm); sets the dump options word; for rtcm has the reader flush the

@@ -15,7 +15,10 @@ int32_t refill_buffer(RunContext* context) {
         context->read_pos = 0;
     }
     // A streaming kind's output is handed on before the program may wait for input.
-    if (context->flush_before_read && context->output != nullptr) std::fflush(context->output);
+    if (context->flush_before_read && context->output != nullptr && std::fflush(context->output) != 0 &&
+        context->output_errno == 0) {
+        context->output_errno = errno != 0 ? errno : EIO;  // the reader stops after the next packet
+    }
     ssize_t count;
     do {
         count = read(context->input_fd, buffer + context->read_end, kReadBufferSize - context->read_end);
@@ -128,7 +131,7 @@ int32_t read_packets(RunContext* context) {
         skipped = 0;
         if (std::ferror(context->output)) {
             // Nothing more can be written: stop rather than convert into a dead stream.
-            context->output_errno = errno != 0 ? errno : EIO;
+            if (context->output_errno == 0) context->output_errno = errno != 0 ? errno : EIO;
             return context->read_errno;
         }
     }

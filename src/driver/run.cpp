@@ -1,8 +1,9 @@
 #include "driver/run.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
+#include "driver/diagnostics.h"
 #include "driver/files.h"
 #include "driver/options.h"
 #include "driver/output_kinds.h"
@@ -21,12 +22,16 @@ int release_with(RunContext* context, int status) {
 int finish_options(RunContext* context, OptionsOutcome outcome) {
     switch (outcome) {
     case OptionsOutcome::show_version: print_version(); return release_with(context, kExitSuccess);
-    case OptionsOutcome::show_usage: print_usage(); return release_with(context, kExitSuccess);
-    case OptionsOutcome::usage_error: print_usage(); return release_with(context, kExitUsageError);
+    case OptionsOutcome::show_usage: print_usage(stdout); return release_with(context, kExitSuccess);
+    case OptionsOutcome::usage_error: print_usage(stderr); return release_with(context, kExitUsageError);
     case OptionsOutcome::wrong_output_type:
-        std::fputs("Wrong output type\n", stderr);
+        std::fputs("Wrong output type\nOutput types: ", stderr);
+        print_output_kind_names(stderr);
+        std::fputs("\n", stderr);
         return release_with(context, kExitFailure);
-    case OptionsOutcome::out_of_memory: std::perror(nullptr); return release_with(context, kExitFailure);
+    case OptionsOutcome::out_of_memory:
+        report_system_error(ENOMEM);
+        return release_with(context, kExitFailure);
     case OptionsOutcome::run: break;
     }
     return kExitSuccess;
@@ -37,7 +42,7 @@ int finish_options(RunContext* context, OptionsOutcome outcome) {
 int run_skytrawl(int argc, char** argv) {
     RunContext* context = run_context_create();
     if (context == nullptr) {
-        std::perror(nullptr);
+        report_system_error(ENOMEM);
         return kExitFailure;
     }
     // The C library prints the exponents of %e, %E and %g with at least two digits
@@ -48,7 +53,7 @@ int run_skytrawl(int argc, char** argv) {
 
     if (!open_input(context) || !open_output(context)) return release_with(context, kExitFailure);
     if (!start_output_kind(context, argc, argv)) {
-        std::perror(nullptr);
+        report_system_error(ENOMEM);
         return release_with(context, kExitFailure);
     }
 
@@ -56,8 +61,8 @@ int run_skytrawl(int argc, char** argv) {
     // Whatever the kind still holds unwritten is dropped; what was written is kept.
     stop_output_kind(context);
     const int32_t write_error = close_output(context);
-    if (read_error != 0) std::fprintf(stderr, "%s\n", std::strerror(read_error));
-    if (write_error != 0) std::fprintf(stderr, "%s\n", std::strerror(write_error));
+    if (read_error != 0) report_error(input_name(context), read_error);
+    if (write_error != 0) report_error(output_name(context), write_error);
     run_context_release(context);
     return (read_error != 0 || write_error != 0) ? kExitFailure : kExitSuccess;
 }

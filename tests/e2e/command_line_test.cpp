@@ -40,7 +40,9 @@ TEST(CommandLine, HelpAndVersionStopTheScanAndExitZero) {
     }
 }
 
-TEST(CommandLine, UsageErrorsPrintTheDiagnosticAndUsageAndExitTwo) {
+// The usage text goes to standard error with the diagnostic, so that a redirected
+// output (skytrawl -x -f log > out.nmea) stays empty.
+TEST(CommandLine, UsageErrorsPrintTheDiagnosticAndUsageOnStandardErrorAndExitTwo) {
     const struct {
         std::vector<std::string> args;
         const char* diagnostic;
@@ -49,12 +51,15 @@ TEST(CommandLine, UsageErrorsPrintTheDiagnosticAndUsageAndExitTwo) {
         {{"-o", "dump", "-f"}, "option requires an argument -- 'f'"},
         {{"--outtype"}, "option '--outtype' requires an argument"},
         {{"--nonsense", "-v"}, "unrecognized option '--nonsense'"},
+        {{"-x", "-f", "log"}, "invalid option -- 'x'"},
     };
     for (const auto& c : cases) {
         const BinaryRun run = run_binary(c.args);
-        EXPECT_EQ(run.out, kUsage) << c.args[0];
+        EXPECT_EQ(run.out, "") << c.args[0];
+        const size_t usage = run.err.find(kUsage);
         EXPECT_NE(run.err.find(c.diagnostic), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.back(), '\n');
+        ASSERT_NE(usage, std::string::npos) << run.err;
+        EXPECT_EQ(usage + kUsage.size(), run.err.size()) << "the usage text follows the diagnostic";
         EXPECT_EQ(run.status, 2) << c.args[0];
     }
 }
@@ -64,7 +69,7 @@ TEST(CommandLine, WrongOutputTypeExitsOneEvenAfterValidOptions) {
              {"-o", "Dump"}, {"-f", "-", "-o", "dump", "-o", "rinex_nav"}, {"--outtype=", "-v"}}) {
         const BinaryRun run = run_binary(args);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "Wrong output type\n");
+        EXPECT_EQ(run.err, "Wrong output type\nOutput types: dump, nmea, rinex, rinex-nav, rtcm\n");
         EXPECT_EQ(run.status, 1);
     }
 }

@@ -90,15 +90,15 @@ TEST(InputOutput, LargeInputThroughAPipeLosesNothing) {
     EXPECT_EQ(run.status, 0);
 }
 
-TEST(InputOutput, FailuresToOpenReportTheSystemMessageAndExitOne) {
+TEST(InputOutput, FailuresToOpenNameTheFileAndExitOne) {
     ScratchDir dir;
     BinaryRun run = run_binary({"-o", "dump", "-f", dir.path("missing.sirf")});
-    EXPECT_EQ(run.err, "No such file or directory\n");
+    EXPECT_EQ(run.err, "skytrawl: " + dir.path("missing.sirf") + ": No such file or directory\n");
     EXPECT_EQ(run.status, 1);
 
     const std::string log = dir.write("log.sirf", raw_copy_log());
     run = run_binary({"-o", "dump", "-f", log, "-F", dir.path("no/such/dir/out.txt")});
-    EXPECT_EQ(run.err, "No such file or directory\n");
+    EXPECT_EQ(run.err, "skytrawl: " + dir.path("no/such/dir/out.txt") + ": No such file or directory\n");
     EXPECT_EQ(run.status, 1);
 }
 
@@ -106,7 +106,7 @@ TEST(InputOutput, AReadErrorIsReportedWithExitOne) {
     ScratchDir dir;
     const BinaryRun run = run_binary({"-o", "dump", "-f", dir.path("")});
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Is a directory\n");
+    EXPECT_EQ(run.err, "skytrawl: " + dir.path("") + ": Is a directory\n");
     EXPECT_EQ(run.status, 1);
 }
 
@@ -164,22 +164,30 @@ TEST(InputOutput, AReadErrorAfterFramesKeepsTheirOutputAndExitsOne) {
         const BinaryRun run =
             run_binary({"-o", "dump", "-F", path}, {Stdin::failing_socket, raw_copy_log(), ""});
         EXPECT_EQ(path == "-" ? run.out : read_file(path), kRawCopyDump) << outfile;
-        EXPECT_EQ(run.err, "Resource temporarily unavailable\n") << outfile;
+        EXPECT_EQ(run.err, "skytrawl: standard input: Resource temporarily unavailable\n") << outfile;
         EXPECT_EQ(run.status, 1) << outfile;
     }
 }
 
+// Every kind reports the system's own error of a failed write (rtcm too, whose
+// frames leave in a flush before each read), naming the output.
 TEST(InputOutput, AFailedWriteIsReportedWithExitOne) {
-    BinaryRun run = run_binary({"-o", "dump", "-F", "/dev/full"}, {Stdin::pipe, raw_copy_log(), ""});
-    EXPECT_EQ(run.err, "No space left on device\n");
-    EXPECT_EQ(run.status, 1);
-    // Standard output on a full device, and on a pipe nobody reads with SIGPIPE ignored.
-    run = run_binary({"-o", "dump"}, {Stdin::pipe, raw_copy_log(), ""}, "/dev/full");
-    EXPECT_EQ(run.err, "No space left on device\n");
-    EXPECT_EQ(run.status, 1);
-    run = run_binary({"-o", "dump"}, {Stdin::pipe, raw_copy_log(), ""}, "", true);
-    EXPECT_EQ(run.err, "Broken pipe\n");
-    EXPECT_EQ(run.status, 1);
+    const std::string sample_text = read_file(source_path("samples/sample.sirf"));
+    const Bytes sample(sample_text.begin(), sample_text.end());
+    for (const char* kind : {"dump", "rtcm"}) {
+        SCOPED_TRACE(kind);
+        const Bytes& log = std::string(kind) == "dump" ? raw_copy_log() : sample;
+        BinaryRun run = run_binary({"-o", kind, "-F", "/dev/full"}, {Stdin::pipe, log, ""});
+        EXPECT_EQ(run.err, "skytrawl: /dev/full: No space left on device\n");
+        EXPECT_EQ(run.status, 1);
+        // Standard output on a full device, and on a pipe nobody reads with SIGPIPE ignored.
+        run = run_binary({"-o", kind}, {Stdin::pipe, log, ""}, "/dev/full");
+        EXPECT_EQ(run.err, "skytrawl: standard output: No space left on device\n");
+        EXPECT_EQ(run.status, 1);
+        run = run_binary({"-o", kind}, {Stdin::pipe, log, ""}, "", true);
+        EXPECT_EQ(run.err, "skytrawl: standard output: Broken pipe\n");
+        EXPECT_EQ(run.status, 1);
+    }
 }
 
 TEST(InputOutput, OutfileThatIsTheInputIsRefusedBeforeTruncating) {
@@ -189,7 +197,7 @@ TEST(InputOutput, OutfileThatIsTheInputIsRefusedBeforeTruncating) {
     ASSERT_EQ(link(log.c_str(), dir.path("hard-link.sirf").c_str()), 0);
     ASSERT_EQ(symlink(log.c_str(), dir.path("sym-link.sirf").c_str()), 0);
     const std::string same_by_other_name = dir.path("./log.sirf");
-    const std::string refusal_start = "Output file ";
+    const std::string refusal_start = "skytrawl: ";
 
     const BinaryRun runs[] = {
         run_binary({"-o", "dump", "-f", log, "-F", log}),

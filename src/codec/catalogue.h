@@ -18,14 +18,24 @@ struct CatalogueEntry {
     CustomDecodeFn decode = nullptr;  // for counted or variable parts; else the fixed rule
 };
 
-// The entry for a key, or nullptr when the key has no layout.
+// The entry for a key, or nullptr when the key has no layout. A key may have several
+// forms of fixed length (MID 2 and MID 4 with 12 or 18 channels, MID 11 and 12 with or
+// without a SID); this is the first one listed.
 const CatalogueEntry* catalogue_find(MessageKey key);
+
+// The form of a key that a payload of `length` bytes has: the one of exactly that
+// length, else the first (whose length rule then reports the fault).
+const CatalogueEntry* catalogue_find_form(MessageKey key, uint32_t length);
+
+// The form of a key that decoded into a record image of `record_length` bytes.
+const CatalogueEntry* catalogue_find_decoded(MessageKey key, int32_t record_length);
 
 // Every entry of the catalogue, for tests that walk all keys.
 std::span<const CatalogueEntry* const> catalogue_all();
 
 // The message groups; each is defined in its own messages_*.cpp file.
 std::span<const CatalogueEntry* const> navigation_messages();  // MIDs 2, 4, 7, 8, 28, 41
+std::span<const CatalogueEntry* const> gnss_messages();        // MID 67
 std::span<const CatalogueEntry* const> status_messages();      // MIDs 5 to 20
 std::span<const CatalogueEntry* const> navlib_messages();      // MIDs 27 to 31
 std::span<const CatalogueEntry* const> text_messages();        // MIDs 10, 255

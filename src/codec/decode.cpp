@@ -36,7 +36,7 @@ uint32_t decode_message(const uint8_t* payload, uint32_t length, MessageKey* key
     }
     uint32_t word = options ? *options : 0;
 
-    const CatalogueEntry* entry = catalogue_find(*key);
+    const CatalogueEntry* entry = catalogue_find_form(*key, length);
     if (entry == nullptr) {
         if ((header == 1 && is_raw_copy_mid(mid)) || *key == message_key(225, 0)) {
             uint32_t n = length - header;  // a payload never exceeds the record's 2048 bytes

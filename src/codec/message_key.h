@@ -25,6 +25,7 @@ constexpr bool mid_carries_sid_constexpr(uint32_t mid) {
     case 63:
     case 64:
     case 65:
+    case 67:
     case 72:
     case 77:
     case 161:

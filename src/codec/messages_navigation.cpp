@@ -6,76 +6,92 @@
 namespace {
 
 using R2 = MeasuredNavigationRecord;
+// The rows and the line of MID 2 with `slots` satellite slots (12, or 18 in 47 bytes).
+#define MID2_FORM(slots)                                                                              \
+    .fields =                                                                                         \
+        {                                                                                             \
+            FIELD(R2, x_position, 1, 4, I32),                                                         \
+            FIELD(R2, y_position, 5, 4, I32),                                                         \
+            FIELD(R2, z_position, 9, 4, I32),                                                         \
+            FIELD(R2, x_velocity, 13, 2, I16),                                                        \
+            FIELD(R2, y_velocity, 15, 2, I16),                                                        \
+            FIELD(R2, z_velocity, 17, 2, I16),                                                        \
+            FIELD(R2, mode1, 19, 1, U8),                                                              \
+            FIELD(R2, hdop, 20, 1, U8),                                                               \
+            FIELD(R2, mode2, 21, 1, U8),                                                              \
+            FIELD(R2, gps_week, 22, 2, U16),                                                          \
+            FIELD(R2, gps_tow, 24, 4, U32),                                                           \
+            FIELD(R2, svs_in_fix, 28, 1, U8),                                                         \
+            ARRAY_N(R2, channel_prn, 29, 1, U8, slots),                                               \
+    },                                                                                                \
+    .line = {                                                                                         \
+        .kind = LineKind::Own,                                                                        \
+        .head = {"2,%ld,%ld,%ld,%.3f,%.3f,%.3f,%u,%.1f,%u,%u,%lu,%u",                                 \
+                 {ARG(R2, x_position), ARG(R2, y_position), ARG(R2, z_position),                      \
+                  ARG_SCALED(R2, x_velocity, 0.125), ARG_SCALED(R2, y_velocity, 0.125),               \
+                  ARG_SCALED(R2, z_velocity, 0.125), ARG(R2, mode1), ARG_SCALED_FLOAT(R2, hdop, 0.2), \
+                  ARG(R2, mode2), ARG(R2, gps_week), ARG(R2, gps_tow), ARG(R2, svs_in_fix)}},         \
+        .parts = {{{{",%u", {ARG(R2, channel_prn[0])}, slots, 1}}}},                                  \
+    }
+
 constexpr CatalogueEntry mid2 = {
     .key = message_key(2),
     .record_name = "MeasuredNavigationRecord",
-    .record_length = sizeof(R2),
+    .record_length = kMeasuredNavigationClassicLength,
     .length = 41,
-    .fields =
-        {
-            FIELD(R2, x_position, 1, 4, I32),
-            FIELD(R2, y_position, 5, 4, I32),
-            FIELD(R2, z_position, 9, 4, I32),
-            FIELD(R2, x_velocity, 13, 2, I16),
-            FIELD(R2, y_velocity, 15, 2, I16),
-            FIELD(R2, z_velocity, 17, 2, I16),
-            FIELD(R2, mode1, 19, 1, U8),
-            FIELD(R2, hdop, 20, 1, U8),
-            FIELD(R2, mode2, 21, 1, U8),
-            FIELD(R2, gps_week, 22, 2, U16),
-            FIELD(R2, gps_tow, 24, 4, U32),
-            FIELD(R2, svs_in_fix, 28, 1, U8),
-            ARRAY(R2, channel_prn, 29, 1, U8, 12),
-        },
-    .line =
-        {
-            .kind = LineKind::Own,
-            .head = {"2,%ld,%ld,%ld,%.3f,%.3f,%.3f,%u,%.1f,%u,%u,%lu,%u",
-                     {ARG(R2, x_position), ARG(R2, y_position), ARG(R2, z_position),
-                      ARG_SCALED(R2, x_velocity, 0.125), ARG_SCALED(R2, y_velocity, 0.125),
-                      ARG_SCALED(R2, z_velocity, 0.125), ARG(R2, mode1), ARG_SCALED_FLOAT(R2, hdop, 0.2),
-                      ARG(R2, mode2), ARG(R2, gps_week), ARG(R2, gps_tow), ARG(R2, svs_in_fix)}},
-            .parts = {{{{",%u", {ARG(R2, channel_prn[0])}, 12, 1}}}},
-        },
+    MID2_FORM(kChannelsClassic),
+};
+
+constexpr CatalogueEntry mid2_wide = {
+    .key = message_key(2),
+    .record_name = "MeasuredNavigationRecord",
+    .record_length = sizeof(R2),
+    .length = 29 + kChannelsWide,
+    MID2_FORM(kChannelsWide),
 };
 
 using R4 = TrackerDataRecord;
 constexpr uint16_t kChannelBlock = 15;  // wire bytes of one channel
-constexpr CatalogueEntry
-    mid4 =
-        {
-            .key = message_key(4),
-            .record_name = "TrackerDataRecord",
-            .record_length = sizeof(R4),
-            .length = 188,
-            .fields =
-                {
-                    FIELD(R4, gps_week, 1, 2, I16),
-                    FIELD(R4, gps_tow, 3, 4, U32),
-                    FIELD(R4, channel_count, 7, 1, U8),
-                    BLOCK_FIELD(R4, channels, sv_id, 8, kChannelBlock, 0, 1, U8),
-                    BLOCK_FIELD(R4, channels, azimuth, 8, kChannelBlock, 1, 1, U8),
-                    BLOCK_FIELD(R4, channels, elevation, 8, kChannelBlock, 2, 1, U8),
-                    BLOCK_FIELD(R4, channels, state, 8, kChannelBlock, 3, 2, U16),
-                    BLOCK_ARRAY(R4, channels, cno, 8, kChannelBlock, 5, 1, U8, 10),
-                },
-            .line =
-                {
-                    .kind = LineKind::Own,
-                    .head = {"4,%d,%lu,%u", {ARG(R4, gps_week), ARG(R4, gps_tow), ARG(R4, channel_count)}},
-                    .parts =
-                        {
-                            {
-                                .pieces = {{",%u,%u,%u,%u",
-                                            {ARG(R4, channels[0].sv_id),
-                                             ARG_SCALED_TRUNCATED(R4, channels[0].azimuth, 1.5),
-                                             ARG_SCALED_TRUNCATED(R4, channels[0].elevation, 0.5),
-                                             ARG(R4, channels[0].state)}},
-                                           {",%u", {ARG(R4, channels[0].cno[0])}, 10, 1}},
-                                .repeat = 12,
-                                .stride = sizeof(TrackerChannel),
-                            }},
-                },
+// The rows and the line of MID 4 with `n` channel blocks (12, or 18 in 278 bytes).
+#define MID4_FORM(n)                                                                                         \
+    .fields =                                                                                                \
+        {                                                                                                    \
+            FIELD(R4, gps_week, 1, 2, I16),                                                                  \
+            FIELD(R4, gps_tow, 3, 4, U32),                                                                   \
+            FIELD(R4, channel_count, 7, 1, U8),                                                              \
+            BLOCK_FIELD_N(R4, channels, sv_id, 8, kChannelBlock, 0, 1, U8, n),                               \
+            BLOCK_FIELD_N(R4, channels, azimuth, 8, kChannelBlock, 1, 1, U8, n),                             \
+            BLOCK_FIELD_N(R4, channels, elevation, 8, kChannelBlock, 2, 1, U8, n),                           \
+            BLOCK_FIELD_N(R4, channels, state, 8, kChannelBlock, 3, 2, U16, n),                              \
+            BLOCK_ARRAY_N(R4, channels, cno, 8, kChannelBlock, 5, 1, U8, 10, n),                             \
+    },                                                                                                       \
+    .line = {                                                                                                \
+        .kind = LineKind::Own,                                                                               \
+        .head = {"4,%d,%lu,%u", {ARG(R4, gps_week), ARG(R4, gps_tow), ARG(R4, channel_count)}},              \
+        .parts = {{                                                                                          \
+            .pieces = {{",%u,%u,%u,%u",                                                                      \
+                        {ARG(R4, channels[0].sv_id), ARG_SCALED_TRUNCATED(R4, channels[0].azimuth, 1.5),     \
+                         ARG_SCALED_TRUNCATED(R4, channels[0].elevation, 0.5), ARG(R4, channels[0].state)}}, \
+                       {",%u", {ARG(R4, channels[0].cno[0])}, 10, 1}},                                       \
+            .repeat = n,                                                                                     \
+            .stride = sizeof(TrackerChannel),                                                                \
+        }},                                                                                                  \
+    }
+
+constexpr CatalogueEntry mid4 = {
+    .key = message_key(4),
+    .record_name = "TrackerDataRecord",
+    .record_length = kTrackerDataClassicLength,
+    .length = 8 + kChannelBlock * kChannelsClassic,
+    MID4_FORM(kChannelsClassic),
+};
+
+constexpr CatalogueEntry mid4_wide = {
+    .key = message_key(4),
+    .record_name = "TrackerDataRecord",
+    .record_length = sizeof(R4),
+    .length = 8 + kChannelBlock * kChannelsWide,
+    MID4_FORM(kChannelsWide),
 };
 
 using R7 = ClockStatusRecord;
@@ -252,10 +268,12 @@ constexpr CatalogueEntry mid41 = {
         },
 };
 
-static_assert(entry_is_consistent(mid2) && entry_is_consistent(mid4) && entry_is_consistent(mid7) &&
-              entry_is_consistent(mid8) && entry_is_consistent(mid28) && entry_is_consistent(mid41));
+static_assert(entry_is_consistent(mid2) && entry_is_consistent(mid2_wide) && entry_is_consistent(mid4) &&
+              entry_is_consistent(mid4_wide) && entry_is_consistent(mid7) && entry_is_consistent(mid8) &&
+              entry_is_consistent(mid28) && entry_is_consistent(mid41));
 
-constexpr const CatalogueEntry* kNavigationMessages[] = {&mid2, &mid4, &mid7, &mid8, &mid28, &mid41};
+constexpr const CatalogueEntry* kNavigationMessages[] = {&mid2, &mid2_wide, &mid4,  &mid4_wide,
+                                                         &mid7, &mid8,      &mid28, &mid41};
 
 }  // namespace
 

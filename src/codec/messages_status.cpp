@@ -144,6 +144,28 @@ constexpr CatalogueEntry mid12 = {
              .head = {"Nak: 0x%02X 0x%02X", {ARG(R11, acked_mid), ARG(R11, acked_sid)}}},
 };
 
+// Acknowledgements of commands without a SID come in 2 bytes; the SID prints as 0x00.
+constexpr CatalogueEntry mid11_short = {
+    .key = message_key(11),
+    .record_name = "CommandAckRecord",
+    .record_length = offsetof(R11, acked_sid),
+    .length = 2,
+    .fields =
+        {
+            FIELD(R11, acked_mid, 1, 1, U8),
+        },
+    .line = {.kind = LineKind::Own, .head = {"Ack: 0x%02X 0x00", {ARG(R11, acked_mid)}}},
+};
+
+constexpr CatalogueEntry mid12_short = {
+    .key = message_key(12),
+    .record_name = "CommandAckRecord",
+    .record_length = offsetof(R11, acked_sid),
+    .length = 2,
+    .fields = mid11_short.fields,
+    .line = {.kind = LineKind::Own, .head = {"Nak: 0x%02X 0x00", {ARG(R11, acked_mid)}}},
+};
+
 // MID 13: a count, then that many five-byte blocks, of which the record keeps 32.
 using R13 = VisibleListRecord;
 constexpr uint16_t kVisibleBlock = 5;   // wire bytes of one satellite
@@ -299,13 +321,14 @@ constexpr CatalogueEntry mid20 = {
 };
 
 static_assert(entry_is_consistent(mid5) && variable_entry_is_consistent(mid6) && entry_is_consistent(mid9) &&
-              entry_is_consistent(mid11) && entry_is_consistent(mid12) &&
-              variable_entry_is_consistent(mid13) && entry_is_consistent(mid14) &&
-              entry_is_consistent(mid15) && entry_is_consistent(mid18) && entry_is_consistent(mid19) &&
-              entry_is_consistent(mid20));
+              entry_is_consistent(mid11) && entry_is_consistent(mid12) && entry_is_consistent(mid11_short) &&
+              entry_is_consistent(mid12_short) && variable_entry_is_consistent(mid13) &&
+              entry_is_consistent(mid14) && entry_is_consistent(mid15) && entry_is_consistent(mid18) &&
+              entry_is_consistent(mid19) && entry_is_consistent(mid20));
 
-constexpr const CatalogueEntry* kStatusMessages[] = {&mid5,  &mid6,  &mid9,  &mid11, &mid12, &mid13,
-                                                     &mid14, &mid15, &mid18, &mid19, &mid20};
+constexpr const CatalogueEntry* kStatusMessages[] = {&mid5,  &mid6,        &mid9,  &mid11, &mid11_short,
+                                                     &mid12, &mid12_short, &mid13, &mid14, &mid15,
+                                                     &mid18, &mid19,       &mid20};
 
 }  // namespace
 

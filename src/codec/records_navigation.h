@@ -2,7 +2,14 @@
 // Each record holds its message's fields in wire order as host values; the structs use
 // natural alignment, which is also their byte image (least significant byte first).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+// MID 2 and MID 4 come with 12 satellite slots, or with 18 from 18-channel receivers
+// (47 and 278 bytes); the records have room for 18, and the record length the decoder
+// reports tells how many the message filled.
+inline constexpr uint32_t kChannelsClassic = 12;
+inline constexpr uint32_t kChannelsWide = 18;
 
 // MID 2: navigation solution in Earth-centred Earth-fixed coordinates.
 struct MeasuredNavigationRecord {
@@ -18,8 +25,16 @@ struct MeasuredNavigationRecord {
     uint16_t gps_week;
     uint32_t gps_tow;  // s x 100
     uint8_t svs_in_fix;
-    uint8_t channel_prn[12];
+    uint8_t channel_prn[kChannelsWide];
 };
+
+// The record length of the 12-slot form.
+inline constexpr uint16_t kMeasuredNavigationClassicLength =
+    offsetof(MeasuredNavigationRecord, channel_prn) + kChannelsClassic;
+
+inline uint32_t measured_navigation_slots(int32_t record_length) {
+    return record_length > kMeasuredNavigationClassicLength ? kChannelsWide : kChannelsClassic;
+}
 
 // MID 4: one tracking channel's state.
 struct TrackerChannel {
@@ -30,13 +45,21 @@ struct TrackerChannel {
     uint8_t cno[10];  // dB-Hz
 };
 
-// MID 4: the twelve tracking channels.
+// MID 4: the tracking channels.
 struct TrackerDataRecord {
     int16_t gps_week;
     uint32_t gps_tow;  // s x 100
     uint8_t channel_count;
-    TrackerChannel channels[12];
+    TrackerChannel channels[kChannelsWide];
 };
+
+// The record length of the 12-channel form.
+inline constexpr uint16_t kTrackerDataClassicLength =
+    offsetof(TrackerDataRecord, channels) + kChannelsClassic * sizeof(TrackerChannel);
+
+inline uint32_t tracker_data_channels(int32_t record_length) {
+    return record_length > kTrackerDataClassicLength ? kChannelsWide : kChannelsClassic;
+}
 
 // MID 7: the receiver clock.
 struct ClockStatusRecord {

@@ -13,6 +13,7 @@ constexpr CustomLine kCustomLines[] = {
     {message_key(18), ok_to_send_line},
     {message_key(19), navigation_parameters_line},
     {message_key(45), mid45_line},
+    {message_key(67, 1), gnss_solution_line},
     {message_key(68), mid68_line},
     {message_key(172, 19), mid172_sid19_line},
     {message_key(232, 18), mid232_sid18_line},

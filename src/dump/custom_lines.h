@@ -24,9 +24,10 @@ uint32_t error_line(const uint8_t* record, int32_t record_length, char* line, si
 uint32_t visible_list_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 13
 uint32_t ok_to_send_line(const uint8_t* record, int32_t record_length, char* line, size_t size);    // 18
 uint32_t navigation_parameters_line(const uint8_t* record, int32_t record_length, char* line,
-                                    size_t size);                                            // 19
-uint32_t mid45_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 45
-uint32_t mid68_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 68
+                                    size_t size);                                                    // 19
+uint32_t mid45_line(const uint8_t* record, int32_t record_length, char* line, size_t size);          // 45
+uint32_t mid68_line(const uint8_t* record, int32_t record_length, char* line, size_t size);          // 68
+uint32_t gnss_solution_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 67/1
 uint32_t mid172_sid19_line(const uint8_t* record, int32_t record_length, char* line, size_t size);
 uint32_t mid232_sid18_line(const uint8_t* record, int32_t record_length, char* line, size_t size);
 uint32_t sensor_blocks_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 234/1

@@ -69,7 +69,7 @@ uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record
                           uint32_t* capacity) {
     if (!record_ptr || !output || !capacity) return kStatusCountTooLarge;
     const uint8_t* record = static_cast<const uint8_t*>(record_ptr);
-    const CatalogueEntry* entry = catalogue_find(key);
+    const CatalogueEntry* entry = catalogue_find_decoded(key, record_length);
 
     char line[kDumpLineSize];
     line[0] = '\0';

@@ -77,7 +77,9 @@ constexpr LineKind kOwn = LineKind::Own, kCustom = LineKind::Custom, kRaw = Line
 const KeyEntry kCatalogueKeys[] = {
     // Navigation and measurement messages.
     {2, 0, 41, kOwn},
+    {2, 0, 47, kOwn},  // 18 satellite slots
     {4, 0, 188, kOwn},
+    {4, 0, 278, kOwn},  // 18 channels
     {7, 0, 20, kOwn},
     {8, 0, 43, kOwn},
     {28, 0, 56, kOwn},
@@ -87,7 +89,9 @@ const KeyEntry kCatalogueKeys[] = {
     {6, 0, 3, kOwn},
     {9, 0, 9, kOwn},
     {11, 0, 3, kOwn},
+    {11, 0, 2, kOwn},  // without the acknowledged SID
     {12, 0, 3, kOwn},
+    {12, 0, 2, kOwn},
     {13, 0, 2, kCustom},
     {14, 0, 30, kOwn},
     {15, 0, 92, kOwn},
@@ -116,6 +120,8 @@ const KeyEntry kCatalogueKeys[] = {
     {48, 6, 4, kRaw},
     // MIDs 51 to 77.
     {66, 0, 15, kOwn},
+    {67, 1, 126, kCustom},
+    {67, 16, 198, kOwn},
     {68, 0, 1, kCustom},
     {51, 1, 3, kOwn},
     {51, 4, 24, kOwn},
@@ -211,29 +217,35 @@ const KeyEntry kCatalogueKeys[] = {
 
 }  // namespace
 
-TEST(Catalogue, HoldsExactlyTheListedKeysWithTheirLengthsAndLines) {
-    std::set<MessageKey> listed;
+TEST(Catalogue, HoldsExactlyTheListedFormsWithTheirLengthsAndLines) {
+    std::set<std::pair<MessageKey, uint16_t>> listed;
     for (const KeyEntry& e : kCatalogueKeys) {
         const MessageKey key = message_key(e.mid, e.sid);
         SCOPED_TRACE("MID " + std::to_string(e.mid) + " SID " + std::to_string(e.sid));
-        EXPECT_TRUE(listed.insert(key).second);
-        const CatalogueEntry* entry = catalogue_find(key);
+        EXPECT_TRUE(listed.insert({key, e.length}).second);
+        const CatalogueEntry* entry = catalogue_find_form(key, e.length);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->length, e.length);
+        EXPECT_EQ(entry->key, key);
+        if (entry->decode == nullptr) { EXPECT_EQ(entry->length, e.length); }
         EXPECT_EQ(entry->line.kind, e.line);
     }
-    EXPECT_EQ(listed.size(), 123u);
+    EXPECT_EQ(listed.size(), 129u);
     for (const CatalogueEntry* entry : catalogue_all())
-        EXPECT_TRUE(listed.count(entry->key)) << std::hex << entry->key;
+        EXPECT_TRUE(listed.count({entry->key, entry->length})) << std::hex << entry->key;
 }
 
-TEST(Catalogue, HoldsEveryKeyOnce) {
+// A key's first form is the one its lookup gives; the others are found by their payload
+// length and by the record length they decode into.
+TEST(Catalogue, HoldsEveryFormOnce) {
     std::set<MessageKey> keys;
+    std::set<std::pair<MessageKey, uint16_t>> forms;
     for (const CatalogueEntry* entry : catalogue_all()) {
-        EXPECT_TRUE(keys.insert(entry->key).second) << std::hex << entry->key;
-        EXPECT_EQ(catalogue_find(entry->key), entry);
+        EXPECT_TRUE(forms.insert({entry->key, entry->length}).second) << std::hex << entry->key;
+        if (keys.insert(entry->key).second) { EXPECT_EQ(catalogue_find(entry->key), entry); }
+        EXPECT_EQ(catalogue_find_decoded(entry->key, entry->record_length), entry);
+        if (entry->decode == nullptr) { EXPECT_EQ(catalogue_find_form(entry->key, entry->length), entry); }
     }
-    EXPECT_EQ(keys.size(), 123u);
+    EXPECT_EQ(keys.size(), 125u);
 }
 
 TEST(Catalogue, EveryKeysLengthRule) {
@@ -255,11 +267,23 @@ TEST(Catalogue, EveryKeysLengthRule) {
         EXPECT_EQ(exact.key, entry->key);
         EXPECT_EQ(exact.record_length, rule.record_length >= 0 ? rule.record_length : entry->record_length);
 
-        EXPECT_EQ(decode_prefix(payload, entry->length - 1u).status, rule.shorter);
+        // A length that is no form of the key follows the first form's rule.
+        const CatalogueEntry* first = catalogue_find(entry->key);
+        auto status_at = [&](uint32_t n, uint32_t own) {
+            if (catalogue_find_form(entry->key, n)->length == n) return kStatusOk;
+            return first == entry ? own : n < first->length ? kStatusTooShort : kStatusBytesLeftOver;
+        };
+        EXPECT_EQ(decode_prefix(payload, entry->length - 1u).status,
+                  status_at(entry->length - 1u, rule.shorter));
 
         Outcome longer = decode_prefix(payload, entry->length + 1u);
-        EXPECT_EQ(longer.status, rule.longer);
-        if (rule.longer == kStatusBytesLeftOver) { EXPECT_EQ(longer.key, 0u); }
-        EXPECT_EQ(longer.record_length, rule.longer_record_length);
+        const uint32_t longer_status = status_at(entry->length + 1u, rule.longer);
+        EXPECT_EQ(longer.status, longer_status);
+        if (longer_status == kStatusBytesLeftOver) {
+            EXPECT_EQ(longer.key, 0u);
+            EXPECT_EQ(longer.record_length, 0);
+        } else if (longer_status == rule.longer) {
+            EXPECT_EQ(longer.record_length, rule.longer_record_length);
+        }
     }
 }

@@ -45,7 +45,7 @@ TEST(DecodeMessage, SidCarryingMidNeedsItsSid) {
 TEST(DecodeMessage, FixedLengthRule) {
     Bytes exact = PayloadBuilder(2).zeros(40);
     EXPECT_EQ(decode(exact).status, kStatusOk);
-    EXPECT_EQ(decode(exact).record_length, static_cast<int32_t>(sizeof(MeasuredNavigationRecord)));
+    EXPECT_EQ(decode(exact).record_length, static_cast<int32_t>(kMeasuredNavigationClassicLength));
 
     Decoded short_one = decode(PayloadBuilder(2).zeros(39));
     EXPECT_EQ(short_one.status, kStatusTooShort);

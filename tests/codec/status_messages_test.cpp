@@ -70,8 +70,6 @@ TEST(StatusMessages, LengthRules) {
         {"6 without texts", PayloadBuilder(6).u8(0).u8(0), sizeof(SoftwareVersionRecord)},
         {"6 with texts", PayloadBuilder(6).u8(2).u8(1).text("abc"), sizeof(SoftwareVersionRecord)},
         {"9", PayloadBuilder(9).zeros(8), sizeof(ThroughputRecord)},
-        {"11", PayloadBuilder(11).zeros(2), sizeof(CommandAckRecord)},
-        {"12", PayloadBuilder(12).zeros(2), sizeof(CommandAckRecord)},
         {"13 empty", PayloadBuilder(13).u8(0), sizeof(VisibleListRecord)},
         {"13 with two", PayloadBuilder(13).u8(2).zeros(10), sizeof(VisibleListRecord)},
         {"14", PayloadBuilder(14).zeros(29), sizeof(AlmanacRecord)},
@@ -84,6 +82,24 @@ TEST(StatusMessages, LengthRules) {
         SCOPED_TRACE(c.name);
         expect_length_rule(c.exact, static_cast<int32_t>(c.record_length));
     }
+}
+
+// MID 11 and 12 come with the acknowledged MID and SID, or with the MID alone.
+TEST(StatusMessages, AcknowledgementsWithAndWithoutSid) {
+    for (uint8_t mid : {11, 12}) {
+        SCOPED_TRACE(mid);
+        EXPECT_EQ(decode_payload(PayloadBuilder(mid)).status, kStatusTooShort);
+        Decoded short_form = decode_payload(PayloadBuilder(mid).u8(0x84));
+        EXPECT_EQ(short_form.status, kStatusOk);
+        EXPECT_EQ(short_form.record_length, static_cast<int32_t>(offsetof(CommandAckRecord, acked_sid)));
+        Decoded full_form = decode_payload(PayloadBuilder(mid).u8(0x84).u8(2));
+        EXPECT_EQ(full_form.status, kStatusOk);
+        EXPECT_EQ(full_form.record_length, static_cast<int32_t>(sizeof(CommandAckRecord)));
+        EXPECT_EQ(decode_payload(PayloadBuilder(mid).zeros(3)).status, kStatusBytesLeftOver);
+    }
+    EXPECT_EQ(dump(PayloadBuilder(11).u8(0x84)), "Ack: 0x84 0x00\r\n");
+    EXPECT_EQ(dump(PayloadBuilder(12).u8(0xA6)), "Nak: 0xA6 0x00\r\n");
+    EXPECT_EQ(dump(PayloadBuilder(11).u8(0x84).u8(2)), "Ack: 0x84 0x02\r\n");
 }
 
 TEST(StatusMessages, Mid5PrintsStateAsSignedHex) {

@@ -39,18 +39,19 @@ class Writer {
 
 }  // namespace
 
-void encode_mid2(const MeasuredNavigationRecord& r, Payload* out) {
+void encode_mid2(const MeasuredNavigationRecord& r, Payload* out, uint32_t slots) {
     Writer w(out, 2);
     w.i32(r.x_position).i32(r.y_position).i32(r.z_position);
     w.i16(r.x_velocity).i16(r.y_velocity).i16(r.z_velocity);
     w.u8(r.mode1).u8(r.hdop).u8(r.mode2).u16(r.gps_week).u32(r.gps_tow).u8(r.svs_in_fix);
-    for (uint8_t prn : r.channel_prn) w.u8(prn);
+    for (uint32_t i = 0; i < slots; ++i) w.u8(r.channel_prn[i]);
 }
 
-void encode_mid4(const TrackerDataRecord& r, Payload* out) {
+void encode_mid4(const TrackerDataRecord& r, Payload* out, uint32_t channels) {
     Writer w(out, 4);
     w.i16(r.gps_week).u32(r.gps_tow).u8(r.channel_count);
-    for (const TrackerChannel& c : r.channels) {
+    for (uint32_t i = 0; i < channels; ++i) {
+        const TrackerChannel& c = r.channels[i];
         w.u8(c.sv_id).u8(c.azimuth).u8(c.elevation).u16(c.state);
         for (uint8_t cno : c.cno) w.u8(cno);
     }

@@ -18,8 +18,9 @@ struct Payload {
     size_t length = 0;
 };
 
-void encode_mid2(const MeasuredNavigationRecord& r, Payload* out);
-void encode_mid4(const TrackerDataRecord& r, Payload* out);
+// 12 slots or channels as most receivers send them, or 18 (the 47- and 278-byte forms).
+void encode_mid2(const MeasuredNavigationRecord& r, Payload* out, uint32_t slots = kChannelsClassic);
+void encode_mid4(const TrackerDataRecord& r, Payload* out, uint32_t channels = kChannelsClassic);
 void encode_mid7(const ClockStatusRecord& r, Payload* out);
 void encode_mid8(const SubframeDataRecord& r, Payload* out);
 // `alternate_order`: the three doubles as plain big-endian doubles (GSW 2.3.0 to 2.9.9)

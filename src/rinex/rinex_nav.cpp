@@ -52,7 +52,9 @@ int32_t rinex_nav_handle_packet(const Packet* packet, FILE* output, void* opaque
     if (status != kStatusOk) return static_cast<int32_t>(status);
 
     switch (key) {
-    case message_key(8): process_subframe(context, record_as<SubframeDataRecord>(record), output); break;
+    // Verified subframes of SiRFstarIV receivers come in MID 56 SID 5, the same record.
+    case message_key(8):
+    case message_key(56, 5): process_subframe(context, record_as<SubframeDataRecord>(record), output); break;
     case message_key(7): context->current_week = record_as<ClockStatusRecord>(record).gps_week; break;
     default: break;
     }

@@ -41,7 +41,8 @@ int32_t rtcm_handle_packet(const Packet* packet, FILE* output, void* opaque) {
 
     switch (key) {
     case message_key(7): rtcm_close_epoch(context, record_as<ClockStatusRecord>(record), output); break;
-    case message_key(8): {
+    case message_key(8):
+    case message_key(56, 5): {  // verified subframes of SiRFstarIV receivers, the same record
         const SubframeDataRecord subframe = record_as<SubframeDataRecord>(record);
         write_msg_1019(context, &subframe, output);
         break;

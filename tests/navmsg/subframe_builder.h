@@ -95,6 +95,14 @@ inline Bytes mid8_payload(uint8_t sv_id, const TransmittedWords& words, uint8_t 
     return b.bytes();
 }
 
+// The same subframe as SiRFstarIV receivers also send it: MID 56 SID 5, then the bytes
+// of a MID 8 after its MID.
+inline Bytes as_mid56_sid5(const Bytes& mid8) {
+    Bytes out = {56, 5};
+    out.insert(out.end(), mid8.begin() + 1, mid8.end());
+    return out;
+}
+
 // Broadcast values as integers, in the units of their scale factors.
 struct ClockParams {
     uint32_t week = 697, l2_code = 1, ura_index = 0, health = 0, iodc = 17, l2p_flag = 0;

@@ -101,6 +101,19 @@ TEST(RinexNavFile, IonoUtcLinesOverwriteThePlaceholdersInPlace) {
               std::string(kHeaderStart) + kIonoUtcLines + kEndOfHeader + kRecordPrn7 + kRecordPrn12);
 }
 
+// MID 56 SID 5 carries the subframes of MID 8 and feeds the same store: the same file,
+// also when the two kinds of message are mixed.
+TEST(RinexNavFile, SubframesOfMid56Sid5AreTakenAsMid8) {
+    std::vector<Bytes> all_56, mixed;
+    for (const Bytes& p : small_log()) {
+        all_56.push_back(p[0] == 8 ? as_mid56_sid5(p) : p);
+        mixed.push_back(p[0] == 8 && mixed.size() % 2 == 0 ? as_mid56_sid5(p) : p);
+    }
+    const std::string expected = run(small_log());
+    EXPECT_EQ(run(all_56), expected);
+    EXPECT_EQ(run(mixed), expected);
+}
+
 TEST(RinexNavFile, OnAPipeTheLinesFollowTheRecordsWrittenSoFar) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

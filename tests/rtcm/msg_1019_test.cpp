@@ -123,6 +123,16 @@ TEST(Msg1019, SentWhenTheThirdSubframeCompletesTheEphemeris) {
     EXPECT_EQ(m.last_byte, 0u);
 }
 
+TEST(Msg1019, SubframesOfMid56Sid5AreTakenAsMid8) {
+    OwnedRtcmContext from_8 = new_context(), from_56 = new_context();
+    const std::vector<Bytes> subframes = {sf1(9), sf2(9), sf3(9)};
+    std::vector<Bytes> converted;
+    for (const Bytes& p : subframes) converted.push_back(as_mid56_sid5(p));
+    const std::vector<std::string> expected = outputs_per_packet(from_8.get(), subframes);
+    ASSERT_FALSE(expected.back().empty());
+    EXPECT_EQ(outputs_per_packet(from_56.get(), converted), expected);
+}
+
 TEST(Msg1019, CompleteSatelliteResendsOnEveryRecognisedSubframe) {
     OwnedRtcmContext context = new_context();
     Bytes damaged = sf1(14);

@@ -13,14 +13,16 @@ uint32_t room_left(const BodyText& body) {
 }  // namespace
 
 void put_zero_padded(BodyText& body, uint32_t value, uint32_t width) {
+    if (room_left(body) >= kNumberTextMax && width <= kNumberTextMax) {
+        body.length =
+            static_cast<uint32_t>(put_zero_padded(body.text + body.length, value, width) - body.text);
+        return;
+    }
     char digits[10];  // 4294967295
-    uint32_t count = 0;
-    do {
-        digits[sizeof digits - 1 - count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
+    const char* end = put_decimal(digits, value);
+    const uint32_t count = static_cast<uint32_t>(end - digits);
     for (; width > count && room_left(body) > 0; --width) body.text[body.length++] = '0';
-    put_text(body, std::string_view(digits + sizeof digits - count, count));
+    put_text(body, std::string_view(digits, count));
 }
 
 void put_one_decimal(BodyText& body, double value) {

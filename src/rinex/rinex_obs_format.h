@@ -1,13 +1,14 @@
-// Fast formatting of the observation file's numbers, byte for byte what printf gives.
+// The observation file's fields and epoch time, byte for byte what printf gives.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "epoch/gps_time.h"
+#include "text/number_text.h"
 
-// Longest text of one field: the width, or a wider value (at most 309 digits before the
-// decimal point, a sign, the point and three decimals) and a terminator.
-inline constexpr size_t kObsFieldCapacity = 320;
+// Room for one field: the width, or a wider value (at most 309 digits before the decimal
+// point, a sign, the point and three decimals), as the number text asks for.
+inline constexpr size_t kObsFieldCapacity = kNumberTextMax;
 
 // Writes `value` as "%14.3f" would into `text` (at least kObsFieldCapacity bytes, not
 // terminated) and returns the number of characters written.

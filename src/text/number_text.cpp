@@ -43,15 +43,6 @@ inline void write_digits(char* end, uint64_t v, int count) {
     write_digits32(end, static_cast<uint32_t>(v), count);
 }
 
-int digit_count(uint64_t v) {
-    int n = 1;
-    while (v >= 10) {
-        v /= 10;
-        ++n;
-    }
-    return n;
-}
-
 constexpr uint64_t kPow10[] = {1ull,
                                10ull,
                                100ull,
@@ -258,27 +249,117 @@ char* put_significand_and_exponent(char* p, uint64_t digits, int exponent10, int
 
 }  // namespace
 
-char* put_fixed(char* out, double v, int precision) {
-    if (!std::isfinite(v) || precision > 40) return put_with_printf(out, "%.*f", precision, v);
+namespace {
+
+// The digits of `v` (at least one) ending just before `end`; returns where they start.
+inline char* number_before(char* end, uint64_t v) {
+    while (v > UINT32_MAX) {  // eight digits at a time down to 32 bits
+        end -= 8;
+        write_digits32(end + 8, static_cast<uint32_t>(v % 100000000), 8);
+        v /= 100000000;
+    }
+    uint32_t low = static_cast<uint32_t>(v);
+    while (low >= 100) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * (low % 100), 2);
+        low /= 100;
+    }
+    if (low >= 10) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * low, 2);
+    } else {
+        *--end = static_cast<char>('0' + low);
+    }
+    return end;
+}
+
+// The fixed-point text of `units` (|v| x 10^precision, rounded): sign, whole part, point
+// and `precision` digits, ending just before `end`. The common precisions divide by
+// constants.
+template <int Precision>
+char* fixed_before(char* end, uint64_t units, bool negative) {
+    constexpr uint64_t kUnit = kPow10[Precision];
+    char* p = end;
+    if constexpr (Precision > 0) {
+        p -= Precision;
+        write_digits(end, units % kUnit, Precision);
+        *--p = '.';
+    }
+    p = number_before(p, units / kUnit);
+    if (negative) *--p = '-';
+    return p;
+}
+
+char* fixed_before(char* end, uint64_t units, bool negative, int precision) {
+    switch (precision) {
+    case 0: return fixed_before<0>(end, units, negative);
+    case 1: return fixed_before<1>(end, units, negative);
+    case 2: return fixed_before<2>(end, units, negative);
+    case 3: return fixed_before<3>(end, units, negative);
+    case 4: return fixed_before<4>(end, units, negative);
+    case 6: return fixed_before<6>(end, units, negative);
+    case 7: return fixed_before<7>(end, units, negative);
+    }
+    char* p = end - precision;
+    write_digits(end, units % kPow10[precision], precision);
+    *--p = '.';
+    p = number_before(p, units / kPow10[precision]);
+    if (negative) *--p = '-';
+    return p;
+}
+
+// |v| x 10^precision rounded to a whole number as printf rounds it; false where the
+// integer arithmetic does not reach (and for infinities and NaNs).
+bool fixed_units(double v, int precision, uint64_t* units) {
+    if (!std::isfinite(v) || precision > 18) return false;
     Binary b = decompose(v);
     uint64_t quotient;
     Rest rest;
-    if (precision > 18 || (b.mantissa && b.exponent + bit_length(b.mantissa) > 63) ||
+    if ((b.mantissa && b.exponent + bit_length(b.mantissa) > 63) ||
         !divide_by_power_of_ten(b, -precision, &quotient, &rest) || quotient == UINT64_MAX)
-        return put_with_to_chars(out, v, std::chars_format::fixed, precision, "%.*f");
-    uint64_t units = rounded(quotient, rest);
-    uint64_t whole = units / kPow10[precision], fraction = units % kPow10[precision];
-    char* p = out;
-    if (std::signbit(v)) *p++ = '-';
-    int n = digit_count(whole);
-    write_digits(p + n, whole, n);
-    p += n;
-    if (precision > 0) {
-        *p++ = '.';
-        write_digits(p + precision, fraction, precision);
-        p += precision;
+        return false;
+    *units = rounded(quotient, rest);
+    return true;
+}
+
+// Right-aligns text[0, length) in `width` columns at out.
+char* padded_copy(char* out, const char* text, size_t length, int width) {
+    size_t columns = width > 0 ? static_cast<size_t>(width) : 0;
+    if (columns > length) {
+        std::memset(out, ' ', columns - length);
+        out += columns - length;
     }
-    return p;
+    std::memcpy(out, text, length);
+    return out + length;
+}
+
+// The conversions the integer arithmetic does not reach: to_chars with a precision (the
+// digits printf gives), the C library itself for infinities, NaNs and long precisions.
+char* put_fixed_slowly(char* out, double v, int width, int precision) {
+    char text[kNumberTextMax];
+    if (std::isfinite(v) && precision <= 40) {
+        auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, precision);
+        if (r.ec == std::errc()) return padded_copy(out, text, static_cast<size_t>(r.ptr - text), width);
+    }
+    int n = std::snprintf(out, kNumberTextMax, "%*.*f", width, precision, v);
+    return out +
+           (n < 0 ? 0 : (n < static_cast<int>(kNumberTextMax) ? n : static_cast<int>(kNumberTextMax) - 1));
+}
+
+}  // namespace
+
+char* put_fixed(char* out, double v, int width, int precision) {
+    uint64_t units;
+    if (!fixed_units(v, precision, &units)) return put_fixed_slowly(out, v, width, precision);
+    // At most 20 digits, a sign, the point and 18 decimals.
+    char text[48];
+    char* end = text + sizeof text;
+    const char* start = fixed_before(end, units, std::signbit(v), precision);
+    return padded_copy(out, start, static_cast<size_t>(end - start), width);
+}
+
+char* put_fixed(char* out, double v, int precision) {
+    return put_fixed(out, v, 0, precision);
 }
 
 char* put_scientific(char* out, double v, int precision) {

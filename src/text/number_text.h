@@ -1,18 +1,23 @@
-// Fast number conversions that print exactly what the C library's printf prints for
-// the same conversion (in the C locale), for the hot formatting paths.
+// Number text exactly as the C library's printf writes it for the same conversion (in
+// the C locale): decimal, fixed and scientific, with padding; ties round to even, as
+// glibc rounds them. One room for every writer (dump, nmea, rinex): each keeps only its
+// layout.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-// Each writes at `out` (room for at least kNumberTextMax characters) and returns the
-// end of what it wrote; no terminator.
+// Each writes at `out` (room for at least kNumberTextMax characters, or the width when
+// that is larger) and returns the end of what it wrote; no terminator.
 inline constexpr size_t kNumberTextMax = 352;
 
-inline char* put_decimal(char* out, int32_t v);            // "%d" / "%ld" of a 32-bit value
-inline char* put_decimal(char* out, uint32_t v);           // "%u" / "%lu"
-char* put_fixed(char* out, double v, int precision);       // "%.<precision>f"
-char* put_scientific(char* out, double v, int precision);  // "%.<precision>e"
+inline char* put_decimal(char* out, int32_t v);                        // "%d" / "%ld" of a 32-bit value
+inline char* put_decimal(char* out, uint32_t v);                       // "%u" / "%lu"
+inline char* put_zero_padded(char* out, uint32_t v, unsigned width);   // "%0<width>u"
+inline char* put_space_padded(char* out, uint32_t v, unsigned width);  // "%<width>u"
+char* put_fixed(char* out, double v, int precision);                   // "%.<precision>f"
+char* put_fixed(char* out, double v, int width, int precision);        // "%<width>.<precision>f"
+char* put_scientific(char* out, double v, int precision);              // "%.<precision>e"
 
 // The decimal conversions are inline: the dump lines print millions of them.
 namespace number_text {
@@ -60,4 +65,35 @@ inline char* put_decimal(char* out, int32_t v) {
     if (v >= 0) return put_decimal(out, static_cast<uint32_t>(v));
     *out = '-';
     return put_decimal(out + 1, 0u - static_cast<uint32_t>(v));
+}
+
+namespace number_text {
+
+inline unsigned decimal_digits(uint32_t v) {
+    unsigned n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
+}
+
+inline char* put_padded(char* out, uint32_t v, unsigned width, char pad) {
+    unsigned n = decimal_digits(v);
+    if (width > n) {
+        std::memset(out, pad, width - n);
+        out += width - n;
+    }
+    write_digits32(out + n, v, static_cast<int>(n));
+    return out + n;
+}
+
+}  // namespace number_text
+
+inline char* put_zero_padded(char* out, uint32_t v, unsigned width) {
+    return number_text::put_padded(out, v, width, '0');
+}
+
+inline char* put_space_padded(char* out, uint32_t v, unsigned width) {
+    return number_text::put_padded(out, v, width, ' ');
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "text/number_text.h"
 
@@ -19,9 +20,18 @@ std::string fast_scientific(double v, int precision) {
     char buf[kNumberTextMax];
     return std::string(buf, put_scientific(buf, v, precision));
 }
+std::string fast_fixed_width(double v, int width, int precision) {
+    char buf[kNumberTextMax];
+    return std::string(buf, put_fixed(buf, v, width, precision));
+}
 std::string printed(const char* format, int precision, double v) {
     char buf[512];
     std::snprintf(buf, sizeof buf, format, precision, v);
+    return buf;
+}
+std::string printed_width(int width, int precision, double v) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%*.*f", width, precision, v);
     return buf;
 }
 
@@ -31,11 +41,16 @@ void expect_same_as_printf(double v) {
         ASSERT_EQ(fast_scientific(v, precision), printed("%.*e", precision, v))
             << v << " precision " << precision;
     }
+    // The widths the RINEX fields use, and one no number fills.
+    for (int width : {11, 14, 40})
+        for (int precision : {3, 7})
+            ASSERT_EQ(fast_fixed_width(v, width, precision), printed_width(width, precision, v))
+                << v << " width " << width << " precision " << precision;
 }
 
 }  // namespace
 
-TEST(NumberFormat, TiesAndSpecialValuesMatchPrintf) {
+TEST(NumberText, TiesAndSpecialValuesMatchPrintf) {
     for (double v : {0.0,
                      -0.0,
                      0.5,
@@ -63,7 +78,7 @@ TEST(NumberFormat, TiesAndSpecialValuesMatchPrintf) {
         expect_same_as_printf(v);
 }
 
-TEST(NumberFormat, RandomDoublesMatchPrintf) {
+TEST(NumberText, RandomDoublesMatchPrintf) {
     std::mt19937_64 random(20261222);
     for (int i = 0; i < 20000; ++i) {
         uint64_t bits = random();
@@ -81,7 +96,7 @@ TEST(NumberFormat, RandomDoublesMatchPrintf) {
     }
 }
 
-TEST(NumberFormat, EveryBinaryExponentMatchesPrintf) {
+TEST(NumberText, EveryBinaryExponentMatchesPrintf) {
     std::mt19937_64 random(7);
     for (int exponent = -1074; exponent <= 971; ++exponent) {
         for (int i = 0; i < 4; ++i) {
@@ -95,7 +110,7 @@ TEST(NumberFormat, EveryBinaryExponentMatchesPrintf) {
     }
 }
 
-TEST(NumberFormat, TiesAtTheDumpPrecisions) {
+TEST(NumberText, TiesAtTheDumpPrecisions) {
     // Integers and binary fractions with a 5 just after the last printed digit.
     std::mt19937_64 random(11);
     for (int i = 0; i < 2500; ++i) {
@@ -107,8 +122,23 @@ TEST(NumberFormat, TiesAtTheDumpPrecisions) {
     }
 }
 
-TEST(NumberFormat, DecimalsOf32BitValues) {
+TEST(NumberText, DecimalsOf32BitValuesMatchPrintf) {
     char buf[kNumberTextMax];
     EXPECT_EQ(std::string(buf, put_decimal(buf, int32_t{-2147483647 - 1})), "-2147483648");
     EXPECT_EQ(std::string(buf, put_decimal(buf, uint32_t{4294967295u})), "4294967295");
+    std::mt19937_64 random(5);
+    std::vector<uint32_t> values = {0, 9, 10, 99, 100, 999999999, 1000000000, 4294967295u};
+    for (int i = 0; i < 2000; ++i) values.push_back(static_cast<uint32_t>(random() >> (random() % 64)));
+    for (uint32_t v : values) {
+        for (unsigned width : {0u, 1u, 2u, 3u, 9u, 12u}) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%0*u", static_cast<int>(width), v);
+            ASSERT_EQ(std::string(buf, put_zero_padded(buf, v, width)), expected) << v << " width " << width;
+            std::snprintf(expected, sizeof expected, "%*u", static_cast<int>(width), v);
+            ASSERT_EQ(std::string(buf, put_space_padded(buf, v, width)), expected) << v << " width " << width;
+        }
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%d", static_cast<int32_t>(v));
+        ASSERT_EQ(std::string(buf, put_decimal(buf, static_cast<int32_t>(v))), expected);
+    }
 }

@@ -7,7 +7,7 @@
 #include "text/number_text.h"
 
 size_t format_obs_field(char* text, double value) {
-    return static_cast<size_t>(put_fixed(text, value, 14, 3) - text);
+    return static_cast<size_t>(put_fixed<3>(text, value, 14) - text);
 }
 
 size_t format_epoch_time(char* text, const CalendarTime& time, uint32_t flag, uint32_t count) {
@@ -30,7 +30,7 @@ size_t format_epoch_time(char* text, const CalendarTime& time, uint32_t flag, ui
         *p++ = ' ';
         p = put_space_padded(p, v, 2);
     }
-    p = put_fixed(p, time.seconds, 11, 7);
+    p = put_fixed<7>(p, time.seconds, 11);
     *p++ = ' ';
     *p++ = ' ';
     p = put_space_padded(p, flag, 1);

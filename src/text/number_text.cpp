@@ -43,26 +43,7 @@ inline void write_digits(char* end, uint64_t v, int count) {
     write_digits32(end, static_cast<uint32_t>(v), count);
 }
 
-constexpr uint64_t kPow10[] = {1ull,
-                               10ull,
-                               100ull,
-                               1000ull,
-                               10000ull,
-                               100000ull,
-                               1000000ull,
-                               10000000ull,
-                               100000000ull,
-                               1000000000ull,
-                               10000000000ull,
-                               100000000000ull,
-                               1000000000000ull,
-                               10000000000000ull,
-                               100000000000000ull,
-                               1000000000000000ull,
-                               10000000000000000ull,
-                               100000000000000000ull,
-                               1000000000000000000ull,
-                               10000000000000000000ull};
+using number_text::kPow10;
 
 constexpr int kMaxPow5 = 27;  // the largest power of five below 2^64
 constexpr auto kPow5 = [] {
@@ -249,113 +230,52 @@ char* put_significand_and_exponent(char* p, uint64_t digits, int exponent10, int
 
 }  // namespace
 
-namespace {
-
-// The digits of `v` (at least one) ending just before `end`; returns where they start.
-inline char* number_before(char* end, uint64_t v) {
-    while (v > UINT32_MAX) {  // eight digits at a time down to 32 bits
-        end -= 8;
-        write_digits32(end + 8, static_cast<uint32_t>(v % 100000000), 8);
-        v /= 100000000;
+// The conversions the integer arithmetic of the common case does not reach: exactly in
+// 128 bits where it does, else to_chars with a precision (the digits printf gives) and
+// the C library itself for infinities, NaNs and long precisions.
+char* number_text::put_fixed_widely(char* out, double v, int width, int precision) {
+    if (std::isfinite(v) && precision <= 18) {
+        Binary b = decompose(v);
+        uint64_t quotient;
+        Rest rest;
+        if (!(b.mantissa && b.exponent + bit_length(b.mantissa) > 63) &&
+            divide_by_power_of_ten(b, -precision, &quotient, &rest) && quotient != UINT64_MAX) {
+            uint64_t units = rounded(quotient, rest);
+            char text[48];
+            char* const end = text + sizeof text;
+            char* p = end;
+            if (precision > 0) {
+                write_digits(end, units % kPow10[precision], precision);
+                p -= precision;
+                *--p = '.';
+            }
+            p = number_text::number_before(p, units / kPow10[precision]);
+            if (std::signbit(v)) *--p = '-';
+            return number_text::padded_copy(out, p, static_cast<size_t>(end - p), width);
+        }
     }
-    uint32_t low = static_cast<uint32_t>(v);
-    while (low >= 100) {
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * (low % 100), 2);
-        low /= 100;
-    }
-    if (low >= 10) {
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * low, 2);
-    } else {
-        *--end = static_cast<char>('0' + low);
-    }
-    return end;
-}
-
-// The fixed-point text of `units` (|v| x 10^precision, rounded): sign, whole part, point
-// and `precision` digits, ending just before `end`. The common precisions divide by
-// constants.
-template <int Precision>
-char* fixed_before(char* end, uint64_t units, bool negative) {
-    constexpr uint64_t kUnit = kPow10[Precision];
-    char* p = end;
-    if constexpr (Precision > 0) {
-        p -= Precision;
-        write_digits(end, units % kUnit, Precision);
-        *--p = '.';
-    }
-    p = number_before(p, units / kUnit);
-    if (negative) *--p = '-';
-    return p;
-}
-
-char* fixed_before(char* end, uint64_t units, bool negative, int precision) {
-    switch (precision) {
-    case 0: return fixed_before<0>(end, units, negative);
-    case 1: return fixed_before<1>(end, units, negative);
-    case 2: return fixed_before<2>(end, units, negative);
-    case 3: return fixed_before<3>(end, units, negative);
-    case 4: return fixed_before<4>(end, units, negative);
-    case 6: return fixed_before<6>(end, units, negative);
-    case 7: return fixed_before<7>(end, units, negative);
-    }
-    char* p = end - precision;
-    write_digits(end, units % kPow10[precision], precision);
-    *--p = '.';
-    p = number_before(p, units / kPow10[precision]);
-    if (negative) *--p = '-';
-    return p;
-}
-
-// |v| x 10^precision rounded to a whole number as printf rounds it; false where the
-// integer arithmetic does not reach (and for infinities and NaNs).
-bool fixed_units(double v, int precision, uint64_t* units) {
-    if (!std::isfinite(v) || precision > 18) return false;
-    Binary b = decompose(v);
-    uint64_t quotient;
-    Rest rest;
-    if ((b.mantissa && b.exponent + bit_length(b.mantissa) > 63) ||
-        !divide_by_power_of_ten(b, -precision, &quotient, &rest) || quotient == UINT64_MAX)
-        return false;
-    *units = rounded(quotient, rest);
-    return true;
-}
-
-// Right-aligns text[0, length) in `width` columns at out.
-char* padded_copy(char* out, const char* text, size_t length, int width) {
-    size_t columns = width > 0 ? static_cast<size_t>(width) : 0;
-    if (columns > length) {
-        std::memset(out, ' ', columns - length);
-        out += columns - length;
-    }
-    std::memcpy(out, text, length);
-    return out + length;
-}
-
-// The conversions the integer arithmetic does not reach: to_chars with a precision (the
-// digits printf gives), the C library itself for infinities, NaNs and long precisions.
-char* put_fixed_slowly(char* out, double v, int width, int precision) {
     char text[kNumberTextMax];
     if (std::isfinite(v) && precision <= 40) {
         auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, precision);
-        if (r.ec == std::errc()) return padded_copy(out, text, static_cast<size_t>(r.ptr - text), width);
+        if (r.ec == std::errc())
+            return number_text::padded_copy(out, text, static_cast<size_t>(r.ptr - text), width);
     }
     int n = std::snprintf(out, kNumberTextMax, "%*.*f", width, precision, v);
     return out +
            (n < 0 ? 0 : (n < static_cast<int>(kNumberTextMax) ? n : static_cast<int>(kNumberTextMax) - 1));
 }
 
-}  // namespace
-
 char* put_fixed(char* out, double v, int width, int precision) {
-    uint64_t units;
-    if (!fixed_units(v, precision, &units)) return put_fixed_slowly(out, v, width, precision);
-    // At most 20 digits, a sign, the point and 18 decimals.
-    char text[48];
-    char* end = text + sizeof text;
-    const char* start = fixed_before(end, units, std::signbit(v), precision);
-    return padded_copy(out, start, static_cast<size_t>(end - start), width);
+    switch (precision) {
+    case 0: return put_fixed<0>(out, v, width);
+    case 1: return put_fixed<1>(out, v, width);
+    case 2: return put_fixed<2>(out, v, width);
+    case 3: return put_fixed<3>(out, v, width);
+    case 4: return put_fixed<4>(out, v, width);
+    case 6: return put_fixed<6>(out, v, width);
+    case 7: return put_fixed<7>(out, v, width);
+    default: return number_text::put_fixed_widely(out, v, width, precision);
+    }
 }
 
 char* put_fixed(char* out, double v, int precision) {

@@ -36,7 +36,7 @@ std::string printed_width(int width, int precision, double v) {
 }
 
 void expect_same_as_printf(double v) {
-    for (int precision : {0, 1, 2, 3, 5, 6, 7, 10, 11, 12}) {
+    for (int precision : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12}) {
         ASSERT_EQ(fast_fixed(v, precision), printed("%.*f", precision, v)) << v << " precision " << precision;
         ASSERT_EQ(fast_scientific(v, precision), printed("%.*e", precision, v))
             << v << " precision " << precision;

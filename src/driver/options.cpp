@@ -7,20 +7,41 @@
 
 #include "driver/diagnostics.h"
 #include "driver/output_kinds.h"
+#include "driver/setting_options.h"
 
 namespace {
 
 constexpr const char* kRevision = "$Revision: 0.4 $";
 
-const option kLongOptions[] = {
-    {"version", no_argument, nullptr, 'v'},
-    {"help", no_argument, nullptr, 'h'},
-    {"infile", required_argument, nullptr, 'f'},
-    {"outfile", required_argument, nullptr, 'F'},
-    {"outtype", required_argument, nullptr, 'o'},
-    {"gsw230", no_argument, nullptr, '2'},
-    {nullptr, 0, nullptr, 0},
+const option kBasicOptions[] = {
+    {"version", no_argument, nullptr, 'v'},       {"help", no_argument, nullptr, 'h'},
+    {"infile", required_argument, nullptr, 'f'},  {"outfile", required_argument, nullptr, 'F'},
+    {"outtype", required_argument, nullptr, 'o'}, {"gsw230", no_argument, nullptr, '2'},
 };
+constexpr int kBasicOptionCount = sizeof kBasicOptions / sizeof kBasicOptions[0];
+
+// The rows getopt_long reads: the basic options, the settings and the closing row.
+struct LongOptions {
+    static constexpr int kRowCapacity = kBasicOptionCount + 64;
+    option rows[kRowCapacity];
+    LongOptions() : rows() {
+        int n = 0;
+        for (const option& row : kBasicOptions) rows[n++] = row;
+        for (int i = 0; i < kSettingOptionCount && n + 1 < kRowCapacity; ++i)
+            rows[n++] = kSettingOptions[i].row;
+        rows[n] = option{nullptr, 0, nullptr, 0};
+    }
+};
+const LongOptions kLongOptionTable;
+const option* const kLongOptions = kLongOptionTable.rows;
+
+// The setting whose row answers `code`, or nullptr.
+const SettingOption* find_setting(int code) {
+    for (int i = 0; i < kSettingOptionCount; ++i) {
+        if (kSettingOptions[i].row.val == code) return &kSettingOptions[i];
+    }
+    return nullptr;
+}
 
 // Replaces the path held in `slot` with a copy of `value`, or with none for "-".
 bool replace_path(char*& slot, const char* value) {
@@ -84,7 +105,12 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
         case '?':
             if (is_explicit_question_mark(argv, optind_before)) return OptionsOutcome::show_usage;
             return OptionsOutcome::usage_error;
-        default: return OptionsOutcome::usage_error;
+        default: {
+            const SettingOption* setting = find_setting(option);
+            if (setting == nullptr) return OptionsOutcome::usage_error;
+            if (!setting->take(context, optarg)) return OptionsOutcome::bad_value;
+            break;
+        }
         }
     }
 }
@@ -99,6 +125,17 @@ void print_usage(FILE* stream) {
         "    -o, --outtype               Output type: dump / nmea / rinex / rinex-nav / rtcm. default: nmea\n"
         "    -2, --gsw230                Use alternate byte order that is used on GSW 2.3.0 - 2.9.9 "
         "firmwares\n"
+        "        --marker NAME           RINEX MARKER NAME (60 characters)\n"
+        "        --marker-number NUMBER  RINEX MARKER NUMBER (20)\n"
+        "        --marker-type TYPE      RINEX 3 MARKER TYPE (20), default: NON_GEODETIC\n"
+        "        --observer NAME         RINEX OBSERVER (20)\n"
+        "        --agency NAME           RINEX AGENCY (40)\n"
+        "        --receiver N,TYPE,VERS  receiver number, type and version (20 each)\n"
+        "        --antenna N,TYPE[,RADOME]  antenna number (20), IGS type (16) and radome (4),\n"
+        "                                default radome: NONE\n"
+        "        --antenna-delta H,E,N   antenna height, east and north of the marker, m\n"
+        "        --position X,Y,Z        marker position, ECEF m (APPROX POSITION XYZ)\n"
+        "        --comment TEXT          a RINEX COMMENT line (60), repeatable\n"
         "    -h, --help                  Help\n"
         "    -v, --version               Show version\n"
         "\n",

@@ -12,6 +12,7 @@ enum class OptionsOutcome {
     usage_error,        // unknown option or missing argument (the library said which)
     wrong_output_type,  // -o named no output kind
     out_of_memory,      // a path could not be copied
+    bad_value,          // a setting's value refused (the message is out); exit 2
 };
 
 // Reads the options in command-line order into `context`. -v, -h and -? end the scan

@@ -52,7 +52,8 @@ bool start_output_kind(RunContext* context, int argc, char** argv) {
     case OutputType::dump: dump_options = context->gsw230 ? kAlternateDoubleOrder : 0; return true;
     case OutputType::nmea: return true;
     case OutputType::rinex:
-        context->handler_context = rinex_obs_context_create(argc, argv, context->gsw230);
+        context->handler_context =
+            rinex_obs_context_create(context->gsw230, context->station, context->rinex);
         return context->handler_context != nullptr;
     case OutputType::rinex_nav:
         context->handler_context = rinex_nav_context_create(argc, argv);

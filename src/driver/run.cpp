@@ -32,6 +32,7 @@ int finish_options(RunContext* context, OptionsOutcome outcome) {
     case OptionsOutcome::out_of_memory:
         report_system_error(ENOMEM);
         return release_with(context, kExitFailure);
+    case OptionsOutcome::bad_value: return release_with(context, kExitUsageError);
     case OptionsOutcome::run: break;
     }
     return kExitSuccess;

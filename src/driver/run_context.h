@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "codec/packet.h"
+#include "rinex/rinex_settings.h"
+#include "station/station_settings.h"
 
 enum class OutputType : uint32_t { dump = 0, nmea = 1, rinex = 2, rinex_nav = 3, rtcm = 4 };
 
@@ -26,6 +28,8 @@ struct RunContext {
     void* handler_context;       // the kind's context; nullptr for dump and nmea
     int32_t output_errno;        // error number of the first failed write; 0 while output is sound
     uint32_t flush_before_read;  // rtcm: every frame must leave before the next read may block
+    StationSettings station;     // --position, --antenna-delta, --antenna, --receiver
+    RinexSettings rinex;         // --marker, --observer, --agency, --comment, ...
 };
 
 // Returns a context with its initial values, or nullptr when memory is exhausted.

@@ -20,9 +20,12 @@ bool is_position_fix(uint8_t mode1) {
 
 }  // namespace
 
-RinexObsContext* rinex_obs_context_create(int, char**, uint32_t gsw230) {
+RinexObsContext* rinex_obs_context_create(uint32_t gsw230, const StationSettings& station,
+                                          const RinexSettings& header) {
     RinexObsContext* context = new (std::nothrow) RinexObsContext{};
     if (context == nullptr) return nullptr;
+    context->station = station;
+    context->header = header;
     std::snprintf(context->program_name, sizeof context->program_name, "%s", "skytrawl");
     format_creation_date(creation_time_now(), context->creation_date, sizeof context->creation_date);
     context->options = gsw230 != 0 ? kAlternateDoubleOrder : 0;
@@ -39,6 +42,16 @@ int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigatio
         context->approx_position[1] = static_cast<float>(fix.y_position);
         context->approx_position[2] = static_cast<float>(fix.z_position);
     }
+    return 1;
+}
+
+int32_t take_receiver_version(RinexObsContext* context, const SoftwareVersionRecord& version) {
+    if (context->header_written != 0 || context->station.has_receiver) return 1;
+    size_t n = 0;
+    for (const char* p = version.sirf_version; *p != '\0' && n + 1 < sizeof context->receiver_version; ++p) {
+        if (*p >= ' ' && *p <= '~') context->receiver_version[n++] = *p;
+    }
+    context->receiver_version[n] = '\0';
     return 1;
 }
 
@@ -74,6 +87,7 @@ int32_t rinex_handle_packet(const Packet* packet, FILE* output, void* opaque_con
 
     switch (key) {
     case message_key(2): update_approx_position(context, record_as<MeasuredNavigationRecord>(record)); break;
+    case message_key(6): take_receiver_version(context, record_as<SoftwareVersionRecord>(record)); break;
     case message_key(7):
         close_observation_epoch(context, record_as<ClockStatusRecord>(record), output);
         break;

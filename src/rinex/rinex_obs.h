@@ -4,10 +4,13 @@
 #include <cstdio>
 
 #include "codec/packet.h"
+#include "rinex/rinex_settings.h"
+#include "station/station_settings.h"
 
 struct RinexObsContext;
 
-// Returns a new context, or nullptr when memory is exhausted.
-RinexObsContext* rinex_obs_context_create(int argc, char** argv, uint32_t gsw230);
+// Returns a new context with copies of the settings, or nullptr when memory is exhausted.
+RinexObsContext* rinex_obs_context_create(uint32_t gsw230, const StationSettings& station,
+                                          const RinexSettings& header);
 void rinex_obs_context_release(RinexObsContext* context);
 int32_t rinex_handle_packet(const Packet* packet, FILE* output, void* context);

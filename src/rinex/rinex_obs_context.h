@@ -4,26 +4,22 @@
 #include <cstdio>
 
 #include "codec/records_navigation.h"
+#include "codec/records_status.h"
 #include "epoch/gps_time.h"
 #include "epoch/observation_epoch.h"
+#include "rinex/rinex_settings.h"
+#include "station/station_settings.h"
 
-inline constexpr size_t kHeaderTextSize = 21;   // 20 characters and the terminator
-inline constexpr size_t kAntennaTextSize = 20;  // 19 characters and the terminator
+inline constexpr size_t kHeaderTextSize = 21;  // 20 characters and the terminator
 
 struct RinexObsContext {
     char program_name[kHeaderTextSize];
     char run_by[kHeaderTextSize];
     char creation_date[kHeaderTextSize];
-    char marker_name[kHeaderTextSize];
-    char observer[kHeaderTextSize];
-    char agency[kHeaderTextSize];
-    char receiver_number[kHeaderTextSize];
-    char receiver_type[kHeaderTextSize];
-    char receiver_version[kHeaderTextSize];
-    float approx_position[3];  // X, Y, Z, m, Earth-centred Earth-fixed
-    char antenna_number[kAntennaTextSize];
-    char antenna_type[kAntennaTextSize];
-    float antenna_delta[3];  // height, east, north, m
+    StationSettings station;                 // copied from the command line
+    RinexSettings header;                    // copied from the command line
+    char receiver_version[kHeaderTextSize];  // from MID 6 while no --receiver and no header
+    float approx_position[3];                // X, Y, Z, m, Earth-centred Earth-fixed, from MID 2
     CalendarTime first_obs;
     uint32_t first_obs_set;
     uint32_t header_written;
@@ -33,6 +29,10 @@ struct RinexObsContext {
 
 // MID 2: a 3D or better fix (kinds 3 to 6) moves the approximate position. Returns 1.
 int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigationRecord& fix);
+
+// MID 6: before the header and without --receiver, the printable characters of the
+// receiver's version text, cut to 20, become the VERS field. Returns 1.
+int32_t take_receiver_version(RinexObsContext* context, const SoftwareVersionRecord& version);
 
 // MID 7: takes the clock state, writes the header at the first MID 7 with three or more
 // satellites, and from then on writes and empties the collected epoch. Returns 1.

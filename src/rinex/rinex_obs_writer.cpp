@@ -117,6 +117,57 @@ bool append_observation_line(FILE* output, BlockText& block, const ObservationEp
     return true;
 }
 
+void write_header_line(FILE* output, const char* content, const char* label) {
+    std::fprintf(output, "%-60s%-20s\n", content, label);
+}
+
+void write_comment_lines(FILE* output, const RinexSettings& header) {
+    for (uint32_t i = 0; i < header.comment_count; ++i)
+        write_header_line(output, header.comments[i], "COMMENT");
+}
+
+void write_marker_lines(FILE* output, const RinexSettings& header) {
+    write_header_line(output, header.marker_name, "MARKER NAME");
+    if (header.marker_number[0] != '\0') {
+        std::fprintf(output, "%-20s%-40s%-20s\n", header.marker_number, "", "MARKER NUMBER");
+    }
+}
+
+void write_equipment_lines(FILE* output, const RinexObsContext& context) {
+    const StationSettings& station = context.station;
+    const RinexSettings& header = context.header;
+    std::fprintf(output, "%-20s%-40s%-20s\n", header.observer, header.agency, "OBSERVER / AGENCY");
+    if (station.has_receiver) {
+        std::fprintf(output, "%-20s%-20s%-20s%-20s\n", station.receiver_number, station.receiver_type,
+                     station.receiver_version, "REC # / TYPE / VERS");
+    } else {
+        std::fprintf(output, "%-20s%-20s%-20s%-20s\n", "", "", context.receiver_version,
+                     "REC # / TYPE / VERS");
+    }
+    if (station.has_antenna) {
+        // The IGS antenna name: the type in 16 columns, the radome in the next 4.
+        const char* radome = station.antenna_radome[0] != '\0' ? station.antenna_radome : "NONE";
+        std::fprintf(output, "%-20s%-16s%-4s%-20s%-20s\n", station.antenna_number, station.antenna_type,
+                     radome, "", "ANT # / TYPE");
+    } else {
+        write_header_line(output, "", "ANT # / TYPE");
+    }
+}
+
+void write_position_lines(FILE* output, const RinexObsContext& context) {
+    const StationSettings& station = context.station;
+    double position[3];
+    for (int i = 0; i < 3; ++i) {
+        position[i] =
+            station.has_position ? station.position[i] : static_cast<double>(context.approx_position[i]);
+    }
+    std::fprintf(output, "%14.4f%14.4f%14.4f%18s%-20s\n", position[0], position[1], position[2], "",
+                 "APPROX POSITION XYZ");
+    const double* delta = station.antenna_delta;
+    std::fprintf(output, "%14.4f%14.4f%14.4f%18s%-20s\n", delta[0], delta[1], delta[2], "",
+                 "ANTENNA: DELTA H/E/N");
+}
+
 }  // namespace
 
 int32_t write_obs_header(FILE* output, const RinexObsContext& context) {
@@ -124,23 +175,16 @@ int32_t write_obs_header(FILE* output, const RinexObsContext& context) {
                  "RINEX VERSION / TYPE");
     std::fprintf(output, "%-20s%-20s%-20s%-20s\n", context.program_name, context.run_by,
                  context.creation_date, "PGM / RUN BY / DATE");
-    std::fprintf(output, "%-60s%-20s\n", context.marker_name, "MARKER NAME");
-    std::fprintf(output, "%-20s%-40s%-20s\n", context.observer, context.agency, "OBSERVER / AGENCY");
-    std::fprintf(output, "%-20s%-20s%-20s%-20s\n", context.receiver_number, context.receiver_type,
-                 context.receiver_version, "REC # / TYPE / VERS");
-    std::fprintf(output, "%-20s%-40s%-20s\n", context.antenna_number, context.antenna_type, "ANT # / TYPE");
-    std::fprintf(output, "%14.4f%14.4f%14.4f%18s%-20s\n", static_cast<double>(context.approx_position[0]),
-                 static_cast<double>(context.approx_position[1]),
-                 static_cast<double>(context.approx_position[2]), "", "APPROX POSITION XYZ");
-    std::fprintf(output, "%14.4f%14.4f%14.4f%18s%-20s\n", static_cast<double>(context.antenna_delta[0]),
-                 static_cast<double>(context.antenna_delta[1]), static_cast<double>(context.antenna_delta[2]),
-                 "", "ANTENNA: DELTA H/E/N");
+    write_comment_lines(output, context.header);
+    write_marker_lines(output, context.header);
+    write_equipment_lines(output, context);
+    write_position_lines(output, context);
     std::fprintf(output, "%6i%6i%-48s%-20s\n", 1, 0, "", "WAVELENGTH FACT L1/2");
     std::fprintf(output, "%6i    %-50s%-20s\n", 4, "L1    C1    D1    S1  ", "# / TYPES OF OBSERV");
     const CalendarTime& first = context.first_obs;
     std::fprintf(output, "%6d%6d%6d%6d%6d%13.7f%-5s%12s%-20s\n", first.year, first.month, first.day,
                  first.hour, first.minute, first.seconds, "", "", "TIME OF FIRST OBS");
-    std::fprintf(output, "%-60s%-20s\n", "", "END OF HEADER");
+    write_header_line(output, "", "END OF HEADER");
     return 1;
 }
 

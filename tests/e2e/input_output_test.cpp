@@ -239,7 +239,7 @@ TEST(InputOutput, ShippedSampleConvertsCleanly) {
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
         EXPECT_FALSE(run.out.empty());
-        if (std::string(kind).rfind("rinex", 0) == 0) EXPECT_RINEX_SOUND(run.out);
+        if (std::string(kind).rfind("rinex", 0) == 0) { EXPECT_RINEX_SOUND(run.out); }
     }
 }
 

@@ -92,7 +92,7 @@ std::vector<Bytes> small_log() {
 std::string run(const std::vector<Bytes>& log) {
     NavContextPtr context = make_nav_context();
     std::string text = run_handler(rinex_nav_handle_packet, context.get(), log);
-    if (!text.empty()) EXPECT_RINEX_SOUND(text);
+    if (!text.empty()) { EXPECT_RINEX_SOUND(text); }
     return text;
 }
 

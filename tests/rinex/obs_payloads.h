@@ -60,16 +60,17 @@ inline Bytes mid2(int32_t x, int32_t y, int32_t z, uint8_t mode1) {
 
 // A rinex context whose creation date is fixed at 5-MAR-13 14:07.
 struct ObsKind {
-    explicit ObsKind(uint32_t gsw230 = 0) {
+    explicit ObsKind(uint32_t gsw230 = 0, const StationSettings& station = {},
+                     const RinexSettings& header = {}) {
         setenv("SKYTRAWL_NOW", "1362492420", 1);
-        context = rinex_obs_context_create(0, nullptr, gsw230);
+        context = rinex_obs_context_create(gsw230, station, header);
         unsetenv("SKYTRAWL_NOW");
     }
     ~ObsKind() { rinex_obs_context_release(context); }
     // The file written from `payloads`, which must pass the RINEX checker when not empty.
     std::string run(const std::vector<Bytes>& payloads) {
         std::string text = run_handler(rinex_handle_packet, context, payloads);
-        if (!text.empty()) EXPECT_RINEX_SOUND(text);
+        if (!text.empty()) { EXPECT_RINEX_SOUND(text); }
         return text;
     }
     RinexObsContext* context;

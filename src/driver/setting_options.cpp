@@ -1,0 +1,152 @@
+#include "driver/setting_options.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool refuse(const char* name, const char* value, const char* why) {
+    std::fprintf(stderr, "skytrawl: --%s %s: %s\n", name, value, why);
+    return false;
+}
+
+bool printable(const char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] < ' ' || text[i] > '~') return false;
+    }
+    return true;
+}
+
+// Copies `length` characters of `text` into `field` (room for `max` and the end),
+// refusing a longer or unprintable text.
+bool copy_text(const char* name, const char* value, const char* text, size_t length, char* field, size_t max,
+               const char* what) {
+    char why[96];
+    if (length > max) {
+        std::snprintf(why, sizeof why, "%s is longer than its %zu characters", what, max);
+        return refuse(name, value, why);
+    }
+    if (!printable(text, length)) {
+        std::snprintf(why, sizeof why, "%s holds characters other than printable ASCII", what);
+        return refuse(name, value, why);
+    }
+    std::memcpy(field, text, length);
+    field[length] = '\0';
+    return true;
+}
+
+struct TextField {
+    char* field;
+    size_t max;
+    const char* what;
+};
+
+// Comma-separated texts into `fields`; the first `required` must be there. A field
+// may be empty ("1234,,NONE").
+bool take_texts(const char* name, const char* value, const TextField* fields, int count, int required) {
+    const char* p = value;
+    for (int i = 0; i < count; ++i) {
+        const char* comma = std::strchr(p, ',');
+        const size_t length = comma != nullptr ? static_cast<size_t>(comma - p) : std::strlen(p);
+        if (!copy_text(name, value, p, length, fields[i].field, fields[i].max, fields[i].what)) return false;
+        if (comma == nullptr) {
+            if (i + 1 < required) return refuse(name, value, "too few comma-separated fields");
+            return true;
+        }
+        p = comma + 1;
+    }
+    return refuse(name, value, "too many comma-separated fields");
+}
+
+// Three comma-separated numbers that fit the F14.4 fields of a RINEX header.
+bool take_triple(const char* name, const char* value, double* v, const char* what) {
+    const char* p = value;
+    for (int i = 0; i < 3; ++i) {
+        char* end = nullptr;
+        v[i] = std::strtod(p, &end);
+        const bool separated = i < 2 ? *end == ',' : *end == '\0';
+        if (end == p || !separated || !std::isfinite(v[i])) return refuse(name, value, what);
+        if (!(v[i] < 999999999.99995 && v[i] > -99999999.99995)) {
+            return refuse(name, value, "a value does not fit the 14 columns of its header field");
+        }
+        p = end + 1;
+    }
+    return true;
+}
+
+bool take_position(RunContext* c, const char* value) {
+    c->station.has_position = take_triple("position", value, c->station.position, "expected X,Y,Z in metres");
+    return c->station.has_position;
+}
+
+bool take_antenna_delta(RunContext* c, const char* value) {
+    c->station.has_antenna_delta =
+        take_triple("antenna-delta", value, c->station.antenna_delta, "expected H,E,N in metres");
+    return c->station.has_antenna_delta;
+}
+
+bool take_antenna(RunContext* c, const char* value) {
+    StationSettings& s = c->station;
+    const TextField fields[] = {{s.antenna_number, kStationTextMax, "NUMBER"},
+                                {s.antenna_type, kAntennaTypeMax, "TYPE"},
+                                {s.antenna_radome, kRadomeMax, "RADOME"}};
+    s.antenna_radome[0] = '\0';
+    s.has_antenna = take_texts("antenna", value, fields, 3, 2);
+    return s.has_antenna;
+}
+
+bool take_receiver(RunContext* c, const char* value) {
+    StationSettings& s = c->station;
+    const TextField fields[] = {{s.receiver_number, kStationTextMax, "NUMBER"},
+                                {s.receiver_type, kStationTextMax, "TYPE"},
+                                {s.receiver_version, kStationTextMax, "VERSION"}};
+    s.has_receiver = take_texts("receiver", value, fields, 3, 3);
+    return s.has_receiver;
+}
+
+template <size_t N>
+bool take_text(const char* name, const char* value, char (&field)[N]) {
+    return copy_text(name, value, value, std::strlen(value), field, N - 1, "the text");
+}
+
+bool take_marker(RunContext* c, const char* value) {
+    return take_text("marker", value, c->rinex.marker_name);
+}
+bool take_marker_number(RunContext* c, const char* value) {
+    return take_text("marker-number", value, c->rinex.marker_number);
+}
+bool take_marker_type(RunContext* c, const char* value) {
+    return take_text("marker-type", value, c->rinex.marker_type);
+}
+bool take_observer(RunContext* c, const char* value) {
+    return take_text("observer", value, c->rinex.observer);
+}
+bool take_agency(RunContext* c, const char* value) {
+    return take_text("agency", value, c->rinex.agency);
+}
+
+bool take_comment(RunContext* c, const char* value) {
+    RinexSettings& r = c->rinex;
+    if (r.comment_count == kCommentCountMax) return refuse("comment", value, "more than 32 comments");
+    if (!take_text("comment", value, r.comments[r.comment_count])) return false;
+    ++r.comment_count;
+    return true;
+}
+
+}  // namespace
+
+const SettingOption kSettingOptions[] = {
+    {{"position", required_argument, nullptr, kFirstSettingCode + 0}, take_position},
+    {{"antenna-delta", required_argument, nullptr, kFirstSettingCode + 1}, take_antenna_delta},
+    {{"antenna", required_argument, nullptr, kFirstSettingCode + 2}, take_antenna},
+    {{"receiver", required_argument, nullptr, kFirstSettingCode + 3}, take_receiver},
+    {{"marker", required_argument, nullptr, kFirstSettingCode + 4}, take_marker},
+    {{"marker-number", required_argument, nullptr, kFirstSettingCode + 5}, take_marker_number},
+    {{"marker-type", required_argument, nullptr, kFirstSettingCode + 6}, take_marker_type},
+    {{"observer", required_argument, nullptr, kFirstSettingCode + 7}, take_observer},
+    {{"agency", required_argument, nullptr, kFirstSettingCode + 8}, take_agency},
+    {{"comment", required_argument, nullptr, kFirstSettingCode + 9}, take_comment},
+};
+const int kSettingOptionCount = sizeof kSettingOptions / sizeof kSettingOptions[0];

@@ -12,3 +12,12 @@ struct Packet {
 
 // Called once per accepted frame with the output stream and the kind's context.
 using PacketHandler = int32_t (*)(const Packet* packet, FILE* output, void* context);
+
+// What the reader's frame search passed over in a run, by reason.
+struct FrameSearchCounts {
+    uint64_t bad_length;     // a length field above the largest payload
+    uint64_t bad_end;        // no 0xB0 0xB3 behind the payload
+    uint64_t bad_checksum;   // the checksum bytes disagree with the payload
+    uint64_t cut_short;      // the input ended inside the candidate
+    uint64_t bytes_skipped;  // bytes outside every accepted frame
+};

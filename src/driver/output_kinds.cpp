@@ -6,6 +6,7 @@
 #include "codec/decode.h"
 #include "dump/dump.h"
 #include "nmea/nmea.h"
+#include "report/report.h"
 #include "rinex/rinex_nav.h"
 #include "rinex/rinex_obs.h"
 #include "rtcm/rtcm.h"
@@ -18,6 +19,7 @@ constexpr OutputKind kOutputKinds[] = {
     {"rinex", OutputType::rinex, rinex_handle_packet},
     {"rinex-nav", OutputType::rinex_nav, rinex_nav_handle_packet},
     {"rtcm", OutputType::rtcm, rtcm_handle_packet},
+    {"report", OutputType::report, report_handle_packet},
 };
 
 // The table is indexed by OutputType.
@@ -66,8 +68,18 @@ bool start_output_kind(RunContext* context, int argc, char** argv) {
         // frame, which an unbuffered stream would cost.
         context->flush_before_read = 1;
         return true;
+    case OutputType::report:
+        context->handler_context = report_context_create(context->input_path, context->gsw230);
+        return context->handler_context != nullptr;
     }
     return false;
+}
+
+void finish_output_kind(RunContext* context) {
+    if (context->output_type == OutputType::report && context->handler_context != nullptr) {
+        report_write_page(static_cast<ReportContext*>(context->handler_context), context->output,
+                          &context->frame_counts);
+    }
 }
 
 void stop_output_kind(RunContext* context) {
@@ -78,6 +90,7 @@ void stop_output_kind(RunContext* context) {
     case OutputType::rinex: rinex_obs_context_release(static_cast<RinexObsContext*>(kind_context)); break;
     case OutputType::rinex_nav: rinex_nav_context_release(static_cast<RinexNavContext*>(kind_context)); break;
     case OutputType::rtcm: rtcm_context_release(static_cast<RtcmContext*>(kind_context)); break;
+    case OutputType::report: report_context_release(static_cast<ReportContext*>(kind_context)); break;
     case OutputType::dump:
     case OutputType::nmea: break;
     }

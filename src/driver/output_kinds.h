@@ -23,5 +23,8 @@ void print_output_kind_names(FILE* stream);
 // output before every read. False when the kind's context cannot be created.
 bool start_output_kind(RunContext* context, int argc, char** argv);
 
+// Writes what a kind writes only at the end of its input (the report's page).
+void finish_output_kind(RunContext* context);
+
 // Releases the kind's context without any further call into the kind.
 void stop_output_kind(RunContext* context);

@@ -99,26 +99,38 @@ int32_t read_packets(RunContext* context) {
     ReaderState state{context, false};
     uint32_t skipped = 0;
     for (;;) {
-        if (!buffer_holds(state, 8)) return context->read_errno;
+        if (!buffer_holds(state, 8)) {
+            // What is left can hold no frame.
+            context->frame_counts.bytes_skipped += skipped + (context->read_end - context->read_pos);
+            return context->read_errno;
+        }
         if (!find_start_sequence(context, skipped)) continue;
 
         // A candidate at read_pos. Each check below that fails passes over its 0xA0
         // alone, so a frame starting inside the rejected span is still found. A frame
         // that cannot complete because the input ended is passed over the same way.
         if (!buffer_holds(state, 6)) {
+            ++context->frame_counts.cut_short;
             ++context->read_pos;
             continue;
         }
         const uint8_t* frame = context->read_buffer + context->read_pos;
         const uint32_t length = static_cast<uint32_t>(frame[2]) << 8 | frame[3];
         if (length > kMaxPayloadLength || !buffer_holds(state, length + 8)) {
+            ++(length > kMaxPayloadLength ? context->frame_counts.bad_length
+                                          : context->frame_counts.cut_short);
             ++context->read_pos;
             continue;
         }
         frame = context->read_buffer + context->read_pos;
         const uint32_t checksum = static_cast<uint32_t>(frame[length + 4]) << 8 | frame[length + 5];
-        if (frame[length + 6] != 0xB0 || frame[length + 7] != 0xB3 ||
-            payload_checksum(frame + 4, length) != checksum) {
+        if (frame[length + 6] != 0xB0 || frame[length + 7] != 0xB3) {
+            ++context->frame_counts.bad_end;
+            ++context->read_pos;
+            continue;
+        }
+        if (payload_checksum(frame + 4, length) != checksum) {
+            ++context->frame_counts.bad_checksum;
             ++context->read_pos;
             continue;
         }
@@ -126,6 +138,7 @@ int32_t read_packets(RunContext* context) {
         Packet packet{frame + 4, length, checksum, skipped};
         context->read_pos += length + 8;
         if (context->read_pos == context->read_end) context->read_pos = context->read_end = 0;
+        context->frame_counts.bytes_skipped += skipped;
         errno = 0;
         context->handler(&packet, context->output, context->handler_context);
         skipped = 0;

@@ -59,6 +59,7 @@ int run_skytrawl(int argc, char** argv) {
     }
 
     const int32_t read_error = read_packets(context);
+    if (read_error == 0 && context->output_errno == 0) finish_output_kind(context);
     // Whatever the kind still holds unwritten is dropped; what was written is kept.
     stop_output_kind(context);
     const int32_t write_error = close_output(context);

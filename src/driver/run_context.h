@@ -8,7 +8,7 @@
 #include "rinex/rinex_settings.h"
 #include "station/station_settings.h"
 
-enum class OutputType : uint32_t { dump = 0, nmea = 1, rinex = 2, rinex_nav = 3, rtcm = 4 };
+enum class OutputType : uint32_t { dump = 0, nmea = 1, rinex = 2, rinex_nav = 3, rtcm = 4, report = 5 };
 
 // Room for the largest frame the reader accepts: 8 bytes of framing around the payload.
 constexpr uint32_t kReadBufferSize = 1024;
@@ -25,11 +25,12 @@ struct RunContext {
     int32_t read_errno;  // error number of the last failed read
     FILE* output;        // opened output, or stdout
     PacketHandler handler;
-    void* handler_context;       // the kind's context; nullptr for dump and nmea
-    int32_t output_errno;        // error number of the first failed write; 0 while output is sound
-    uint32_t flush_before_read;  // rtcm: every frame must leave before the next read may block
-    StationSettings station;     // --position, --antenna-delta, --antenna, --receiver
-    RinexSettings rinex;         // --marker, --observer, --agency, --comment, ...
+    void* handler_context;           // the kind's context; nullptr for dump and nmea
+    int32_t output_errno;            // error number of the first failed write; 0 while output is sound
+    uint32_t flush_before_read;      // rtcm: every frame must leave before the next read may block
+    StationSettings station;         // --position, --antenna-delta, --antenna, --receiver
+    RinexSettings rinex;             // --marker, --observer, --agency, --comment, ...
+    FrameSearchCounts frame_counts;  // what the frame search passed over
 };
 
 // Returns a context with its initial values, or nullptr when memory is exhausted.

@@ -47,7 +47,7 @@ int32_t store_measurement(ObservationEpoch* epoch, const NavLibMeasurementRecord
     return 1;
 }
 
-uint32_t check_epoch_consistency(ObservationEpoch* epoch) {
+uint32_t check_epoch_consistency(ObservationEpoch* epoch, FILE* diagnostics) {
     epoch->match_count = 0;
     epoch->epoch_time = 0.0;
     double bias = clock_bias_seconds(*epoch);
@@ -59,8 +59,10 @@ uint32_t check_epoch_consistency(ObservationEpoch* epoch) {
             ++epoch->match_count;
             if (epoch->epoch_time == 0.0) epoch->epoch_time = slot.gps_software_time - bias;
         } else {
-            std::fprintf(stderr, "Found mid28 from different epoch. Current: %.5lf mid28: %.5lf\n", current,
-                         slot.gps_software_time);
+            if (diagnostics != nullptr) {
+                std::fprintf(diagnostics, "Found mid28 from different epoch. Current: %.5lf mid28: %.5lf\n",
+                             current, slot.gps_software_time);
+            }
             slot.in_use = 0;
         }
     }

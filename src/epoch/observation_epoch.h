@@ -2,6 +2,7 @@
 // message; shared by the rinex and rtcm kinds.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 #include "codec/records_navigation.h"
 
@@ -45,8 +46,8 @@ int32_t store_measurement(ObservationEpoch* epoch, const NavLibMeasurementRecord
 // Keeps the occupied slots whose software time lies within 0.1 s of the clock time
 // (MID 7 tow plus clock bias), reports and drops the others, and sets `match_count`
 // and `epoch_time` (first matching slot's software time less the bias). Returns
-// `match_count`.
-uint32_t check_epoch_consistency(ObservationEpoch* epoch);
+// `match_count`. The report of dropped slots goes to `diagnostics` (none when nullptr).
+uint32_t check_epoch_consistency(ObservationEpoch* epoch, FILE* diagnostics = stderr);
 
 // Empties the epoch for the next MID 7; the clock drift and bias keep their values.
 void reset_epoch(ObservationEpoch* epoch);

@@ -44,7 +44,19 @@ void put_satellite(BodyText& b, const TrackerChannel& channel) {
     put_zero_padded(b, static_cast<uint32_t>(signal_strength(channel)), 2);
 }
 
+uint32_t satellites_in_view(const TrackerDataRecord& record) {
+    uint32_t in_view = 0;
+    for (uint32_t c = 0; c < record.channel_count; ++c) in_view += qualifies(record.channels[c]) ? 1 : 0;
+    return in_view;
+}
+
 }  // namespace
+
+uint32_t gsv_sentence_count(const TrackerDataRecord* record) {
+    if (record == nullptr || record->channel_count > kChannels) return 0;
+    const uint32_t pages = (satellites_in_view(*record) + kSatellitesPerPage - 1) / kSatellitesPerPage;
+    return pages == 0 ? 1 : pages;
+}
 
 uint32_t build_gsv(const TrackerDataRecord* record, char* body, uint32_t* capacity,
                    SentenceSequence* sequence) {
@@ -52,8 +64,7 @@ uint32_t build_gsv(const TrackerDataRecord* record, char* body, uint32_t* capaci
         return kNmeaCannotBuild;
     if (record->channel_count > kChannels) return kNmeaCannotBuild;
     const uint32_t page = *sequence;
-    uint32_t in_view = 0;
-    for (uint32_t c = 0; c < record->channel_count; ++c) in_view += qualifies(record->channels[c]) ? 1 : 0;
+    const uint32_t in_view = satellites_in_view(*record);
     const uint32_t pages = (in_view + kSatellitesPerPage - 1) / kSatellitesPerPage;
     if (pages == 0) {
         *sequence = make_sequence(1, page);

@@ -43,6 +43,7 @@ const char* kind_name(OutputType kind) {
     case OutputType::rinex: return "rinex";
     case OutputType::rinex_nav: return "rinex-nav";
     case OutputType::rtcm: return "rtcm";
+    case OutputType::report: return "report";
     }
     return "?";
 }

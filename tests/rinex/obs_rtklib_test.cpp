@@ -25,18 +25,6 @@ struct Epoch {
     std::vector<std::string> c1;          // the 14-character C1 fields
 };
 
-std::vector<std::string> lines_after_header(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    std::string line;
-    bool body = false;
-    while (std::getline(in, line)) {
-        if (body) lines.push_back(line);
-        if (line.find("END OF HEADER") != std::string::npos) body = true;
-    }
-    return lines;
-}
-
 // Our RINEX 2.11 body: epoch lines and observation lines L1 C1 D1 S1.
 std::vector<Epoch> parse_ours(const std::string& text) {
     std::vector<Epoch> epochs;

@@ -43,3 +43,15 @@ std::string simulator_path(const std::string& binary) {
     if (const char* s = std::getenv("SKYTRAWL_SIMULATE")) return s;
     return (fs::path(binary).parent_path().parent_path().parent_path() / "tools" / "simulate").string();
 }
+
+std::vector<std::string> lines_after_header(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    std::string line;
+    bool body = false;
+    while (std::getline(in, line)) {
+        if (body) lines.push_back(line);
+        if (line.find("END OF HEADER") != std::string::npos) body = true;
+    }
+    return lines;
+}

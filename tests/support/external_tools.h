@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A fresh directory under /tmp, removed with everything in it when the test ends.
 // `path` stays empty when it could not be made.
@@ -23,6 +24,8 @@ std::string quoted(const std::string& s);
 bool tool_available(const std::string& tool);
 // The whole file, or an empty text when it cannot be read.
 std::string read_file(const std::string& path);
+// The lines of a RINEX text after its END OF HEADER line.
+std::vector<std::string> lines_after_header(const std::string& text);
 // The receiver simulator beside the program `binary` in the build tree, unless the
 // environment names it in SKYTRAWL_SIMULATE.
 std::string simulator_path(const std::string& binary);

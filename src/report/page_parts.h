@@ -1,0 +1,25 @@
+// The sections of the report page, each written from the collected context.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "codec/packet.h"
+#include "report/report_context.h"
+
+// `text` with &, <, > and " escaped; stops at a NUL or after `limit` bytes.
+void put_escaped(FILE* out, const char* text, uint32_t limit = 0xFFFFFFFFu);
+// A share as a percentage with one decimal ("0.0" when `whole` is 0).
+double percent(uint64_t part, uint64_t whole);
+
+// The track the page shows: MID 41 when the log has fixes from it, else MID 2.
+const FixTrack& chosen_track(const ReportContext& c);
+const char* chosen_track_name(const ReportContext& c);
+
+void write_verdict(FILE* out, const ReportContext& c, const FrameSearchCounts& counts);
+void write_receiver_section(FILE* out, const ReportContext& c);
+void write_census_section(FILE* out, const ReportContext& c, const FrameSearchCounts& counts);
+void write_fix_section(FILE* out, const ReportContext& c);
+void write_sky_section(FILE* out, const ReportContext& c);
+void write_raw_section(FILE* out, const ReportContext& c);
+void write_navigation_section(FILE* out, const ReportContext& c);
+void write_outputs_section(FILE* out, const ReportContext& c);

@@ -1,0 +1,263 @@
+// The verdict, the receiver, the message census and the outputs' counts.
+#include <cctype>
+#include <cstring>
+
+#include "codec/catalogue.h"
+#include "report/page_parts.h"
+#include "rinex/gps_time.h"
+
+namespace {
+
+constexpr double kSecondsPerWeek = 604800.0;
+
+uint64_t rejected_candidates(const FrameSearchCounts& k) {
+    return k.bad_length + k.bad_end + k.bad_checksum + k.cut_short;
+}
+
+void put_gps_time(FILE* out, double gps_seconds) {
+    const int32_t week = static_cast<int32_t>(gps_seconds / kSecondsPerWeek);
+    const double tow = gps_seconds - week * kSecondsPerWeek;
+    CalendarTime t{};
+    gps_time_to_calendar(week, tow, &t);
+    std::fprintf(out, "%04d-%02d-%02d %02d:%02d:%04.1f GPS (week %d, %.2f s)", t.year, t.month, t.day, t.hour,
+                 t.minute, t.seconds, week, tow);
+}
+
+void put_utc(FILE* out, const UtcStamp& u) {
+    std::fprintf(out, "%04u-%02u-%02u %02u:%02u:%04.1f UTC", u.year, u.month, u.day, u.hour, u.minute,
+                 u.millisecond / 1000.0);
+}
+
+// "SoftwareVersionRecord" as "Software version".
+void put_record_words(FILE* out, const char* record_name) {
+    const size_t length = std::strlen(record_name);
+    const size_t end =
+        length > 6 && std::strcmp(record_name + length - 6, "Record") == 0 ? length - 6 : length;
+    for (size_t i = 0; i < end; ++i) {
+        const char ch = record_name[i];
+        if (i > 0 && std::isupper(static_cast<unsigned char>(ch)) &&
+            !std::isupper(static_cast<unsigned char>(record_name[i - 1]))) {
+            std::fputc(' ', out);
+            std::fputc(std::tolower(static_cast<unsigned char>(ch)), out);
+        } else {
+            std::fputc(ch, out);
+        }
+    }
+}
+
+void census_row(FILE* out, uint32_t mid, int32_t sid, const KeyCensus& k) {
+    if (k.frames == 0) return;
+    std::fprintf(out, "<tr><td class=\"n\">%u</td><td class=\"n\">", mid);
+    if (sid >= 0) std::fprintf(out, "%d", sid);
+    std::fputs("</td><td>", out);
+    const auto* entry = catalogue_find(message_key(mid, sid >= 0 ? static_cast<uint32_t>(sid) : 0));
+    if (entry != nullptr) {
+        put_record_words(out, entry->record_name);
+    } else {
+        std::fputs("no layout", out);
+    }
+    std::fprintf(out, "</td><td class=\"n\">%llu</td><td class=\"n\">%llu</td></tr>\n",
+                 static_cast<unsigned long long>(k.frames),
+                 static_cast<unsigned long long>(k.undecoded + k.no_layout));
+}
+
+}  // namespace
+
+void write_verdict(FILE* out, const ReportContext& c, const FrameSearchCounts& counts) {
+    const FixTrack& track = chosen_track(c);
+    const uint64_t rejected = rejected_candidates(counts);
+    std::fputs("<div class=\"verdict\" id=\"verdict\"><strong>", out);
+    if (c.frames == 0) {
+        std::fputs("Nothing to use: no SiRF binary frame was found in this input.", out);
+    } else if (c.kinds.rinex_epochs > 0 && c.kinds.rinex_nav_records > 0) {
+        std::fputs(
+            "Good for post-processing: raw measurements and broadcast ephemerides are both in the log.", out);
+    } else if (c.kinds.rinex_epochs > 0) {
+        std::fputs(
+            "Raw measurements are in the log, but no complete ephemeris: RINEX observations need "
+            "navigation data from elsewhere.",
+            out);
+    } else if (c.measurements == 0 && track.fixes > 0) {
+        std::fputs("Positions only: raw measurements are off: the receiver must be set up to output MID 28.",
+                   out);
+    } else if (c.measurements > 0) {
+        std::fputs(
+            "Raw measurements are in the log but form no epoch: MID 7 clock messages are missing or "
+            "do not match them.",
+            out);
+    } else {
+        std::fputs("Little to use: the log holds neither a fix nor raw measurements.", out);
+    }
+    std::fputs("</strong><ul>\n", out);
+    if (c.frames > 0) {
+        if (track.messages > 0) {
+            std::fprintf(out, "<li>%.1f %% of %llu navigation solutions are fixes (%.1f %% 3D)",
+                         percent(track.fixes, track.messages),
+                         static_cast<unsigned long long>(track.messages),
+                         percent(track.by_class[2], track.messages));
+            if (track.fixes > 0)
+                std::fprintf(out, "; 95 %% of them lie within %.2f m of their mean",
+                             spread_radius95(track.spread));
+            std::fputs(".</li>\n", out);
+        } else {
+            std::fputs("<li>No navigation solution (MID 41 or MID 2) in the log.</li>\n", out);
+        }
+        if (c.measurements > 0) {
+            std::fprintf(out,
+                         "<li>%llu measurement epochs; %.1f %% of their carrier phases are valid.</li>\n",
+                         static_cast<unsigned long long>(c.matched_epochs),
+                         percent(c.phase.valid, c.phase.measurements));
+            if (c.ranges_implausible > c.ranges_plausible) {
+                std::fprintf(out,
+                             "<li>Most MID 28 pseudoranges are not plausible in this byte order: try the run "
+                             "%s -2.</li>\n",
+                             c.gsw230 ? "without" : "with");
+            }
+        }
+        uint32_t complete = 0;
+        for (const NavSatellite& s : c.nav) complete += s.complete > 0 ? 1 : 0;
+        if (c.subframes == 0) {
+            std::fputs(
+                "<li>No navigation subframes (MID 8): rinex-nav and the RTCM 1019 messages stay "
+                "empty.</li>\n",
+                out);
+        } else {
+            std::fprintf(out, "<li>Complete ephemerides for %u satellite%s.</li>\n", complete,
+                         complete == 1 ? "" : "s");
+        }
+        if (rejected > c.frames / 10 + 10) {
+            std::fprintf(out,
+                         "<li>%llu rejected frame candidates against %llu frames: much of the input is not "
+                         "SiRF binary, or the link damaged it.</li>\n",
+                         static_cast<unsigned long long>(rejected),
+                         static_cast<unsigned long long>(c.frames));
+        }
+    }
+    std::fputs("</ul></div>\n", out);
+}
+
+void write_receiver_section(FILE* out, const ReportContext& c) {
+    std::fputs(
+        "<section id=\"receiver\"><h2>Receiver</h2>\n<p class=\"meaning\">Which receiver and firmware "
+        "wrote the log, and over what time.</p>\n<dl class=\"facts\">\n<dt>Version text (MID 6)</dt><dd>",
+        out);
+    if (c.has_version) {
+        put_escaped(out, c.version.sirf_version, sizeof c.version.sirf_version);
+        if (c.version.customer_version[0] != '\0') {
+            std::fputs(" / ", out);
+            put_escaped(out, c.version.customer_version, sizeof c.version.customer_version);
+        }
+    } else {
+        std::fputs("not in the log (the receiver sends MID 6 only at start or when polled)", out);
+    }
+    std::fputs("</dd>\n<dt>GPS time</dt><dd>", out);
+    if (c.has_time) {
+        put_gps_time(out, c.first_time);
+        std::fputs(" to ", out);
+        put_gps_time(out, c.last_time);
+        const double span = c.last_time - c.first_time;
+        std::fprintf(out, "; %.0f s (%.2f h)", span, span / 3600.0);
+    } else {
+        std::fputs("no message with a GPS time", out);
+    }
+    std::fputs("</dd>\n<dt>UTC (MID 41)</dt><dd>", out);
+    if (c.has_utc) {
+        put_utc(out, c.first_utc);
+        std::fputs(" to ", out);
+        put_utc(out, c.last_utc);
+    } else {
+        std::fputs("no MID 41 with a UTC time", out);
+    }
+    std::fprintf(
+        out, "</dd>\n<dt>Byte order of doubles</dt><dd>%s</dd>\n",
+        c.gsw230 ? "GSW 2.3.0 to 2.9.9 firmware order (-2 given)" : "the usual order (-2 not given)");
+    if (c.times_refused > 0) {
+        std::fprintf(out,
+                     "<dt>Times left out</dt><dd>%llu messages with a time more than a week from the one "
+                     "before (a damaged or unset clock)</dd>\n",
+                     static_cast<unsigned long long>(c.times_refused));
+    }
+    std::fputs("</dl>\n</section>\n", out);
+}
+
+void write_census_section(FILE* out, const ReportContext& c, const FrameSearchCounts& counts) {
+    uint64_t no_layout = 0, undecoded = 0;
+    for (const KeyCensus& k : c.mids) {
+        no_layout += k.no_layout;
+        undecoded += k.undecoded;
+    }
+    for (const auto& mid : c.sids) {
+        for (const KeyCensus& k : mid) {
+            no_layout += k.no_layout;
+            undecoded += k.undecoded;
+        }
+    }
+    std::fprintf(
+        out,
+        "<section id=\"census\"><h2>Message census</h2>\n<p class=\"meaning\">What the receiver sent, "
+        "frame by frame, and how much of the stream was not a frame.</p>\n<dl class=\"facts\">\n"
+        "<dt>Frames</dt><dd id=\"frames\">%llu</dd>\n<dt>Frames without a layout</dt><dd>%llu</dd>\n"
+        "<dt>Frames the decoder refused</dt><dd>%llu (too short, too long or a count too large)</dd>\n"
+        "<dt>Empty frames</dt><dd>%llu</dd>\n<dt>Bytes skipped</dt><dd>%llu</dd>\n</dl>\n",
+        static_cast<unsigned long long>(c.frames), static_cast<unsigned long long>(no_layout),
+        static_cast<unsigned long long>(undecoded), static_cast<unsigned long long>(c.empty_frames),
+        static_cast<unsigned long long>(counts.bytes_skipped));
+    std::fprintf(
+        out,
+        "<h3>Rejected frame candidates</h3>\n<p class=\"note\">A candidate is a 0xA0 0xA2 pair the search "
+        "looked at. A stream that is not SiRF binary (NMEA text, a wrong speed, noise) makes many of "
+        "them; a few in a good log are damaged frames.</p>\n<table id=\"rejected\"><tr><th>Reason</th>"
+        "<th class=\"n\">Candidates</th></tr>\n"
+        "<tr><td>checksum</td><td class=\"n\">%llu</td></tr>\n"
+        "<tr><td>length above the largest payload</td><td class=\"n\">%llu</td></tr>\n"
+        "<tr><td>no end sequence (0xB0 0xB3)</td><td class=\"n\">%llu</td></tr>\n"
+        "<tr><td>cut short by the end of input</td><td class=\"n\">%llu</td></tr>\n</table>\n",
+        static_cast<unsigned long long>(counts.bad_checksum),
+        static_cast<unsigned long long>(counts.bad_length), static_cast<unsigned long long>(counts.bad_end),
+        static_cast<unsigned long long>(counts.cut_short));
+    std::fputs(
+        "<h3>Frames by message</h3>\n<div class=\"scroll\"><table id=\"messages\"><tr><th "
+        "class=\"n\">MID</th>"
+        "<th class=\"n\">SID</th><th>Message</th><th class=\"n\">Frames</th><th class=\"n\">Not "
+        "decoded</th></tr>\n",
+        out);
+    static constexpr uint8_t kSidMidList[kSidMids] = {43,  48,  51,  54,  56,  63,  64,  65,  72,  77,
+                                                      161, 172, 178, 205, 218, 220, 221, 225, 232, 234};
+    for (uint32_t mid = 0; mid < 256; ++mid) {
+        census_row(out, mid, -1, c.mids[mid]);
+        for (uint32_t i = 0; i < kSidMids; ++i) {
+            if (kSidMidList[i] != mid) continue;
+            for (uint32_t sid = 0; sid < 256; ++sid)
+                census_row(out, mid, static_cast<int32_t>(sid), c.sids[i][sid]);
+        }
+    }
+    std::fputs("</table></div>\n</section>\n", out);
+}
+
+void write_outputs_section(FILE* out, const ReportContext& c) {
+    struct Row {
+        const char* id;
+        const char* kind;
+        const char* what;
+        uint64_t count;
+    };
+    const Row rows[] = {
+        {"dump", "dump", "lines", c.kinds.dump_lines},
+        {"nmea", "nmea", "sentences", c.kinds.nmea_sentences},
+        {"rinex", "rinex", "observation epochs", c.kinds.rinex_epochs},
+        {"rinex-nav", "rinex-nav", "ephemeris records", c.kinds.rinex_nav_records},
+        {"rtcm-1002", "rtcm", "message 1002 frames (observations)", c.kinds.rtcm_1002},
+        {"rtcm-1019", "rtcm", "message 1019 frames (ephemerides)", c.kinds.rtcm_1019},
+    };
+    std::fputs(
+        "<section id=\"outputs\"><h2>What each output kind would produce</h2>\n<p class=\"meaning\">Counted "
+        "by the same steps the kinds take (epochs, the ephemeris store, the sentence rules), without "
+        "writing their text. A kind with 0 here writes nothing useful from this log.</p>\n"
+        "<table id=\"kinds\"><tr><th>-o</th><th>Output</th><th class=\"n\">Count</th></tr>\n",
+        out);
+    for (const Row& row : rows) {
+        std::fprintf(out, "<tr><td>%s</td><td>%s</td><td class=\"n\" id=\"count-%s\">%llu</td></tr>\n",
+                     row.kind, row.what, row.id, static_cast<unsigned long long>(row.count));
+    }
+    std::fputs("</table>\n</section>\n", out);
+}

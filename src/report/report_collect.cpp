@@ -1,0 +1,356 @@
+// The report's packet handler: every packet decoded once, its facts added to fixed-size
+// tallies and time bins; the kinds' counts come from the kinds' own steps.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "codec/decode.h"
+#include "codec/message_key.h"
+#include "codec/records_navigation.h"
+#include "codec/status.h"
+#include "nmea/sentence_count.h"
+#include "report/report.h"
+#include "report/report_context.h"
+
+namespace {
+
+constexpr double kSecondsPerWeek = 604800.0;
+constexpr uint32_t kPhaseUnusable = 50;  // the receiver's mark of an unusable carrier phase
+constexpr uint32_t kPhaseLockSyncBit = 0x2;
+constexpr uint32_t kHeaderMinimumSatellites = 3;  // the rinex kind's first epoch needs three
+
+int32_t sid_mid_index(uint32_t mid) {
+    static constexpr uint8_t kMids[kSidMids] = {43,  48,  51,  54,  56,  63,  64,  65,  72,  77,
+                                                161, 172, 178, 205, 218, 220, 221, 225, 232, 234};
+    for (uint32_t i = 0; i < kSidMids; ++i) {
+        if (kMids[i] == mid) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+KeyCensus& census_of(ReportContext* c, const Packet& packet) {
+    const uint32_t mid = packet.payload[0];
+    const int32_t index = sid_mid_index(mid);
+    if (index >= 0 && packet.length >= 2) return c->sids[index][packet.payload[1]];
+    return c->mids[mid];
+}
+
+uint32_t fix_class(uint32_t fix_kind) {
+    switch (fix_kind & 7u) {
+    case 0: return 0;  // no fix
+    case 4:
+    case 6: return 2;   // 3D
+    case 7: return 3;   // dead reckoning
+    default: return 1;  // 2D
+    }
+}
+
+void merge_fix_bin(FixBin* into, const FixBin& other) {
+    for (uint32_t k = 0; k < kFixClasses; ++k) into->kinds[k] += other.kinds[k];
+    merge_stats(&into->height, other.height);
+    into->east_sum += other.east_sum;
+    into->north_sum += other.north_sum;
+    into->positions += other.positions;
+}
+
+void merge_sky_bin(SkyBin* into, const SkyBin& other) {
+    into->cno_count += other.cno_count;
+    into->cno_sum += other.cno_sum;
+    if (other.placed) {
+        into->azimuth = other.azimuth;
+        into->elevation = other.elevation;
+        into->placed = 1;
+    }
+}
+
+void merge_raw_bin(RawBin* into, const RawBin& other) {
+    merge_stats(&into->satellites, other.satellites);
+    merge_stats(&into->clock_bias, other.clock_bias);
+    merge_stats(&into->clock_drift, other.clock_drift);
+}
+
+void double_every_series(ReportContext* c) {
+    double_width(&c->axis);
+    merge_pairs(c->geodetic.bins, merge_fix_bin);
+    merge_pairs(c->ecef.bins, merge_fix_bin);
+    for (uint32_t s = 0; s < c->sky_used; ++s) merge_pairs(c->sky[s].bins, merge_sky_bin);
+    merge_pairs(c->raw, merge_raw_bin);
+}
+
+// Takes the GPS time of a message into the span; its time bin, or -1 for a time more
+// than a week away from the last one (a damaged or unset clock), which is not plotted.
+int32_t place_time(ReportContext* c, double time) {
+    if (!std::isfinite(time)) return -1;
+    if (c->has_time && std::fabs(time - c->last_time) > kSecondsPerWeek) {
+        ++c->times_refused;
+        return -1;
+    }
+    if (!c->has_time) {
+        c->has_time = 1;
+        c->first_time = time;
+    }
+    if (time > c->last_time || c->last_time == 0) c->last_time = time;
+    if (time < c->first_time) c->first_time = time;
+    for (uint32_t n = doublings_needed(c->axis, time); n > 0; --n) double_every_series(c);
+    return static_cast<int32_t>(bin_index(&c->axis, time));
+}
+
+// A time of week completed by the latest extended week (MIDs 2 and 4 carry a short one).
+double time_of_week(const ReportContext* c, int32_t message_week, double tow) {
+    const int32_t week = c->full_week >= 0 ? c->full_week : message_week;
+    return week * kSecondsPerWeek + tow;
+}
+
+void add_fix(ReportContext* c, FixTrack* track, int32_t bin, uint32_t fix_kind, const double ecef[3],
+             double height) {
+    ++track->messages;
+    const uint32_t cls = fix_class(fix_kind);
+    ++track->by_class[cls];
+    if (bin >= 0) ++track->bins[bin].kinds[cls];
+    if (cls == 0) return;
+    ++track->fixes;
+    const LocalPosition local = spread_add(&track->spread, ecef);
+    if (bin < 0) return;
+    FixBin& b = track->bins[bin];
+    bin_add(&b.height, height);
+    b.east_sum += local.east;
+    b.north_sum += local.north;
+    ++b.positions;
+    (void)c;
+}
+
+void take_geodetic(ReportContext* c, const GeodeticNavigationRecord& r) {
+    c->full_week = r.extended_week;
+    const int32_t bin = place_time(c, time_of_week(c, r.extended_week, r.gps_tow / 1000.0));
+    const UtcStamp utc{r.utc_year, r.utc_month, r.utc_day, r.utc_hour, r.utc_minute, r.utc_second};
+    if (r.utc_year != 0) {
+        if (!c->has_utc) c->first_utc = utc;
+        c->last_utc = utc;
+        c->has_utc = 1;
+    }
+    double ecef[3];
+    const double height = r.altitude_ellipsoid / 100.0;
+    ecef_from_geodetic(r.latitude * 1e-7, r.longitude * 1e-7, height, ecef);
+    add_fix(c, &c->geodetic, bin, r.nav_type, ecef, height);
+}
+
+void take_ecef(ReportContext* c, const MeasuredNavigationRecord& r) {
+    const int32_t bin = place_time(c, time_of_week(c, r.gps_week, r.gps_tow / 100.0));
+    const double ecef[3] = {static_cast<double>(r.x_position), static_cast<double>(r.y_position),
+                            static_cast<double>(r.z_position)};
+    double lat = 0, lon = 0, height = 0;
+    geodetic_from_ecef(ecef, &lat, &lon, &height);
+    add_fix(c, &c->ecef, bin, r.mode1, ecef, height);
+}
+
+SkySatellite* sky_satellite(ReportContext* c, uint32_t sv_id) {
+    uint8_t& slot = c->sky_slot[sv_id & 0xFF];
+    if (slot == 0) {
+        if (c->sky_used == kSkySatellites) return nullptr;
+        c->sky[c->sky_used].sv_id = sv_id;
+        slot = static_cast<uint8_t>(++c->sky_used);
+    }
+    return &c->sky[slot - 1];
+}
+
+void take_tracker(ReportContext* c, const TrackerDataRecord& r) {
+    ++c->tracker_messages;
+    const int32_t bin = place_time(c, time_of_week(c, r.gps_week, r.gps_tow / 100.0));
+    const uint32_t channels = r.channel_count < 12 ? r.channel_count : 12;
+    for (uint32_t i = 0; i < channels; ++i) {
+        const TrackerChannel& channel = r.channels[i];
+        if (channel.sv_id == 0 || channel.cno[0] == 0) continue;  // as GSV counts them
+        SkySatellite* sat = sky_satellite(c, channel.sv_id);
+        if (sat == nullptr) {
+            ++c->sky_unplotted;
+            continue;
+        }
+        uint32_t sum = 0, count = 0;
+        for (uint8_t sample : channel.cno) {
+            if (sample != 0) {
+                sum += sample;
+                ++count;
+            }
+        }
+        const float cno = static_cast<float>(sum) / static_cast<float>(count);
+        ++sat->reports;
+        if (cno > sat->best_cno) sat->best_cno = cno;
+        if (bin < 0) continue;
+        SkyBin& b = sat->bins[bin];
+        b.cno_sum += cno;
+        ++b.cno_count;
+        if (channel.elevation != 0 || channel.azimuth != 0) {
+            b.azimuth = channel.azimuth * 1.5f;
+            b.elevation = channel.elevation * 0.5f;
+            b.placed = 1;
+        }
+    }
+}
+
+void take_measurement(ReportContext* c, const NavLibMeasurementRecord& r) {
+    ++c->measurements;
+    if (r.pseudorange > 1e6 && r.pseudorange < 1e8) {
+        ++c->ranges_plausible;
+    } else if (r.pseudorange != 0.0) {
+        ++c->ranges_implausible;
+    }
+    if (r.channel >= kEpochChannelCount) {
+        ++c->bad_channels;  // the observation kinds report and skip it
+        return;
+    }
+    store_measurement(&c->rtcm_epoch, r);
+    store_measurement(&c->rinex_epoch, r);
+}
+
+void count_phase(PhaseCensus* p, const ChannelSlot& slot) {
+    ++p->measurements;
+    if (slot.pseudorange == 0.0) {
+        ++p->no_range;
+    } else if (slot.carrier_phase == 0.0) {
+        ++p->no_phase;
+    } else if (slot.phase_error_count != 0) {
+        ++p->phase_errors;
+    } else if ((slot.sync_flags & kPhaseLockSyncBit) == 0) {
+        ++p->no_lock;
+    } else {
+        ++p->valid;
+    }
+}
+
+// The observation kinds' epoch steps: MID 7 closes the epoch the MID 28s filled. The
+// rtcm kind checks and empties it at every MID 7; the rinex kind keeps the slots until
+// the first MID 7 with three satellites, so each has its own epoch here.
+void take_clock(ReportContext* c, const ClockStatusRecord& r) {
+    ++c->clock_messages;
+    c->full_week = r.gps_week;
+    const int32_t bin = place_time(c, time_of_week(c, r.gps_week, r.gps_tow / 100.0));
+    if (bin >= 0) {
+        bin_add(&c->raw[bin].clock_bias, r.clock_bias);
+        bin_add(&c->raw[bin].clock_drift, r.clock_drift);
+    }
+
+    ObservationEpoch& epoch = c->rtcm_epoch;
+    set_epoch_clock(&epoch, r);
+    uint32_t occupied = 0;
+    for (const ChannelSlot& slot : epoch.slots) occupied += slot.in_use != 0 ? 1 : 0;
+    const uint32_t matched = check_epoch_consistency(&epoch, nullptr);
+    c->stray_measurements += occupied - matched;
+    if (matched > 0) {
+        ++c->matched_epochs;
+        ++c->kinds.rtcm_1002;
+        for (const ChannelSlot& slot : epoch.slots) {
+            if (slot.in_use != 0) count_phase(&c->phase, slot);
+        }
+        if (bin >= 0) bin_add(&c->raw[bin].satellites, matched);
+    }
+    reset_epoch(&epoch);
+
+    ObservationEpoch& kept = c->rinex_epoch;
+    set_epoch_clock(&kept, r);
+    if (!c->header_due && kept.sv_count >= kHeaderMinimumSatellites) c->header_due = 1;
+    if (c->header_due) {
+        if (check_epoch_consistency(&kept, nullptr) > 0) ++c->kinds.rinex_epochs;
+        reset_epoch(&kept);
+    }
+}
+
+void note_issue(NavSatellite* sat, uint32_t issue) {
+    const uint32_t kept = sat->issue_count < kIssuesKept ? sat->issue_count : kIssuesKept;
+    for (uint32_t i = 0; i < kept; ++i) {
+        if (sat->issues[i] == issue) return;
+    }
+    if (sat->issue_count < kIssuesKept) sat->issues[sat->issue_count] = issue;
+    ++sat->issue_count;
+}
+
+// The navigation kinds' step: the ephemeris store, as rinex-nav and rtcm feed it.
+void take_subframe(ReportContext* c, const SubframeDataRecord& r) {
+    ++c->subframes;
+    const int32_t result = ephemeris_store_add(&r, &c->store);
+    if (result == kStoreBadPrn) {
+        ++c->nav_bad_prn;
+        return;
+    }
+    const SatelliteEphemeris* entry = ephemeris_store_lookup(&c->store, r.sv_id);
+    NavSatellite* sat = entry != nullptr ? &c->nav[r.sv_id - 1] : nullptr;
+    if (sat != nullptr) ++sat->subframes;
+    if (result == kStoreBadSubframe) {
+        if (sat != nullptr) ++sat->rejected;
+        return;
+    }
+    if (result == kStoreIonoUtcTaken) c->iono_utc_seen = 1;
+    if (entry == nullptr) return;
+    const bool complete = ephemeris_is_complete(entry);
+    // rtcm sends message 1019 for every accepted subframe of a complete ephemeris.
+    if (complete) ++c->kinds.rtcm_1019;
+    if (result == kStoreEphemerisTaken && complete) {
+        ++c->kinds.rinex_nav_records;
+        ++sat->complete;
+        note_issue(sat, entry->subframe2.sf2.iode);
+    }
+}
+
+}  // namespace
+
+ReportContext* report_context_create(const char* input_name, uint32_t gsw230) {
+    ReportContext* c = new (std::nothrow) ReportContext{};
+    if (c == nullptr) return nullptr;
+    std::snprintf(c->input_name, sizeof c->input_name, "%s", input_name != nullptr ? input_name : "");
+    c->gsw230 = gsw230;
+    c->decode_options = gsw230 != 0 ? kAlternateDoubleOrder : 0;
+    c->full_week = -1;
+    c->rtcm_epoch = ObservationEpoch{};
+    c->rinex_epoch = ObservationEpoch{};
+    ephemeris_store_init(&c->store);
+    return c;
+}
+
+void report_context_release(ReportContext* context) {
+    delete context;
+}
+
+int32_t report_handle_packet(const Packet* packet, FILE*, void* opaque) {
+    auto* c = static_cast<ReportContext*>(opaque);
+    if (packet == nullptr) return 1;
+    ++c->frames;
+    c->bytes_skipped += packet->skipped;
+    if (packet->length == 0) {
+        ++c->empty_frames;
+        return 1;
+    }
+    KeyCensus& census = census_of(c, *packet);
+    ++census.frames;
+
+    MessageKey key = 0;
+    MessageRecord record;
+    int32_t record_length = 0;
+    uint32_t options = c->decode_options;  // the decoder may change its copy
+    const uint32_t status =
+        decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
+    if (status == kStatusNoLayout) {
+        ++census.no_layout;
+        return static_cast<int32_t>(status);
+    }
+    if (status != kStatusOk) {
+        ++census.undecoded;
+        return static_cast<int32_t>(status);
+    }
+    ++c->kinds.dump_lines;  // the dump writes one line per decoded message
+    c->kinds.nmea_sentences += nmea_sentence_count(key, &record, record_length);
+
+    switch (key) {
+    case message_key(2): take_ecef(c, record_as<MeasuredNavigationRecord>(record)); break;
+    case message_key(4): take_tracker(c, record_as<TrackerDataRecord>(record)); break;
+    case message_key(6):
+        c->version = record_as<SoftwareVersionRecord>(record);
+        c->has_version = 1;
+        break;
+    case message_key(7): take_clock(c, record_as<ClockStatusRecord>(record)); break;
+    case message_key(8): take_subframe(c, record_as<SubframeDataRecord>(record)); break;
+    case message_key(28): take_measurement(c, record_as<NavLibMeasurementRecord>(record)); break;
+    case message_key(41): take_geodetic(c, record_as<GeodeticNavigationRecord>(record)); break;
+    default: break;
+    }
+    return 0;
+}

@@ -1,0 +1,149 @@
+// What the report collects from the packets of one run: all of it fixed in size.
+#pragma once
+#include <cstdint>
+
+#include "codec/records_status.h"
+#include "navmsg/ephemeris_store.h"
+#include "report/position_spread.h"
+#include "report/time_bins.h"
+#include "rinex/observation_epoch.h"
+
+inline constexpr uint32_t kSidMids = 20;        // MIDs whose second byte is a sub-ID
+inline constexpr uint32_t kSkySatellites = 48;  // satellites with their own plot rows
+inline constexpr uint32_t kIssuesKept = 6;      // issues of data listed per satellite
+inline constexpr uint32_t kFixClasses = 4;      // none, 2D, 3D, other (dead reckoning, ...)
+
+// Frames and decode outcomes of one message key.
+struct KeyCensus {
+    uint64_t frames;
+    uint64_t undecoded;  // the decoder gave up: too short, left over bytes, counts too large
+    uint64_t no_layout;
+};
+
+// Fix quality over time, shared by the MID 41 and MID 2 tracks.
+struct FixBin {
+    uint32_t kinds[kFixClasses];
+    BinStats height;  // m over the ellipsoid
+    double east_sum;  // m, of the fixes in the bin
+    double north_sum;
+    uint32_t positions;
+};
+
+// One source of fixes (MID 41 geodetic or MID 2 ECEF).
+struct FixTrack {
+    uint64_t messages;
+    uint64_t fixes;  // messages with a position
+    uint64_t by_class[kFixClasses];
+    PositionSpread spread;
+    FixBin bins[kTimeBins];
+};
+
+struct SkyBin {
+    uint32_t cno_count;
+    float cno_sum;    // dB-Hz
+    float azimuth;    // degrees, last in the bin
+    float elevation;  // degrees, last in the bin
+    uint32_t placed;  // azimuth and elevation hold a value
+};
+
+struct SkySatellite {
+    uint32_t sv_id;
+    uint64_t reports;  // channels of MID 4 naming it with a signal
+    float best_cno;
+    SkyBin bins[kTimeBins];
+};
+
+struct RawBin {
+    BinStats satellites;   // per written epoch
+    BinStats clock_bias;   // ns
+    BinStats clock_drift;  // Hz
+};
+
+// Carrier phase of the measurements in matched epochs, by state.
+struct PhaseCensus {
+    uint64_t measurements;
+    uint64_t valid;         // a phase, continuously locked, no error count
+    uint64_t no_lock;       // a phase without the sync flag of continuous lock
+    uint64_t phase_errors;  // a phase with phase errors counted (50: unusable)
+    uint64_t no_phase;      // carrier phase 0: none measured
+    uint64_t no_range;      // pseudorange 0: no measurement at all
+};
+
+struct NavSatellite {
+    uint64_t subframes;
+    uint64_t rejected;  // preamble, parity or unknown page
+    uint64_t complete;  // times all three subframes came to share one issue
+    uint32_t issues[kIssuesKept];
+    uint32_t issue_count;  // distinct issues seen (the first kIssuesKept listed)
+};
+
+// What each output kind would write, counted by its own steps.
+struct KindCounts {
+    uint64_t dump_lines;
+    uint64_t nmea_sentences;
+    uint64_t rinex_epochs;
+    uint64_t rinex_nav_records;
+    uint64_t rtcm_1002;
+    uint64_t rtcm_1019;
+};
+
+// A UTC time as MID 41 carries it.
+struct UtcStamp {
+    uint16_t year;
+    uint8_t month, day, hour, minute;
+    uint16_t millisecond;  // of the minute
+};
+
+struct ReportContext {
+    char input_name[256];
+    uint32_t gsw230;
+    uint32_t decode_options;
+
+    // The receiver and the time span.
+    SoftwareVersionRecord version;
+    uint32_t has_version;
+    double first_time;  // GPS seconds (weeks x 604800 + seconds of week)
+    double last_time;
+    uint32_t has_time;
+    uint64_t times_refused;  // more than a week away from the last time: not plotted
+    int32_t full_week;       // latest extended week from MID 7 or 41; -1 before one
+    UtcStamp first_utc;
+    UtcStamp last_utc;
+    uint32_t has_utc;
+    uint64_t ranges_plausible;  // MID 28 pseudoranges between 1e6 and 1e8 m
+    uint64_t ranges_implausible;
+
+    // The message census.
+    KeyCensus mids[256];
+    KeyCensus sids[kSidMids][256];
+    uint64_t frames;
+    uint64_t empty_frames;
+    uint64_t bytes_skipped;  // as the frames reported it
+
+    // Fixes, sky, raw measurements, navigation data.
+    TimeAxis axis;
+    FixTrack geodetic;      // MID 41
+    FixTrack ecef;          // MID 2
+    uint8_t sky_slot[256];  // slot + 1 of each SV ID, 0 when it has none
+    uint32_t sky_used;
+    uint64_t sky_unplotted;  // reports of satellites beyond the plotted ones
+    uint64_t tracker_messages;
+    SkySatellite sky[kSkySatellites];
+    ObservationEpoch rtcm_epoch;   // emptied at every MID 7, as the rtcm kind does
+    ObservationEpoch rinex_epoch;  // kept until the first epoch with three satellites
+    uint64_t clock_messages;
+    uint64_t measurements;
+    uint64_t bad_channels;
+    uint64_t matched_epochs;  // epochs with at least one matching measurement
+    uint64_t stray_measurements;
+    uint32_t header_due;  // the rinex kind's header condition has been met
+    PhaseCensus phase;
+    RawBin raw[kTimeBins];
+    EphemerisStore store;
+    uint64_t subframes;
+    NavSatellite nav[kMaxPrn];
+    uint64_t nav_bad_prn;
+    uint32_t iono_utc_seen;
+
+    KindCounts kinds;
+};

@@ -1,0 +1,75 @@
+// The page: head, verdict, the sections in order, and how the plots were binned.
+#include <cstring>
+
+#include "report/page_parts.h"
+#include "report/page_style.h"
+#include "report/report.h"
+
+void put_escaped(FILE* out, const char* text, uint32_t limit) {
+    for (uint32_t i = 0; i < limit && text[i] != '\0'; ++i) {
+        const char ch = text[i];
+        switch (ch) {
+        case '&': std::fputs("&amp;", out); break;
+        case '<': std::fputs("&lt;", out); break;
+        case '>': std::fputs("&gt;", out); break;
+        case '"': std::fputs("&quot;", out); break;
+        default:
+            // Control bytes of a damaged text would make the page invalid.
+            std::fputc(static_cast<unsigned char>(ch) < 0x20 ? '?' : ch, out);
+            break;
+        }
+    }
+}
+
+double percent(uint64_t part, uint64_t whole) {
+    return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+}
+
+const FixTrack& chosen_track(const ReportContext& c) {
+    return c.geodetic.messages > 0 ? c.geodetic : c.ecef;
+}
+
+const char* chosen_track_name(const ReportContext& c) {
+    return c.geodetic.messages > 0 ? "MID 41 (geodetic navigation data)" : "MID 2 (measured navigation data)";
+}
+
+void report_write_page(ReportContext* c, FILE* out, const FrameSearchCounts* given) {
+    const FrameSearchCounts counts = given != nullptr ? *given : FrameSearchCounts{};
+    const char* name = c->input_name[0] != '\0' ? c->input_name : "standard input";
+    const char* base = std::strrchr(name, '/');
+    base = base != nullptr && base[1] != '\0' ? base + 1 : name;
+
+    std::fputs(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>skytrawl report: ",
+        out);
+    put_escaped(out, base);
+    std::fprintf(out, "</title>\n<style>%s</style>\n</head>\n<body>\n", kPageStyle);
+    std::fputs("<header class=\"top\"><div><h1>What is in ", out);
+    put_escaped(out, base);
+    std::fputs("</h1><p>A report of the SiRF binary log <code>", out);
+    put_escaped(out, name);
+    std::fputs("</code>, made by skytrawl in one pass.</p></div></header>\n<main>\n", out);
+    write_verdict(out, *c, counts);
+    std::fputs(
+        "<nav class=\"sections\">Sections: <a href=\"#receiver\">Receiver</a><a href=\"#census\">Messages</a>"
+        "<a href=\"#fix\">Fix</a><a href=\"#sky\">Sky</a><a href=\"#raw\">Raw measurements</a>"
+        "<a href=\"#navigation\">Navigation data</a><a href=\"#outputs\">Outputs</a></nav>\n",
+        out);
+    write_receiver_section(out, *c);
+    write_census_section(out, *c, counts);
+    write_fix_section(out, *c);
+    write_sky_section(out, *c);
+    write_raw_section(out, *c);
+    write_navigation_section(out, *c);
+    write_outputs_section(out, *c);
+    std::fprintf(
+        out,
+        "<p class=\"note\" id=\"binning\">Plots over time use %u bins over the run's span, decided as the "
+        "run went: they start one second wide at the first time and double in width, neighbours merged, "
+        "whenever a time falls past the last one; here each bin is %.0f s wide. Each point is the bin's "
+        "mean; bands show its least and greatest value. The numbers in the tables come from every "
+        "message, not from the bins.</p>\n",
+        kTimeBins, c->axis.begun ? c->axis.width : 1.0);
+    std::fputs("</main>\n</body>\n</html>\n", out);
+}

@@ -1,0 +1,171 @@
+// The page of simulated logs: its numbers equal what the kinds themselves write from the
+// same log, and its plots hold the log's satellites and fixes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+
+#include "report/page_reading.h"
+#include "support/external_tools.h"
+
+namespace {
+
+struct Outputs {
+    std::string page, dump, nmea, rinex, rinex_nav, rtcm, page_err, rinex_err;
+};
+
+class ReportPage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* bin = std::getenv("SKYTRAWL_BIN");
+        ASSERT_NE(bin, nullptr) << "SKYTRAWL_BIN must name the built program";
+        binary_ = bin;
+        simulator_ = simulator_path(binary_);
+        ASSERT_EQ(access(simulator_.c_str(), X_OK), 0) << "no simulator at " << simulator_;
+        ASSERT_FALSE(dir_.path.empty());
+    }
+
+    std::string simulate(const std::string& name, const std::string& options) {
+        const std::string log = dir_ / name;
+        EXPECT_EQ(run(::quoted(simulator_) + " " + options + " -o " + ::quoted(log)), 0);
+        return log;
+    }
+
+    std::string kind_output(const std::string& log, const std::string& kind, const std::string& extra,
+                            std::string* err = nullptr) {
+        const std::string out = dir_ / ("out-" + kind), errors = dir_ / ("err-" + kind);
+        EXPECT_EQ(run(::quoted(binary_) + " " + extra + " -o " + kind + " -f " + ::quoted(log) + " -F " +
+                      ::quoted(out) + " 2>" + ::quoted(errors)),
+                  0);
+        if (err != nullptr) *err = read_file(errors);
+        return read_file(out);
+    }
+
+    Outputs all_outputs(const std::string& log, const std::string& extra = "") {
+        Outputs o;
+        o.page = kind_output(log, "report", extra, &o.page_err);
+        o.dump = kind_output(log, "dump", extra);
+        o.nmea = kind_output(log, "nmea", extra);
+        o.rinex = kind_output(log, "rinex", extra, &o.rinex_err);
+        o.rinex_nav = kind_output(log, "rinex-nav", extra);
+        o.rtcm = kind_output(log, "rtcm", extra);
+        return o;
+    }
+
+    void expect_counts_equal(const Outputs& o) {
+        EXPECT_EQ(element_number(o.page, "count-dump"), static_cast<int64_t>(count_lines(o.dump)));
+        EXPECT_EQ(element_number(o.page, "count-nmea"), static_cast<int64_t>(count_lines(o.nmea)));
+        EXPECT_EQ(element_number(o.page, "count-rinex"), static_cast<int64_t>(count_rinex_epochs(o.rinex)));
+        EXPECT_EQ(element_number(o.page, "count-rinex-nav"),
+                  static_cast<int64_t>(count_rinex_nav_records(o.rinex_nav)));
+        EXPECT_EQ(element_number(o.page, "count-rtcm-1002"),
+                  static_cast<int64_t>(count_rtcm_messages(o.rtcm, 1002)));
+        EXPECT_EQ(element_number(o.page, "count-rtcm-1019"),
+                  static_cast<int64_t>(count_rtcm_messages(o.rtcm, 1019)));
+    }
+
+    TempDir dir_;
+    std::string binary_, simulator_;
+};
+
+// The times of the GGA sentences with a fix, s from the first one's midnight.
+std::vector<double> gga_times(const std::string& nmea) {
+    std::vector<double> times;
+    double day = 0;
+    const std::regex gga("\\$GPGGA,(\\d\\d)(\\d\\d)(\\d\\d\\.\\d+),[^,]*,[^,]*,[^,]*,[^,]*,([1-9])");
+    for (std::sregex_iterator it(nmea.begin(), nmea.end(), gga), end; it != end; ++it) {
+        const double t = std::stoi((*it)[1]) * 3600.0 + std::stoi((*it)[2]) * 60.0 + std::stod((*it)[3]);
+        if (!times.empty() && t + day < times.back() - 43200) day += 86400;
+        times.push_back(t + day);
+    }
+    return times;
+}
+
+TEST_F(ReportPage, CountsEqualTheKindsOwnOutputs) {
+    const std::string log = simulate("clean.sirf", "--duration 300 --host-traffic");
+    const Outputs o = all_outputs(log);
+    EXPECT_EQ(o.page_err, "");
+    expect_counts_equal(o);
+    EXPECT_GT(element_number(o.page, "count-rinex"), 250);
+    EXPECT_GT(element_number(o.page, "count-rinex-nav"), 0);
+    // The page says the log is fit for post-processing.
+    EXPECT_NE(o.page.find("Good for post-processing"), std::string::npos);
+    EXPECT_EQ(element_number(o.page, "epochs"), element_number(o.page, "count-rtcm-1002"));
+}
+
+TEST_F(ReportPage, PlotsHoldTheLogsSatellitesAndFixes) {
+    const std::string log = simulate("plots.sirf", "--duration 300");
+    const Outputs o = all_outputs(log);
+    const std::set<uint32_t> in_view = gsv_satellites(o.nmea);
+    ASSERT_FALSE(in_view.empty());
+    EXPECT_EQ(satellites_in(o.page, "skyplot"), in_view);
+    EXPECT_EQ(satellites_in(o.page, "cno"), in_view);
+
+    // One track point per time bin with a fix: bins start 1 s wide and double until 120
+    // of them cover the span.
+    const std::vector<double> times = gga_times(o.nmea);
+    ASSERT_GT(times.size(), 100u);
+    double width = 1;
+    while (times.back() - times.front() >= 120 * width) width *= 2;
+    std::set<int64_t> bins;
+    for (double t : times) bins.insert(static_cast<int64_t>(std::floor((t - times.front()) / width)));
+    const std::regex points("id=\"track\"[\\s\\S]*?data-points=\"(\\d+)\"");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(o.page, m, points));
+    EXPECT_EQ(std::stoul(m[1]), bins.size());
+    EXPECT_NE(o.page.find("each bin is " + std::to_string(static_cast<int>(width)) + " s wide"),
+              std::string::npos);
+}
+
+TEST_F(ReportPage, CountsHoldOnADamagedStream) {
+    const std::string log = simulate("damaged.sirf", "--duration 200 --faults 40");
+    const Outputs o = all_outputs(log);
+    expect_counts_equal(o);
+    const int64_t rejected = element_number(o.page, "rejected");  // absent: a table, not a number
+    EXPECT_EQ(rejected, -1);
+    EXPECT_NE(element_text(o.page, "frames"), "0");
+}
+
+TEST_F(ReportPage, ByteOrderOfDoublesIsJudged) {
+    const std::string log = simulate("gsw230.sirf", "--duration 120 -2");
+    const Outputs with = all_outputs(log, "-2");
+    expect_counts_equal(with);
+    EXPECT_EQ(with.page.find("try the run"), std::string::npos);
+    const std::string without = kind_output(log, "report", "");
+    EXPECT_NE(without.find("try the run with -2"), std::string::npos);
+}
+
+TEST_F(ReportPage, LogWithoutRawMeasurementsSaysSo) {
+    // Only the navigation messages: the frames of MIDs 28 and 8 taken out of a log.
+    const std::string log = simulate("full.sirf", "--duration 60");
+    const std::string bytes = read_file(log);
+    std::string kept;
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        const size_t length = static_cast<uint8_t>(bytes[at + 2]) << 8 | static_cast<uint8_t>(bytes[at + 3]);
+        const uint8_t mid = static_cast<uint8_t>(bytes[at + 4]);
+        if (mid != 28 && mid != 8) kept += bytes.substr(at, length + 8);
+        at += length + 8;
+    }
+    const std::string positions = dir_ / "positions.sirf";
+    FILE* f = std::fopen(positions.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(kept.data(), 1, kept.size(), f);
+    std::fclose(f);
+    const Outputs o = all_outputs(positions);
+    expect_counts_equal(o);
+    EXPECT_NE(o.page.find(
+                  "Positions only: raw measurements are off: the receiver must be set up to output MID 28."),
+              std::string::npos);
+}
+
+TEST_F(ReportPage, InputWithoutFramesGivesAPageThatSaysSo) {
+    const std::string text = dir_ / "text.nmea";
+    ASSERT_EQ(run("printf '$GPGGA,1,2,3*00\\r\\n' >" + ::quoted(text)), 0);
+    const std::string page = kind_output(text, "report", "");
+    EXPECT_NE(page.find("no SiRF binary frame was found"), std::string::npos);
+    EXPECT_NE(page.find("</html>"), std::string::npos);
+}
+
+}  // namespace

@@ -71,16 +71,16 @@ void write_raw_section(FILE* out, const ReportContext& c) {
     stats_series(c.raw, &RawBin::satellites, mean, low, high);
     std::fputs("<h3>Satellites per epoch</h3>\n", out);
     TimeSeries s{"satellites", mean, low, high, 2};
-    write_time_plot(out, "satellites-per-epoch", "Satellites per epoch", "satellites", c.axis, &s, 1);
-    std::fputs("<div class=\"two\"><div><h3>Clock bias</h3>\n", out);
+    write_time_plot(out, "satellites-per-epoch", "Satellites per epoch", "satellites", c.axis, &s, 1, true);
+    std::fputs("<h3>Clock bias</h3>\n", out);
     stats_series(c.raw, &RawBin::clock_bias, mean, low, high);
     s = {"bias", mean, low, high, 0};
-    write_time_plot(out, "clock-bias", "Receiver clock bias, ns (MID 7)", "ns", c.axis, &s, 1);
-    std::fputs("</div><div><h3>Clock drift</h3>\n", out);
+    write_time_plot(out, "clock-bias", "Receiver clock bias, microseconds (MID 7)", "&#181;s", c.axis, &s, 1);
+    std::fputs("<h3>Clock drift</h3>\n", out);
     stats_series(c.raw, &RawBin::clock_drift, mean, low, high);
     s = {"drift", mean, low, high, 1};
     write_time_plot(out, "clock-drift", "Receiver clock drift, Hz (MID 7)", "Hz", c.axis, &s, 1);
-    std::fputs("</div></div>\n</section>\n", out);
+    std::fputs("</section>\n", out);
 }
 
 void write_navigation_section(FILE* out, const ReportContext& c) {

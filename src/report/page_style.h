@@ -28,7 +28,7 @@ dl.facts dt { color: #555; }
 dl.facts dd { margin: 0; }
 .note { color: #555; font-size: 13px; }
 .scroll { max-height: 420px; overflow: auto; }
-svg.plot { width: 100%; height: auto; display: block; margin: 6px 0 4px; background: #fff; }
+svg.plot { width: 100%; max-width: 780px; height: auto; display: block; margin: 6px 0 4px; background: #fff; }
 svg.square { max-width: 460px; }
 svg .frame { fill: none; stroke: #888; }
 svg .grid { stroke: #e4e4e0; stroke-width: 1; }

@@ -226,7 +226,7 @@ void take_clock(ReportContext* c, const ClockStatusRecord& r) {
     c->full_week = r.gps_week;
     const int32_t bin = place_time(c, time_of_week(c, r.gps_week, r.gps_tow / 100.0));
     if (bin >= 0) {
-        bin_add(&c->raw[bin].clock_bias, r.clock_bias);
+        bin_add(&c->raw[bin].clock_bias, r.clock_bias / 1000.0);
         bin_add(&c->raw[bin].clock_drift, r.clock_drift);
     }
 

@@ -141,7 +141,7 @@ void draw_marker(FILE* out, uint32_t style, double x, double y) {
 }
 
 void write_time_plot(FILE* out, const char* id, const char* title, const char* y_label, const TimeAxis& axis,
-                     const TimeSeries* series, uint32_t count) {
+                     const TimeSeries* series, uint32_t count, bool from_zero) {
     double low = INFINITY, high = -INFINITY;
     for (uint32_t s = 0; s < count; ++s) {
         for (uint32_t b = 0; b < axis.used; ++b) {
@@ -151,6 +151,7 @@ void write_time_plot(FILE* out, const char* id, const char* title, const char* y
             if (std::isfinite(his[b]) && his[b] > high) high = his[b];
         }
     }
+    if (from_zero && std::isfinite(high)) low = 0;
     round_range(&low, &high);
     PlotFrame f{64, 12, kPlotWidth - 64 - 90, kPlotHeight - 12 - 44, 0, 0, low, high};
     f.x1 = in_hours(axis) ? axis.used * axis.width / 3600.0 : axis.used * axis.width / 60.0;

@@ -41,8 +41,9 @@ struct TimeSeries {
 };
 
 // A whole plot of one or more series over the run's time span.
+// With `from_zero` the value axis starts at 0 (counts).
 void write_time_plot(FILE* out, const char* id, const char* title, const char* y_label, const TimeAxis& axis,
-                     const TimeSeries* series, uint32_t count);
+                     const TimeSeries* series, uint32_t count, bool from_zero = false);
 
 // Minutes (or hours) of a time bin's centre from the axis start, as the x axis shows it.
 double bin_centre_minutes(const TimeAxis& axis, uint32_t bin);

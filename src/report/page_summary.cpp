@@ -4,7 +4,7 @@
 
 #include "codec/catalogue.h"
 #include "report/page_parts.h"
-#include "rinex/gps_time.h"
+#include "epoch/gps_time.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "navmsg/ephemeris_store.h"
 #include "report/position_spread.h"
 #include "report/time_bins.h"
-#include "rinex/observation_epoch.h"
+#include "epoch/observation_epoch.h"
 
 inline constexpr uint32_t kSidMids = 20;        // MIDs whose second byte is a sub-ID
 inline constexpr uint32_t kSkySatellites = 48;  // satellites with their own plot rows

@@ -81,7 +81,7 @@ TEST(CommandLine, WrongOutputTypeExitsOneEvenAfterValidOptions) {
              {"-o", "Dump"}, {"-f", "-", "-o", "dump", "-o", "rinex_nav"}, {"--outtype=", "-v"}}) {
         const BinaryRun run = run_binary(args);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "Wrong output type\nOutput types: dump, nmea, rinex, rinex-nav, rtcm\n");
+        EXPECT_EQ(run.err, "Wrong output type\nOutput types: dump, nmea, rinex, rinex-nav, rtcm, report\n");
         EXPECT_EQ(run.status, 1);
     }
 }

@@ -93,7 +93,8 @@ void write_navigation_section(FILE* out, const ReportContext& c) {
     std::fprintf(
         out,
         "<section id=\"navigation\"><h2>Navigation data</h2>\n<p class=\"meaning\">The broadcast "
-        "ephemerides (MID 8 subframes) that RINEX navigation files and RTCM 1019 are made of; without "
+        "ephemerides (MID 8 and MID 56 SID 5 subframes) that RINEX navigation files and RTCM 1019 are made "
+        "of; without "
         "them positions from the observations need an ephemeris from elsewhere.</p>\n"
         "<dl class=\"facts\"><dt>Subframes</dt><dd>%llu</dd>\n<dt>Rejected (preamble, parity or unknown page)"
         "</dt><dd>%llu</dd>\n<dt>Satellites with a complete ephemeris</dt><dd id=\"complete\">%u</dd>\n"

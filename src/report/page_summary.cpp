@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "codec/catalogue.h"
-#include "report/page_parts.h"
 #include "epoch/gps_time.h"
+#include "report/page_parts.h"
 
 namespace {
 
@@ -118,7 +118,8 @@ void write_verdict(FILE* out, const ReportContext& c, const FrameSearchCounts& c
         for (const NavSatellite& s : c.nav) complete += s.complete > 0 ? 1 : 0;
         if (c.subframes == 0) {
             std::fputs(
-                "<li>No navigation subframes (MID 8): rinex-nav and the RTCM 1019 messages stay "
+                "<li>No navigation subframes (MID 8 or MID 56 SID 5): rinex-nav and the RTCM 1019 messages "
+                "stay "
                 "empty.</li>\n",
                 out);
         } else {

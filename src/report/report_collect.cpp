@@ -347,7 +347,8 @@ int32_t report_handle_packet(const Packet* packet, FILE*, void* opaque) {
         c->has_version = 1;
         break;
     case message_key(7): take_clock(c, record_as<ClockStatusRecord>(record)); break;
-    case message_key(8): take_subframe(c, record_as<SubframeDataRecord>(record)); break;
+    case message_key(8):
+    case message_key(56, 5): take_subframe(c, record_as<SubframeDataRecord>(record)); break;
     case message_key(28): take_measurement(c, record_as<NavLibMeasurementRecord>(record)); break;
     case message_key(41): take_geodetic(c, record_as<GeodeticNavigationRecord>(record)); break;
     default: break;

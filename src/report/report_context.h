@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "codec/records_status.h"
+#include "epoch/observation_epoch.h"
 #include "navmsg/ephemeris_store.h"
 #include "report/position_spread.h"
 #include "report/time_bins.h"
-#include "epoch/observation_epoch.h"
 
 inline constexpr uint32_t kSidMids = 20;        // MIDs whose second byte is a sub-ID
 inline constexpr uint32_t kSkySatellites = 48;  // satellites with their own plot rows

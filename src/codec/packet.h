@@ -21,3 +21,13 @@ struct FrameSearchCounts {
     uint64_t cut_short;      // the input ended inside the candidate
     uint64_t bytes_skipped;  // bytes outside every accepted frame
 };
+
+// What a kind tells the driver once the input has ended.
+struct KindOutcome {
+    uint64_t records_written;  // data records: epoch blocks, navigation records, sentences, frames, lines
+    bool byte_order_suspect;   // its MID 28 times look read in the wrong byte order
+};
+
+// Called once after the last packet: prints the kind's end-of-run diagnostics on
+// standard error and returns its outcome. Writes nothing to the output.
+using KindFinish = KindOutcome (*)(void* context);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "codec/decode.h"
 #include "dump/dump.h"
@@ -13,13 +14,21 @@
 
 namespace {
 
+// The report kind always writes its page, which says itself what the log lacks.
+KindOutcome page_written(void*) {
+    return {1, false};
+}
+
+constexpr const char* kRawMeasurementsNeeded = "MID 28 and MID 7, the receiver's raw measurements";
+
 constexpr OutputKind kOutputKinds[] = {
-    {"dump", OutputType::dump, dump_handle_packet},
-    {"nmea", OutputType::nmea, nmea_handle_packet},
-    {"rinex", OutputType::rinex, rinex_handle_packet},
-    {"rinex-nav", OutputType::rinex_nav, rinex_nav_handle_packet},
-    {"rtcm", OutputType::rtcm, rtcm_handle_packet},
-    {"report", OutputType::report, report_handle_packet},
+    {"dump", OutputType::dump, dump_handle_packet, dump_finish, "a message of the catalogue"},
+    {"nmea", OutputType::nmea, nmea_handle_packet, nmea_finish, "MID 41 or MID 4"},
+    {"rinex", OutputType::rinex, rinex_handle_packet, rinex_obs_finish, kRawMeasurementsNeeded},
+    {"rinex-nav", OutputType::rinex_nav, rinex_nav_handle_packet, rinex_nav_finish,
+     "complete subframes 1 to 3 in MID 8"},
+    {"rtcm", OutputType::rtcm, rtcm_handle_packet, rtcm_finish, kRawMeasurementsNeeded},
+    {"report", OutputType::report, report_handle_packet, page_written, "its input"},
 };
 
 // The table is indexed by OutputType.
@@ -49,10 +58,15 @@ void print_output_kind_names(FILE* stream) {
 }
 
 bool start_output_kind(RunContext* context, int argc, char** argv) {
-    context->handler = kOutputKinds[static_cast<uint32_t>(context->output_type)].handler;
+    context->handler = selected_output_kind(context).handler;
     switch (context->output_type) {
-    case OutputType::dump: dump_options = context->gsw230 ? kAlternateDoubleOrder : 0; return true;
-    case OutputType::nmea: return true;
+    case OutputType::dump:
+        dump_options = context->gsw230 ? kAlternateDoubleOrder : 0;
+        context->handler_context = new (std::nothrow) DumpContext{};
+        return context->handler_context != nullptr;
+    case OutputType::nmea:
+        context->handler_context = new (std::nothrow) NmeaContext{};
+        return context->handler_context != nullptr;
     case OutputType::rinex:
         context->handler_context =
             rinex_obs_context_create(context->gsw230, context->station, context->rinex);
@@ -91,7 +105,16 @@ void stop_output_kind(RunContext* context) {
     case OutputType::rinex_nav: rinex_nav_context_release(static_cast<RinexNavContext*>(kind_context)); break;
     case OutputType::rtcm: rtcm_context_release(static_cast<RtcmContext*>(kind_context)); break;
     case OutputType::report: report_context_release(static_cast<ReportContext*>(kind_context)); break;
-    case OutputType::dump:
-    case OutputType::nmea: break;
+    case OutputType::dump: delete static_cast<DumpContext*>(kind_context); break;
+    case OutputType::nmea: delete static_cast<NmeaContext*>(kind_context); break;
     }
+}
+
+const OutputKind& selected_output_kind(const RunContext* context) {
+    return kOutputKinds[static_cast<uint32_t>(context->output_type)];
+}
+
+KindOutcome output_kind_outcome(RunContext* context) {
+    if (context->handler_context == nullptr) return {0, false};
+    return selected_output_kind(context).finish(context->handler_context);
 }

@@ -10,6 +10,8 @@ struct OutputKind {
     const char* name;  // the -o value, case-sensitive
     OutputType type;
     PacketHandler handler;
+    KindFinish finish;
+    const char* needs;  // what a log must hold for the kind to write anything
 };
 
 // The kind named `name` exactly, or nullptr.
@@ -25,6 +27,12 @@ bool start_output_kind(RunContext* context, int argc, char** argv);
 
 // Writes what a kind writes only at the end of its input (the report's page).
 void finish_output_kind(RunContext* context);
+
+// After the last packet: the kind's end-of-run diagnostics and its outcome.
+KindOutcome output_kind_outcome(RunContext* context);
+
+// The kind selected for the run.
+const OutputKind& selected_output_kind(const RunContext* context);
 
 // Releases the kind's context without any further call into the kind.
 void stop_output_kind(RunContext* context);

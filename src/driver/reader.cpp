@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,11 @@ int32_t refill_buffer(RunContext* context) {
         context->read_errno = errno;
         return -1;
     }
+    if (context->bytes_read < kInputHeadSize) {
+        const uint64_t kept = std::min<uint64_t>(kInputHeadSize - context->bytes_read, count);
+        std::memcpy(context->input_head + context->bytes_read, buffer + context->read_end, kept);
+    }
+    context->bytes_read += static_cast<uint64_t>(count);
     context->read_end += static_cast<uint32_t>(count);
     return static_cast<int32_t>(count);
 }
@@ -140,6 +146,7 @@ int32_t read_packets(RunContext* context) {
         if (context->read_pos == context->read_end) context->read_pos = context->read_end = 0;
         context->frame_counts.bytes_skipped += skipped;
         errno = 0;
+        ++context->frames_delivered;
         context->handler(&packet, context->output, context->handler_context);
         skipped = 0;
         if (std::ferror(context->output)) {

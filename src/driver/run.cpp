@@ -5,6 +5,7 @@
 
 #include "driver/diagnostics.h"
 #include "driver/files.h"
+#include "driver/nothing_written.h"
 #include "driver/options.h"
 #include "driver/output_kinds.h"
 #include "driver/reader.h"
@@ -60,11 +61,18 @@ int run_skytrawl(int argc, char** argv) {
 
     const int32_t read_error = read_packets(context);
     if (read_error == 0 && context->output_errno == 0) finish_output_kind(context);
+    const KindOutcome kind_outcome = output_kind_outcome(context);
     // Whatever the kind still holds unwritten is dropped; what was written is kept.
     stop_output_kind(context);
     const int32_t write_error = close_output(context);
     if (read_error != 0) report_error(input_name(context), read_error);
     if (write_error != 0) report_error(output_name(context), write_error);
+    // An error outranks an empty result; an empty input is no failure of anyone's.
+    int status = (read_error != 0 || write_error != 0) ? kExitFailure : kExitSuccess;
+    if (status == kExitSuccess && kind_outcome.records_written == 0 && context->bytes_read > 0) {
+        report_nothing_written(context, kind_outcome);
+        status = kExitNothingWritten;
+    }
     run_context_release(context);
-    return (read_error != 0 || write_error != 0) ? kExitFailure : kExitSuccess;
+    return status;
 }

@@ -13,6 +13,9 @@ enum class OutputType : uint32_t { dump = 0, nmea = 1, rinex = 2, rinex_nav = 3,
 // Room for the largest frame the reader accepts: 8 bytes of framing around the payload.
 constexpr uint32_t kReadBufferSize = 1024;
 
+// How many of the input's first bytes are kept to recognise other formats.
+constexpr uint32_t kInputHeadSize = 8;
+
 struct RunContext {
     char* input_path;        // -f; nullptr means the standard input
     char* output_path;       // -F; nullptr means the standard output
@@ -25,12 +28,15 @@ struct RunContext {
     int32_t read_errno;  // error number of the last failed read
     FILE* output;        // opened output, or stdout
     PacketHandler handler;
-    void* handler_context;           // the kind's context; nullptr for dump and nmea
-    int32_t output_errno;            // error number of the first failed write; 0 while output is sound
-    uint32_t flush_before_read;      // rtcm: every frame must leave before the next read may block
-    StationSettings station;         // --position, --antenna-delta, --antenna, --receiver
-    RinexSettings rinex;             // --marker, --observer, --agency, --comment, ...
-    FrameSearchCounts frame_counts;  // what the frame search passed over
+    void* handler_context;               // the kind's context
+    int32_t output_errno;                // error number of the first failed write; 0 while output is sound
+    uint32_t flush_before_read;          // rtcm: every frame must leave before the next read may block
+    StationSettings station;             // --position, --antenna-delta, --antenna, --receiver
+    RinexSettings rinex;                 // --marker, --observer, --agency, --comment, ...
+    FrameSearchCounts frame_counts;      // what the frame search passed over
+    uint64_t bytes_read;                 // input bytes read in the whole run
+    uint64_t frames_delivered;           // frames handed to the handler
+    uint8_t input_head[kInputHeadSize];  // the first bytes of the input, to say what it is
 };
 
 // Returns a context with its initial values, or nullptr when memory is exhausted.

@@ -102,7 +102,7 @@ uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record
     return kStatusOk;
 }
 
-int32_t dump_handle_packet(const Packet* packet, FILE* output, void*) {
+int32_t dump_handle_packet(const Packet* packet, FILE* output, void* context) {
     if (packet == nullptr || packet->length == 0) return 1;
     uint32_t options = dump_options;
     MessageKey key = 0;
@@ -119,6 +119,13 @@ int32_t dump_handle_packet(const Packet* packet, FILE* output, void*) {
     char text[kDumpOutputSize];
     uint32_t capacity = sizeof text;
     status = format_dump_line(key, record.bytes, record_length, text, &capacity);
-    if (status == kStatusOk && output) std::fwrite(text, 1, capacity, output);
+    if (status == kStatusOk && output) {
+        std::fwrite(text, 1, capacity, output);
+        if (context != nullptr) ++static_cast<DumpContext*>(context)->lines_written;
+    }
     return static_cast<int32_t>(status);
+}
+
+KindOutcome dump_finish(void* context) {
+    return {static_cast<const DumpContext*>(context)->lines_written, false};
 }

@@ -8,6 +8,19 @@ namespace {
 // Slots whose software time is this close to the clock time belong to the epoch.
 constexpr double kSameEpochTolerance = 0.1;  // s
 
+constexpr double kSecondsPerWeek = 604800.0;
+constexpr const char* kWrongChannelText = "skipped msg 28 record: wrong channel";
+constexpr const char* kDifferentEpochText = "Found mid28 from different epoch";
+
+// Below this a nonzero time of week is the pattern of a double read in the wrong byte
+// order (a low word of small integer bits taken as the exponent), not a receiver's time.
+constexpr double kLeastPlausibleTime = 1e-6;  // s
+
+// A software time of week a receiver can report (NaN fails the test).
+bool plausible_time(double seconds) {
+    return seconds == 0.0 || (seconds >= kLeastPlausibleTime && seconds < kSecondsPerWeek);
+}
+
 double clock_bias_seconds(const ObservationEpoch& epoch) {
     return epoch.clock_bias / 1000000000.0;
 }
@@ -24,10 +37,13 @@ void set_epoch_clock(ObservationEpoch* epoch, const ClockStatusRecord& clock) {
 
 int32_t store_measurement(ObservationEpoch* epoch, const NavLibMeasurementRecord& measurement) {
     if (measurement.channel >= kEpochChannelCount) {
-        std::fprintf(stderr, "skipped msg 28 record: wrong channel %u\n",
-                     static_cast<unsigned>(measurement.channel));
+        if (report_shown(&epoch->tally.wrong_channel)) {
+            std::fprintf(stderr, "%s %u\n", kWrongChannelText, static_cast<unsigned>(measurement.channel));
+        }
         return -1;
     }
+    ++epoch->tally.measurements;
+    if (!plausible_time(measurement.gps_software_time)) ++epoch->tally.implausible_times;
     uint8_t min_cno = measurement.cno[0];
     for (uint8_t cno : measurement.cno) {
         if (cno < min_cno) min_cno = cno;
@@ -57,11 +73,12 @@ uint32_t check_epoch_consistency(ObservationEpoch* epoch, FILE* diagnostics) {
         // Written so that a NaN software time fails the test.
         if (std::fabs(current - slot.gps_software_time) < kSameEpochTolerance) {
             ++epoch->match_count;
+            ++epoch->tally.matched;
             if (epoch->epoch_time == 0.0) epoch->epoch_time = slot.gps_software_time - bias;
         } else {
-            if (diagnostics != nullptr) {
-                std::fprintf(diagnostics, "Found mid28 from different epoch. Current: %.5lf mid28: %.5lf\n",
-                             current, slot.gps_software_time);
+            if (diagnostics != nullptr && report_shown(&epoch->tally.different_epoch)) {
+                std::fprintf(diagnostics, "%s. Current: %.5lf mid28: %.5lf\n", kDifferentEpochText, current,
+                             slot.gps_software_time);
             }
             slot.in_use = 0;
         }
@@ -76,4 +93,13 @@ void reset_epoch(ObservationEpoch* epoch) {
     for (ChannelSlot& slot : epoch->slots) slot.in_use = 0;
     epoch->match_count = 0;
     epoch->epoch_time = 0.0;
+}
+
+bool byte_order_suspect(const EpochTally& tally) {
+    return tally.matched == 0 && tally.implausible_times * 2 > tally.measurements;
+}
+
+void report_epoch_diagnostics_left_out(const EpochTally& tally) {
+    report_left_out(tally.wrong_channel, kWrongChannelText);
+    report_left_out(tally.different_epoch, kDifferentEpochText);
 }

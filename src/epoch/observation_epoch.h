@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "codec/records_navigation.h"
+#include "epoch/report_limit.h"
 
 inline constexpr uint32_t kEpochChannelCount = 12;
 inline constexpr int32_t kEpochInitialWeek = 1024;
@@ -24,6 +25,16 @@ struct ChannelSlot {
     uint32_t low_power_count;
 };
 
+// What the epochs of a whole run saw (never reset): enough to tell a log read in the
+// wrong byte order, and the counts of the repeated diagnostics.
+struct EpochTally {
+    uint64_t measurements = 0;       // MID 28 stored
+    uint64_t implausible_times = 0;  // of them, times not finite, negative, tiny, or a week or more
+    uint64_t matched = 0;            // slots that matched their epoch's time
+    ReportCount wrong_channel;       // "skipped msg 28 record: wrong channel"
+    ReportCount different_epoch;     // "Found mid28 from different epoch"
+};
+
 // A value-initialised epoch (ObservationEpoch{}) is in its initial state.
 struct ObservationEpoch {
     int32_t gps_week = kEpochInitialWeek;        // full GPS week from the latest MID 7
@@ -34,6 +45,7 @@ struct ObservationEpoch {
     ChannelSlot slots[kEpochChannelCount] = {};  // indexed by receiver channel
     uint32_t match_count = 0;                    // slots that passed the consistency test
     double epoch_time = 0.0;                     // s of week of the epoch as written
+    EpochTally tally;                            // the whole run's counts
 };
 
 // Copies the MID 7 clock state into the epoch (tow from hundredths to seconds).
@@ -49,5 +61,13 @@ int32_t store_measurement(ObservationEpoch* epoch, const NavLibMeasurementRecord
 // `match_count`. The report of dropped slots goes to `diagnostics` (none when nullptr).
 uint32_t check_epoch_consistency(ObservationEpoch* epoch, FILE* diagnostics = stderr);
 
-// Empties the epoch for the next MID 7; the clock drift and bias keep their values.
+// Empties the epoch for the next MID 7; the clock drift and bias and the tally keep
+// their values.
 void reset_epoch(ObservationEpoch* epoch);
+
+// True when no measurement ever matched its epoch and most measurement times were
+// implausible: the doubles of MID 28 were most likely read in the wrong byte order.
+bool byte_order_suspect(const EpochTally& tally);
+
+// The end-of-run lines for the diagnostics left out.
+void report_epoch_diagnostics_left_out(const EpochTally& tally);

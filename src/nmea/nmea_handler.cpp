@@ -13,7 +13,7 @@ uint32_t first_sentence_number(MessageKey key) {
 
 }  // namespace
 
-int32_t nmea_handle_packet(const Packet* packet, FILE* output, void*) {
+int32_t nmea_handle_packet(const Packet* packet, FILE* output, void* opaque_context) {
     if (packet == nullptr || packet->length == 0) return static_cast<int32_t>(kNmeaCannotBuild);
     // No message used here has fields that the alternate double order changes.
     const uint32_t options = 0;
@@ -32,7 +32,12 @@ int32_t nmea_handle_packet(const Packet* packet, FILE* output, void*) {
         // A failure ends the message's sentences; those already written stay written.
         if (frame_sentence(key, &record, record_length, sentence, &size, &sequence) != 0) return 0;
         std::fwrite(sentence, 1, size - 1, output);
+        if (opaque_context != nullptr) ++static_cast<NmeaContext*>(opaque_context)->sentences_written;
         if (written >= sentence_total(sequence)) return 0;
         number = sentence_number(sequence) + 1;
     }
+}
+
+KindOutcome nmea_finish(void* context) {
+    return {static_cast<const NmeaContext*>(context)->sentences_written, false};
 }

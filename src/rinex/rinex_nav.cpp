@@ -35,8 +35,12 @@ int32_t process_subframe(RinexNavContext* context, const SubframeDataRecord& rec
     } else if (context->iono_written == 0 && result == kStoreIonoUtcTaken) {
         context->iono_written = write_iono_utc_lines(output, context, entry);
     }
-    if (result == kStoreEphemerisTaken) write_nav_record(output, context, entry);
+    if (result == kStoreEphemerisTaken) context->records_written += write_nav_record(output, context, entry);
     return 0;
+}
+
+KindOutcome rinex_nav_finish(void* context) {
+    return {static_cast<const RinexNavContext*>(context)->records_written, false};
 }
 
 int32_t rinex_nav_handle_packet(const Packet* packet, FILE* output, void* opaque_context) {

@@ -11,3 +11,4 @@ struct RinexNavContext;
 RinexNavContext* rinex_nav_context_create(int argc, char** argv);
 void rinex_nav_context_release(RinexNavContext* context);
 int32_t rinex_nav_handle_packet(const Packet* packet, FILE* output, void* context);
+KindOutcome rinex_nav_finish(void* context);

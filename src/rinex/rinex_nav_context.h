@@ -19,6 +19,7 @@ struct RinexNavContext {
     int32_t iono_written;
     int32_t current_week;  // full GPS week of the last MID 7
     EphemerisStore store;
+    uint64_t records_written;  // ephemeris records
 };
 
 // MID 8: hands the subframe to the store and writes the header, the ionosphere/UTC

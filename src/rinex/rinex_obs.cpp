@@ -36,6 +36,13 @@ void rinex_obs_context_release(RinexObsContext* context) {
     delete context;
 }
 
+KindOutcome rinex_obs_finish(void* opaque_context) {
+    const RinexObsContext* context = static_cast<const RinexObsContext*>(opaque_context);
+    report_epoch_diagnostics_left_out(context->epoch.tally);
+    report_left_out(context->phase_error_reports, kPhaseErrorText);
+    return {context->epochs_written, byte_order_suspect(context->epoch.tally)};
+}
+
 int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigationRecord& fix) {
     if (is_position_fix(fix.mode1)) {
         context->approx_position[0] = static_cast<float>(fix.x_position);
@@ -58,18 +65,20 @@ int32_t take_receiver_version(RinexObsContext* context, const SoftwareVersionRec
 int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecord& clock, FILE* output) {
     ObservationEpoch& epoch = context->epoch;
     set_epoch_clock(&epoch, clock);
-    if (context->first_obs_set == 0 && epoch.sv_count >= kHeaderMinimumSatellites) {
-        gps_time_to_calendar(epoch.gps_week, epoch.gps_tow, &context->first_obs);
+    if (context->observing == 0 && epoch.sv_count >= kHeaderMinimumSatellites) context->observing = 1;
+    // Before that the slots are kept; later measurements overwrite them.
+    if (context->observing == 0) return 1;
+    check_epoch_consistency(&epoch);
+    if (epoch.match_count > 0 && context->header_written == 0) {
+        // The header goes out with the first epoch, naming its time exactly as the epoch
+        // line does, and the approximate position known by then.
+        gps_time_to_calendar(epoch.gps_week, epoch.epoch_time, &context->first_obs);
         context->first_obs_set = 1;
         write_obs_header(output, *context);
         context->header_written = 1;
     }
-    // Before the header the slots are kept; later measurements overwrite them.
-    if (context->header_written != 0) {
-        check_epoch_consistency(&epoch);
-        write_obs_epoch(output, epoch);
-        reset_epoch(&epoch);
-    }
+    if (write_obs_epoch(output, epoch, &context->phase_error_reports) == 0) ++context->epochs_written;
+    reset_epoch(&epoch);
     return 1;
 }
 

@@ -14,3 +14,4 @@ RinexObsContext* rinex_obs_context_create(uint32_t gsw230, const StationSettings
                                           const RinexSettings& header);
 void rinex_obs_context_release(RinexObsContext* context);
 int32_t rinex_handle_packet(const Packet* packet, FILE* output, void* context);
+KindOutcome rinex_obs_finish(void* context);

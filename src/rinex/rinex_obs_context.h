@@ -20,11 +20,14 @@ struct RinexObsContext {
     RinexSettings header;                    // copied from the command line
     char receiver_version[kHeaderTextSize];  // from MID 6 while no --receiver and no header
     float approx_position[3];                // X, Y, Z, m, Earth-centred Earth-fixed, from MID 2
-    CalendarTime first_obs;
+    CalendarTime first_obs;                  // the time of the first epoch written
     uint32_t first_obs_set;
     uint32_t header_written;
+    uint32_t observing;  // a MID 7 with three or more satellites has come: epochs are written
     ObservationEpoch epoch;
-    uint32_t options;  // DecodeOptions word for decode_message
+    uint32_t options;         // DecodeOptions word for decode_message
+    uint64_t epochs_written;  // epoch blocks written whole
+    ReportCount phase_error_reports;
 };
 
 // MID 2: a 3D or better fix (kinds 3 to 6) moves the approximate position. Returns 1.
@@ -34,6 +37,7 @@ int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigatio
 // receiver's version text, cut to 20, become the VERS field. Returns 1.
 int32_t take_receiver_version(RinexObsContext* context, const SoftwareVersionRecord& version);
 
-// MID 7: takes the clock state, writes the header at the first MID 7 with three or more
-// satellites, and from then on writes and empties the collected epoch. Returns 1.
+// MID 7: takes the clock state; from the first MID 7 with three or more satellites on,
+// checks, writes and empties the collected epoch, the header going out just before the
+// first epoch written. Returns 1.
 int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecord& clock, FILE* output);

@@ -71,7 +71,7 @@ bool append_epoch_line(BlockText& block, const ObservationEpoch& epoch) {
 // Appends the slot's observation line; false when the lines before a diagnostic could
 // not be written.
 bool append_observation_line(FILE* output, BlockText& block, const ObservationEpoch& epoch,
-                             const ChannelSlot& slot) {
+                             const ChannelSlot& slot, ReportCount* phase_reports) {
     double bias = epoch.clock_bias / 1000000000.0;
     double drift = epoch.clock_drift;
 
@@ -82,7 +82,7 @@ bool append_observation_line(FILE* output, BlockText& block, const ObservationEp
 
     bool locked = (slot.sync_flags & kPhaseLockSyncBit) != 0;
     char loss_of_lock = locked ? ' ' : '1';
-    if (slot.phase_error_count != 0 && locked) {
+    if (slot.phase_error_count != 0 && locked && (phase_reports == nullptr || report_shown(phase_reports))) {
         // The lines before it reach the output before the diagnostic does.
         if (!flush_block(output, block)) return false;
         std::fprintf(stderr, "%.5f sync_flags %x phase_err_cnt: %u\n", epoch.gps_tow, slot.sync_flags,
@@ -188,13 +188,13 @@ int32_t write_obs_header(FILE* output, const RinexObsContext& context) {
     return 1;
 }
 
-int32_t write_obs_epoch(FILE* output, const ObservationEpoch& epoch) {
+int32_t write_obs_epoch(FILE* output, const ObservationEpoch& epoch, ReportCount* phase_reports) {
     if (epoch.match_count == 0) return -1;
     BlockText block;
     if (!append_epoch_line(block, epoch)) return -1;
     for (const ChannelSlot& slot : epoch.slots) {
         if (slot.in_use == 0) continue;
-        if (!append_observation_line(output, block, epoch, slot)) return -1;
+        if (!append_observation_line(output, block, epoch, slot, phase_reports)) return -1;
     }
     return flush_block(output, block) ? 0 : -1;
 }

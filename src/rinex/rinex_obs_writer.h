@@ -12,5 +12,10 @@ int32_t write_obs_header(FILE* output, const RinexObsContext& context);
 
 // Writes the epoch line and one observation line per matching slot of an epoch that
 // `check_epoch_consistency` has just checked. Returns 0 when written, -1 when no slot
-// matched (nothing written) or a write failed (the block may be incomplete).
-int32_t write_obs_epoch(FILE* output, const ObservationEpoch& epoch);
+// matched (nothing written) or a write failed (the block may be incomplete). The phase
+// error diagnostics are counted in `phase_reports` and shown while it allows; without
+// it every one is shown.
+int32_t write_obs_epoch(FILE* output, const ObservationEpoch& epoch, ReportCount* phase_reports = nullptr);
+
+// The text of the phase error diagnostic, for the end-of-run summary.
+inline constexpr const char* kPhaseErrorText = "sync_flags phase_err_cnt";

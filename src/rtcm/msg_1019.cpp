@@ -62,5 +62,5 @@ int32_t write_msg_1019(RtcmContext* context, const SubframeDataRecord* record, F
     };
     uint8_t payload[kPayloadBytes];
     put_fields(payload, 0, fields, sizeof fields / sizeof fields[0]);
-    return write_rtcm_frame(output, payload, kPayloadBytes);
+    return write_rtcm_frame(output, payload, kPayloadBytes) == 0 ? 1 : -1;
 }

@@ -11,3 +11,4 @@ struct RtcmContext;
 RtcmContext* rtcm_context_create(int argc, char** argv, uint32_t gsw230);
 void rtcm_context_release(RtcmContext* context);
 int32_t rtcm_handle_packet(const Packet* packet, FILE* output, void* context);
+KindOutcome rtcm_finish(void* context);

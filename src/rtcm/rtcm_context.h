@@ -8,9 +8,10 @@
 #include "navmsg/ephemeris_store.h"
 
 struct RtcmContext {
-    ObservationEpoch epoch;  // measurements collected since the last MID 7
-    EphemerisStore store;    // subframes of every satellite, for message 1019
-    uint32_t options;        // decoder options word (byte order of -2)
+    ObservationEpoch epoch;   // measurements collected since the last MID 7
+    EphemerisStore store;     // subframes of every satellite, for message 1019
+    uint32_t options;         // decoder options word (byte order of -2)
+    uint64_t frames_written;  // messages 1002 and 1019 handed to the output
 };
 
 // Closes the epoch with the MID 7 clock state and sends it as message 1002. Returns 1.
@@ -22,6 +23,6 @@ int32_t write_msg_1002(FILE* output, const ObservationEpoch* epoch);
 
 // Files the subframe in the store and, when its satellite's ephemeris is complete,
 // sends it as message 1019. Returns the store's negative result for a rejected
-// subframe, -1 for a PRN outside 1 to 32, 0 while the ephemeris is incomplete, else
-// the frame writer's result.
+// subframe, -1 for a PRN outside 1 to 32 or a failed write, 0 while the ephemeris is
+// incomplete, 1 when the message was written.
 int32_t write_msg_1019(RtcmContext* context, const SubframeDataRecord* record, FILE* output);

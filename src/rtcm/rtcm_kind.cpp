@@ -11,6 +11,7 @@ RtcmContext* rtcm_context_create(int, char**, uint32_t gsw230) {
     auto* context = new (std::nothrow) RtcmContext;
     if (context == nullptr) return nullptr;
     context->epoch = ObservationEpoch{};
+    context->frames_written = 0;
     ephemeris_store_init(&context->store);
     context->options = gsw230 ? kAlternateDoubleOrder : 0;
     return context;
@@ -20,10 +21,17 @@ void rtcm_context_release(RtcmContext* context) {
     delete context;
 }
 
+KindOutcome rtcm_finish(void* opaque) {
+    const auto* context = static_cast<const RtcmContext*>(opaque);
+    report_epoch_diagnostics_left_out(context->epoch.tally);
+    return {context->frames_written, byte_order_suspect(context->epoch.tally)};
+}
+
 int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, FILE* output) {
     set_epoch_clock(&context->epoch, clock);
     check_epoch_consistency(&context->epoch);
-    write_msg_1002(output, &context->epoch);  // a short write loses this epoch only
+    // A short write loses this epoch only.
+    if (write_msg_1002(output, &context->epoch) == 0) ++context->frames_written;
     reset_epoch(&context->epoch);
     return 1;
 }
@@ -44,7 +52,7 @@ int32_t rtcm_handle_packet(const Packet* packet, FILE* output, void* opaque) {
     case message_key(8):
     case message_key(56, 5): {  // verified subframes of SiRFstarIV receivers, the same record
         const SubframeDataRecord subframe = record_as<SubframeDataRecord>(record);
-        write_msg_1019(context, &subframe, output);
+        if (write_msg_1019(context, &subframe, output) > 0) ++context->frames_written;
         break;
     }
     case message_key(28):

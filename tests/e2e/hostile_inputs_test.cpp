@@ -153,7 +153,7 @@ TEST(HostileInputs, TenMegabytesOfZerosThroughAPipeInConstantMemory) {
         ChildRun small = zeros_through_a_pipe(kind_name(kind), 64 * 1024, std::chrono::seconds(60));
         ChildRun large = zeros_through_a_pipe(kind_name(kind), 10 * 1024 * 1024, std::chrono::seconds(60));
         ASSERT_TRUE(small.finished && large.finished) << kind_name(kind) << " stalled on zeros";
-        EXPECT_EQ(large.status, 0) << kind_name(kind);
+        EXPECT_EQ(large.status, 3) << kind_name(kind) << ": no frame found";
         EXPECT_EQ(large.output_bytes, 0u) << kind_name(kind);
         // The same memory for 10 MB as for 64 KB: nothing is kept per byte read.
         EXPECT_LT(large.max_rss_kb - small.max_rss_kb, 1024)

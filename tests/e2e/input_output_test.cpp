@@ -58,18 +58,38 @@ TEST(InputOutput, OutfileReceivesTheOutputAndTheLastOutfileWins) {
 }
 
 TEST(InputOutput, DefaultKindReadsStdinAndWritesStdout) {
-    // The nmea kind has nothing to say about raw-copy messages.
+    // The nmea kind has nothing to say about raw-copy messages, and says so.
     const BinaryRun run = run_binary({}, {Stdin::pipe, raw_copy_log(), ""});
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "skytrawl: standard input: -o nmea wrote nothing: needs MID 41 or MID 4\n");
+    EXPECT_EQ(run.status, 3);
 }
 
-TEST(InputOutput, EveryKindRunsToTheEndOfInput) {
-    for (const char* kind : {"dump", "nmea", "rinex", "rinex-nav", "rtcm"}) {
-        const BinaryRun run = run_binary({"-o", kind, "-2"}, {Stdin::pipe, raw_copy_log(), ""});
-        EXPECT_EQ(run.err, "") << kind;
-        EXPECT_EQ(run.status, 0) << kind;
+// Every kind reads to the end; a kind that found nothing to convert in the frames says
+// what it needs, once, and exits 3.
+TEST(InputOutput, EveryKindRunsToTheEndOfInputAndSaysWhatItNeeds) {
+    const struct {
+        const char* kind;
+        const char* needs;  // nullptr: writes something
+    } cases[] = {
+        {"dump", nullptr},
+        {"nmea", "MID 41 or MID 4"},
+        {"rinex", "MID 28 and MID 7, the receiver's raw measurements"},
+        {"rinex-nav", "complete subframes 1 to 3 in MID 8"},
+        {"rtcm", "MID 28 and MID 7, the receiver's raw measurements"},
+    };
+    ScratchDir dir;
+    const std::string log = dir.write("log.sirf", raw_copy_log());
+    for (const auto& c : cases) {
+        const BinaryRun run = run_binary({"-o", c.kind, "-2", "-f", log});
+        if (c.needs == nullptr) {
+            EXPECT_EQ(run.err, "") << c.kind;
+            EXPECT_EQ(run.status, 0) << c.kind;
+            continue;
+        }
+        EXPECT_EQ(run.out, "") << c.kind;
+        EXPECT_EQ(run.err, "skytrawl: " + log + ": -o " + c.kind + " wrote nothing: needs " + c.needs + "\n");
+        EXPECT_EQ(run.status, 3) << c.kind;
     }
 }
 

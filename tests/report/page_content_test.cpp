@@ -36,9 +36,10 @@ class ReportPage : public ::testing::Test {
     std::string kind_output(const std::string& log, const std::string& kind, const std::string& extra,
                             std::string* err = nullptr) {
         const std::string out = dir_ / ("out-" + kind), errors = dir_ / ("err-" + kind);
-        EXPECT_EQ(run(::quoted(binary_) + " " + extra + " -o " + kind + " -f " + ::quoted(log) + " -F " +
-                      ::quoted(out) + " 2>" + ::quoted(errors)),
-                  0);
+        // 3: the kind found nothing to convert, which some of these logs are made for.
+        const int status = run(::quoted(binary_) + " " + extra + " -o " + kind + " -f " + ::quoted(log) +
+                               " -F " + ::quoted(out) + " 2>" + ::quoted(errors));
+        EXPECT_TRUE(status == 0 || status == 3) << kind << " exited " << status;
         if (err != nullptr) *err = read_file(errors);
         return read_file(out);
     }

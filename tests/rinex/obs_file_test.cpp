@@ -86,6 +86,28 @@ TEST(RinexObsFile, HeaderAndEpochsFromMeasurementAndClockMessages) {
               "Found mid28 from different epoch. Current: 345680.00025 mid28: 345600.00000\n");
 }
 
+// The first MID 7 with three satellites finds nothing of its own epoch (a real log: its
+// time 41.99 s, the first epoch written 43.0 s): the header waits for the first epoch
+// written, names its time and the position known by then.
+TEST(RinexObsFile, HeaderGoesOutWithTheFirstEpochWritten) {
+    const std::vector<Bytes> payloads = {
+        mid2(1000, 2000, 3000, 0x0C),
+        mid28(measurement(0, 5, 345677.0 + kBias)),
+        mid7(kWeek, 34567799, 5, 95000, kBiasNs),  // three or more, but nothing matches
+        mid2(4027894, 307045, 4919474, 0x0C),
+        mid28(measurement(0, 5, 345679.0 + kBias)),
+        mid7(kWeek, 34567900, 5, 95000, kBiasNs),
+    };
+    ObsKind kind;
+    CapturedStderr err;
+    std::string header = kHeader;
+    header.replace(header.find("18.0000000"), 10, "19.0000000");
+    EXPECT_EQ(kind.run(payloads), header +
+                                      " 13  1  3  0  1 19.0000000  0  1G 5\n"
+                                      " 104727874.513    19930051.885 5     97627.518          35.000\n");
+    EXPECT_EQ(err.text(), "Found mid28 from different epoch. Current: 345677.99025 mid28: 345677.00025\n");
+}
+
 TEST(RinexObsFile, NoHeaderWhileTheClockReportsTwoSatellites) {
     ObsKind kind;
     std::vector<Bytes> payloads;
@@ -124,14 +146,13 @@ TEST(RinexObsFile, AlternateDoubleOrderWithTheGsw230Option) {
     ASSERT_NE(expected.find("G 5\n"), std::string::npos);
     EXPECT_EQ(file(1, swapped), expected);
     CapturedStderr err;  // read in the wrong order the time matches no epoch
-    std::string header_only = expected.substr(0, expected.find("END OF HEADER") + 21);
     ObsKind wrong_order;
-    // A header alone, whose TIME OF FIRST OBS names an epoch never written: not passed
-    // through the checker, which refuses it.
+    // No epoch, so no header either: the header goes out with the first epoch.
     EXPECT_EQ(run_handler(rinex_handle_packet, wrong_order.context,
                           {mid28(swapped), mid7(kWeek, 34567800, 3, 95000, kBiasNs)}),
-              header_only);
+              "");
     EXPECT_NE(err.text(), "");
+    EXPECT_TRUE(byte_order_suspect(wrong_order.context->epoch.tally));
 }
 
 TEST(RinexObsFile, HandlerResults) {

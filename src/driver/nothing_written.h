@@ -1,0 +1,16 @@
+// The one line that tells why a run that read input converted nothing.
+#pragma once
+#include <cstdint>
+
+#include "codec/packet.h"
+#include "driver/run_context.h"
+
+// " (this is NMEA text, not SiRF binary)" for input that starts with a '$' sentence,
+// " (this is gzip-compressed: use zcat)" for the gzip magic, else "".
+const char* input_format_hint(const uint8_t* head, uint64_t length);
+
+// "skytrawl: INPUT: no SiRF binary frame found" with the format hint when no frame was
+// found, else "skytrawl: INPUT: -o KIND wrote nothing: needs WHAT", with "; try -2"
+// or "; try without -2" when the kind's measurement times look read in the wrong byte
+// order.
+void report_nothing_written(const RunContext* context, const KindOutcome& outcome);

@@ -51,15 +51,18 @@ void put_position(BodyText& b, const GeodeticNavigationRecord& r, int32_t minute
     put_coordinate(b, longitude_of(r.longitude, minute_digits), 3);
 }
 
-// Satellites used, "nn," each, then empty fields up to twelve when fewer are in the fix.
+// Exactly twelve satellite fields, whatever svs_in_fix says: the satellites of the
+// bit list in increasing order ("nn," each, at most twelve), then empty fields.
 void put_satellite_list(BodyText& b, const GeodeticNavigationRecord& r) {
-    for (uint32_t prn = 1; prn <= kSatellitePrns; ++prn) {
+    uint32_t listed = 0;
+    for (uint32_t prn = 1; prn <= kSatellitePrns && listed < kSatelliteFields; ++prn) {
         if ((r.satellite_id_list >> (prn - 1)) & 1u) {
             put_zero_padded(b, prn, 2);
             put_char(b, ',');
+            ++listed;
         }
     }
-    for (uint32_t i = r.svs_in_fix; i < kSatelliteFields; ++i) put_char(b, ',');
+    for (; listed < kSatelliteFields; ++listed) put_char(b, ',');
 }
 
 }  // namespace

@@ -80,6 +80,18 @@ TEST(GeodeticSentences, FiveSentencesInOrderWithoutAFix) {
     EXPECT_EQ(fields(body(build_rmc, g)).size(), 13u);
 }
 
+// A no-fix message of a real log: svs_in_fix 12 and no bits. Readers that take fields by
+// position need the twelve empty satellite fields (once "$GPGSA,A,1,,,*1E").
+TEST(GeodeticSentences, GsaOfANoFixMessageWithoutSatellitesKeepsTwelveFields) {
+    Geodetic g;
+    g.nav_type = 0;
+    g.svs_in_fix = 12;
+    g.satellite_id_list = 0;
+    const std::string out = nmea_output({mid41_payload(g)});
+    EXPECT_NE(out.find("$GPGSA,A,1,,,,,,,,,,,,,,,*1E\r\n"), std::string::npos) << out;
+    EXPECT_EQ(fields(body(build_gsa, g)).size(), 18u);
+}
+
 TEST(GeodeticSentences, IndicatorsByKindOfFix) {
     struct Case {
         uint16_t nav_type;
@@ -209,16 +221,21 @@ TEST(GeodeticSentences, GsaSatelliteList) {
         uint8_t svs_in_fix;
         std::string satellites;
     };
+    // Always twelve fields, the listed satellites first, whatever svs_in_fix says.
     const Case cases[] = {
         {0x80000001u, 2, "01,32," + commas(10)},
         {0, 0, commas(12)},
-        // At 12 or more no empty fields; set bits beyond the count are still listed.
-        {0x00003FFFu, 12, "01,02,03,04,05,06,07,08,09,10,11,12,13,14,"},
-        {0xFFFFFFFFu, 40,
-         "01,02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,"},
-        {0xFFFFFFFFu, 0,
-         "01,02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32," +
-             commas(12)},
+        {0x00000FFFu, 12, "01,02,03,04,05,06,07,08,09,10,11,12,"},
+        // A SiRFstarV log: 6 in the fix, 5 GPS bits set.
+        {0x0000401Du, 6, "01,03,04,05,15," + commas(7)},
+        // No fix, svs_in_fix 12 or more and no bits: once "$GPGSA,A,1,,,*1E".
+        {0, 12, commas(12)},
+        {0, 14, commas(12)},
+        // More bits than fields: the twelve lowest PRNs.
+        {0x00003FFFu, 12, "01,02,03,04,05,06,07,08,09,10,11,12,"},
+        {0xFFFFFFFFu, 40, "01,02,03,04,05,06,07,08,09,10,11,12,"},
+        {0xFFFFFFFFu, 0, "01,02,03,04,05,06,07,08,09,10,11,12,"},
+        {0x80000000u, 0, "32," + commas(11)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.satellites);

@@ -39,9 +39,14 @@ void expect_printf_bodies(const GeodeticNavigationRecord& r) {
     const int32_t separation = static_cast<int32_t>(static_cast<uint32_t>(r.altitude_ellipsoid) -
                                                     static_cast<uint32_t>(r.altitude_msl));
     std::string list;
-    for (int n = 1; n <= 32; ++n)
-        if ((r.satellite_id_list >> (n - 1)) & 1u) list += printed("%02d,", n);
-    for (int i = r.svs_in_fix; i < 12; ++i) list += ",";
+    int fields = 0;
+    for (int n = 1; n <= 32 && fields < 12; ++n) {
+        if ((r.satellite_id_list >> (n - 1)) & 1u) {
+            list += printed("%02d,", n);
+            ++fields;
+        }
+    }
+    for (; fields < 12; ++fields) list += ",";
     const int day = r.utc_day, month = r.utc_month, year = r.utc_year % 100;
     if (fix.has_fix) {
         EXPECT_EQ(built(build_gga, r),

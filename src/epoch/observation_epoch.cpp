@@ -49,7 +49,9 @@ int32_t store_measurement(ObservationEpoch* epoch, const NavLibMeasurementRecord
         if (cno < min_cno) min_cno = cno;
     }
     ChannelSlot& slot = epoch->slots[measurement.channel];
-    slot.in_use = measurement.sync_flags;
+    // A pseudorange of exactly 0.0 is the receiver's empty slot (sync flags 0x4C or
+    // 0xCC on real logs): no observation, however the other fields read.
+    slot.in_use = measurement.pseudorange == 0.0 ? 0 : measurement.sync_flags;
     slot.sv_id = measurement.sv_id;
     slot.gps_software_time = measurement.gps_software_time;
     slot.pseudorange = measurement.pseudorange;

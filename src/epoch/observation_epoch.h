@@ -12,7 +12,7 @@ inline constexpr int32_t kEpochInitialWeek = 1024;
 
 // One channel's latest measurement.
 struct ChannelSlot {
-    uint32_t in_use;           // the MID 28 sync flags: 0 leaves the slot counted as empty
+    uint32_t in_use;           // the MID 28 sync flags, 0 for a pseudorange of 0.0: 0 is an empty slot
     uint32_t sv_id;            // satellite PRN
     double gps_software_time;  // receiver software time, s of week
     double pseudorange;        // m
@@ -51,8 +51,9 @@ struct ObservationEpoch {
 // Copies the MID 7 clock state into the epoch (tow from hundredths to seconds).
 void set_epoch_clock(ObservationEpoch* epoch, const ClockStatusRecord& clock);
 
-// Overwrites the measurement's channel slot. A channel of 12 or more is reported on
-// standard error and ignored (result -1); otherwise the result is 1.
+// Overwrites the measurement's channel slot; one with a pseudorange of exactly 0.0
+// leaves it empty. A channel of 12 or more is reported on standard error and ignored
+// (result -1); otherwise the result is 1.
 int32_t store_measurement(ObservationEpoch* epoch, const NavLibMeasurementRecord& measurement);
 
 // Keeps the occupied slots whose software time lies within 0.1 s of the clock time

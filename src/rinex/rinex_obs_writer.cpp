@@ -92,9 +92,7 @@ bool append_observation_line(FILE* output, BlockText& block, const ObservationEp
 
     if (!printable(l1) || slot.phase_error_count == kPhaseUnusable) l1 = 0.0;
     if (!printable(d1)) d1 = 0.0;
-    // A pseudorange of exactly 0 is the receiver's "no measurement" (the clock
-    // correction alone would turn it into a negative range).
-    if (!printable(c1) || slot.pseudorange == 0.0) {
+    if (!printable(c1)) {
         c1 = 0.0;
         strength = ' ';
     }

@@ -19,9 +19,9 @@ constexpr uint32_t kMaxPayload =
 constexpr double kSpeedOfLight = 299792458.0;  // m/s
 constexpr double kPseudorangeUnit = 0.02;      // m
 constexpr double kPhaseUnit = 0.0005;          // m
-// DF011 has no invalid value: a missing pseudorange goes out as 0 with ambiguity 0, which
-// decoders read as a range of 0.0 m, i.e. none. (0x80000 would reach them as a real
-// range of 10485.76 m.)
+// DF011 has no invalid value: a range no ambiguity can express goes out as 0 with
+// ambiguity 0, which decoders read as a range of 0.0 m, i.e. none. (0x80000 would reach
+// them as a real range of 10485.76 m.) An empty slot (pseudorange 0.0) is never sent.
 constexpr uint32_t kMissingPseudorange = 0;
 constexpr int32_t kInvalidPhaseDifference = -524288;  // 0x80000 in the signed 20-bit field
 constexpr double kMaxPhaseDifference = 524287;
@@ -40,7 +40,6 @@ struct L1Observables {
 // back to the field's 0.5 mm.
 L1Observables l1_observables(const ChannelSlot& slot, double bias) {
     L1Observables out{kMissingPseudorange, kInvalidPhaseDifference, 0};
-    if (slot.pseudorange == 0.0) return out;
     const double range = slot.pseudorange - bias * kSpeedOfLight;
     const double ambiguity = std::trunc(range / kLightMillisecond);
     // A range that is not a number or beyond any ambiguity is as unusable as none.

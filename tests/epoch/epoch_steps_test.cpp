@@ -137,3 +137,66 @@ TEST(ResetEpoch, EmptiesSlotsAndKeepsClockDriftAndBias) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pseudorange of exactly 0.0 is the receiver's empty slot: stored, but not in use, so
+// no step checks, counts or writes it; the next measurement of the channel fills it.
+TEST(StoreMeasurement, AnEmptySlotIsNoObservation) {
+    ObservationEpoch epoch{};
+    NavLibMeasurementRecord empty = measurement(4, 17, 345600.5, 0x4C);
+    empty.pseudorange = 0.0;
+    EXPECT_EQ(store_measurement(&epoch, empty), 1);
+    EXPECT_EQ(epoch.slots[4].in_use, 0u);
+    epoch.gps_tow = 345600.5;
+    CapturedStderr err;
+    EXPECT_EQ(check_epoch_consistency(&epoch), 0u);
+    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(store_measurement(&epoch, measurement(4, 17, 345600.5, 0x4C)), 1);
+    EXPECT_EQ(epoch.slots[4].in_use, 0x4Cu);
+}
+
+// The run's tally tells a log read in the wrong byte order: no match, and most times
+// not finite, negative, a week or more, or tiny (the swapped words of a real time).
+TEST(EpochTally, SuspectsTheByteOrderOnlyWithoutMatchesAndMostlyImplausibleTimes) {
+    const struct {
+        std::vector<double> times;
+        bool matched;
+        bool suspect;
+    } cases[] = {
+        {{1.9509446882e-307, 1.95e-307, 345600.5}, false, true},
+        {{std::nan(""), -3.0, 604800.0, 345600.5}, false, true},
+        {{1e300, 345600.5, 345601.5}, false, false},  // one in three implausible
+        {{0.0, 1e-3, 345600.5}, false, false},        // the start of the week is a time
+        {{1.95e-307, 1.95e-307, 1.95e-307}, true, false},
+        {{}, false, false},
+    };
+    for (const auto& c : cases) {
+        ObservationEpoch epoch{};
+        for (double t : c.times) store_measurement(&epoch, measurement(0, 3, t));
+        if (c.matched) epoch.tally.matched = 1;
+        EXPECT_EQ(byte_order_suspect(epoch.tally), c.suspect) << c.times.size() << " times";
+    }
+}
+
+// The first ten of each repeated diagnostic are printed; one line at the end counts
+// the rest.
+TEST(EpochTally, RepeatedDiagnosticsStopAfterTenAndAreCountedAtTheEnd) {
+    ObservationEpoch epoch{};
+    CapturedStderr err;
+    for (int i = 0; i < 13; ++i) store_measurement(&epoch, measurement(12, 3, 345600.5));
+    for (int i = 0; i < 10; ++i) {
+        store_measurement(&epoch, measurement(0, 3, 345000.0));
+        epoch.gps_tow = 345600.5;
+        check_epoch_consistency(&epoch);
+    }
+    report_epoch_diagnostics_left_out(epoch.tally);
+    std::string expected;
+    for (int i = 0; i < 10; ++i) expected += "skipped msg 28 record: wrong channel 12\n";
+    for (int i = 0; i < 10; ++i)
+        expected += "Found mid28 from different epoch. Current: 345600.50000 mid28: 345000.00000\n";
+    expected += "skytrawl: 3 more \"skipped msg 28 record: wrong channel\" messages not shown\n";
+    EXPECT_EQ(err.text(), expected);
+}
+
+}  // namespace

@@ -108,6 +108,28 @@ TEST(RinexObsFile, HeaderGoesOutWithTheFirstEpochWritten) {
     EXPECT_EQ(err.text(), "Found mid28 from different epoch. Current: 345677.99025 mid28: 345677.00025\n");
 }
 
+// A real SiRFstarIII log's empty slot (3 171 of 15 306 MID 28 there): pseudorange 0.0,
+// sync flags 0x4C, the clock drift in the carrier frequency. Not counted, not listed, no
+// line: the file is byte for byte the one without it.
+TEST(RinexObsFile, AnEmptySlotIsNoObservation) {
+    Mid28Fields empty = measurement(1, 17, 345678.0 + kBias);
+    empty.pseudorange = 0.0;
+    empty.carrier_phase = 0.0;
+    empty.carrier_frequency = 17760.0f;
+    empty.sync_flags = 0x4C;
+    empty.phase_error_count = 50;
+    const std::vector<Bytes> with_empty = {
+        mid2(4027894, 307045, 4919474, 0x0C), mid28(measurement(0, 5, 345678.0 + kBias)), mid28(empty),
+        mid28(measurement(2, 25, 345678.0 + kBias)), mid7(kWeek, 34567800, 4, 95000, kBiasNs)};
+    std::vector<Bytes> without = with_empty;
+    without.erase(without.begin() + 2);
+    ObsKind a;
+    ObsKind b;
+    const std::string text = a.run(with_empty);
+    EXPECT_EQ(text, b.run(without));
+    EXPECT_NE(text.find(" 13  1  3  0  1 18.0000000  0  2G 5G25\n"), std::string::npos) << text;
+}
+
 TEST(RinexObsFile, NoHeaderWhileTheClockReportsTwoSatellites) {
     ObsKind kind;
     std::vector<Bytes> payloads;

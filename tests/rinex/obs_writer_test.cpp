@@ -88,13 +88,6 @@ TEST(WriteObsEpoch, ObservationLineConversionsAndLimits) {
          " 105100709.371           0.000        2627.518          42.000\n", ""},
         {"pseudorange below the printable range", [](ChannelSlot& s) { s.pseudorange = -2e9; }, 0, 0,
          " 105100709.371           0.000        2627.518          42.000\n", ""},
-        {"pseudorange 0.0 marks a missing measurement",
-         [](ChannelSlot& s) {
-             s.pseudorange = 0.0;
-             s.phase_error_count = 50;
-             s.sync_flags = 0x4C;
-         },
-         128000000, 93313, "         0.000           0.000       95940.518          42.000\n", ""},
         {"infinite pseudorange", [](ChannelSlot& s) { s.pseudorange = -HUGE_VAL; }, 0, 0,
          " 105100709.371           0.000        2627.518          42.000\n", ""},
         {"phase beyond the printable range", [](ChannelSlot& s) { s.carrier_phase = 1e10; }, 0, 0,

@@ -173,9 +173,9 @@ TEST(Msg1002, FieldsReceiveTheLowBitsOfValuesTooWideForThem) {
 }
 
 TEST(Msg1002, MissingPseudorangeIsSentAsNone) {
-    // Zero, and values no ambiguity can express, go out as a range of 0 m, which peers
-    // read as no pseudorange, and the invalid phase difference.
-    for (double pr : {0.0, double{NAN}, double{INFINITY}, 1e300}) {
+    // Values no ambiguity can express go out as a range of 0 m, which peers read as no
+    // pseudorange, and the invalid phase difference.
+    for (double pr : {double{NAN}, double{INFINITY}, 1e300}) {
         const Satellite1002 b = block_of(measured(9, pr, 2.1e7));
         EXPECT_EQ(b.pseudorange, 0u) << pr;
         EXPECT_EQ(b.ambiguity, 0u) << pr;

@@ -74,6 +74,34 @@ TEST(RtcmKind, MeasurementsOfAnotherEpochAreReportedAndNotSent) {
               "Found mid28 from different epoch. Current: 345600.50000 mid28: 345599.50000\n");
 }
 
+// A real SiRFstarIII log's empty slot: pseudorange 0.0, sync flags 0x4C, the carrier
+// frequency holding the clock drift. It is not sent: the frame is byte for byte the one
+// of the same epoch without it.
+TEST(RtcmKind, AnEmptySlotIsNotSent) {
+    Mid28Fields empty;
+    empty.channel = 1;
+    empty.sv_id = 17;
+    empty.gps_software_time = kTow;
+    empty.pseudorange = 0.0;
+    empty.carrier_phase = 0.0;
+    empty.carrier_frequency = 17760.0f;
+    empty.sync_flags = 0x4C;
+    const std::vector<Bytes> with_empty = {measurement(0, 12, 21000000.0), mid28(empty),
+                                           measurement(2, 25, 22000000.0), clock()};
+    const std::vector<Bytes> without = {measurement(0, 12, 21000000.0), measurement(2, 25, 22000000.0),
+                                        clock()};
+    OwnedRtcmContext a = new_context();
+    OwnedRtcmContext b = new_context();
+    const std::string sent = run_handler(rtcm_handle_packet, a.get(), with_empty);
+    EXPECT_EQ(sent, run_handler(rtcm_handle_packet, b.get(), without));
+    const std::vector<Message1002> messages = messages_in(sent);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].satellites.size(), 2u);
+    // Only empty slots: nothing to send.
+    OwnedRtcmContext c = new_context();
+    EXPECT_EQ(run_handler(rtcm_handle_packet, c.get(), {mid28(empty), clock()}), "");
+}
+
 TEST(RtcmKind, AlternateByteOrderOfTheDoubles) {
     const std::vector<Bytes> log = {measurement(0, 12, 21000000.0, kTow, true), clock()};
     OwnedRtcmContext gsw230 = new_context(1);

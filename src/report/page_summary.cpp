@@ -69,9 +69,17 @@ void write_verdict(FILE* out, const ReportContext& c, const FrameSearchCounts& c
     std::fputs("<div class=\"verdict\" id=\"verdict\"><strong>", out);
     if (c.frames == 0) {
         std::fputs("Nothing to use: no SiRF binary frame was found in this input.", out);
+    } else if (c.kinds.rinex_epochs > 0 && c.kinds.rinex_nav_records > 0 &&
+               2 * c.phase.valid >= c.phase.measurements) {
+        std::fputs(
+            "Good for post-processing: raw measurements with valid carrier phase and broadcast ephemerides "
+            "are both in the log.",
+            out);
     } else if (c.kinds.rinex_epochs > 0 && c.kinds.rinex_nav_records > 0) {
         std::fputs(
-            "Good for post-processing: raw measurements and broadcast ephemerides are both in the log.", out);
+            "Good for code post-processing only: raw measurements and broadcast ephemerides are in the log, "
+            "but most carrier phases are not valid.",
+            out);
     } else if (c.kinds.rinex_epochs > 0) {
         std::fputs(
             "Raw measurements are in the log, but no complete ephemeris: RINEX observations need "
@@ -101,6 +109,13 @@ void write_verdict(FILE* out, const ReportContext& c, const FrameSearchCounts& c
             std::fputs(".</li>\n", out);
         } else {
             std::fputs("<li>No navigation solution (MID 41 or MID 2) in the log.</li>\n", out);
+        }
+        if (&track == &c.ecef && c.geodetic.messages > 0 && c.geodetic.fixes < c.ecef.fixes) {
+            std::fprintf(out,
+                         "<li>MID 41 has a fix in only %llu of its %llu solutions; the nmea kind's sentences "
+                         "come from it.</li>\n",
+                         static_cast<unsigned long long>(c.geodetic.fixes),
+                         static_cast<unsigned long long>(c.geodetic.messages));
         }
         if (c.measurements > 0) {
             std::fprintf(out,
@@ -243,7 +258,7 @@ void write_outputs_section(FILE* out, const ReportContext& c) {
         uint64_t count;
     };
     const Row rows[] = {
-        {"dump", "dump", "lines", c.kinds.dump_lines},
+        {"dump", "dump", "messages (a labelled text may take several lines)", c.kinds.dump_messages},
         {"nmea", "nmea", "sentences", c.kinds.nmea_sentences},
         {"rinex", "rinex", "observation epochs", c.kinds.rinex_epochs},
         {"rinex-nav", "rinex-nav", "ephemeris records", c.kinds.rinex_nav_records},

@@ -336,7 +336,7 @@ int32_t report_handle_packet(const Packet* packet, FILE*, void* opaque) {
         ++census.undecoded;
         return static_cast<int32_t>(status);
     }
-    ++c->kinds.dump_lines;  // the dump writes one line per decoded message
+    ++c->kinds.dump_messages;  // the dump writes every decoded message
     c->kinds.nmea_sentences += nmea_sentence_count(key, &record, record_length);
 
     switch (key) {

@@ -79,7 +79,7 @@ struct NavSatellite {
 
 // What each output kind would write, counted by its own steps.
 struct KindCounts {
-    uint64_t dump_lines;
+    uint64_t dump_messages;  // one record each, of one or more lines
     uint64_t nmea_sentences;
     uint64_t rinex_epochs;
     uint64_t rinex_nav_records;

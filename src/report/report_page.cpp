@@ -25,12 +25,19 @@ double percent(uint64_t part, uint64_t whole) {
     return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
 }
 
+// Old firmware sends MID 41 without a fix beside a MID 2 that has one: the source with
+// more fixes is the receiver's solution (MID 41 when they tie).
+static bool geodetic_chosen(const ReportContext& c) {
+    if (c.geodetic.fixes != c.ecef.fixes) return c.geodetic.fixes > c.ecef.fixes;
+    return c.geodetic.messages >= c.ecef.messages;
+}
+
 const FixTrack& chosen_track(const ReportContext& c) {
-    return c.geodetic.messages > 0 ? c.geodetic : c.ecef;
+    return geodetic_chosen(c) ? c.geodetic : c.ecef;
 }
 
 const char* chosen_track_name(const ReportContext& c) {
-    return c.geodetic.messages > 0 ? "MID 41 (geodetic navigation data)" : "MID 2 (measured navigation data)";
+    return geodetic_chosen(c) ? "MID 41 (geodetic navigation data)" : "MID 2 (measured navigation data)";
 }
 
 void report_write_page(ReportContext* c, FILE* out, const FrameSearchCounts* given) {

@@ -91,8 +91,10 @@ TEST_F(ReportPage, CountsEqualTheKindsOwnOutputs) {
     expect_counts_equal(o);
     EXPECT_GT(element_number(o.page, "count-rinex"), 250);
     EXPECT_GT(element_number(o.page, "count-rinex-nav"), 0);
-    // The page says the log is fit for post-processing.
-    EXPECT_NE(o.page.find("Good for post-processing"), std::string::npos);
+    // The page says the log is fit for post-processing; the simulated log holds no message
+    // the dump writes as several lines, so its messages are its lines.
+    EXPECT_NE(o.page.find("Good for post-processing: raw measurements with valid carrier phase"),
+              std::string::npos);
     EXPECT_EQ(element_number(o.page, "epochs"), element_number(o.page, "count-rtcm-1002"));
 }
 

@@ -111,6 +111,7 @@ void write_fix_kinds(FILE* out, const ReportContext& c, const FixTrack& t) {
         "fill=\"#7a2a7a\"/></pattern></defs>\n",
         out);
     draw_time_axes(out, f, axis, "% of solutions");
+    if (t.messages == 0) draw_nothing_to_plot(out, f);
     const double bar = f.width / (axis.used > 0 ? axis.used : 1);
     for (uint32_t b = 0; b < axis.used; ++b) {
         const FixBin& bin = t.bins[b];

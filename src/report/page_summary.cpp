@@ -187,6 +187,12 @@ void write_receiver_section(FILE* out, const ReportContext& c) {
     std::fprintf(
         out, "</dd>\n<dt>Byte order of doubles</dt><dd>%s</dd>\n",
         c.gsw230 ? "GSW 2.3.0 to 2.9.9 firmware order (-2 given)" : "the usual order (-2 not given)");
+    if (c.clock_resets > 0) {
+        std::fprintf(out,
+                     "<dt>Clock set during the log</dt><dd>the receiver's time jumped %u time%s by more than "
+                     "a week; the span and the plots start at the last jump</dd>\n",
+                     c.clock_resets, c.clock_resets == 1 ? "" : "s");
+    }
     if (c.times_refused > 0) {
         std::fprintf(out,
                      "<dt>Times left out</dt><dd>%llu messages with a time more than a week from the one "

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "codec/decode.h"
@@ -78,14 +79,39 @@ void double_every_series(ReportContext* c) {
     merge_pairs(c->raw, merge_raw_bin);
 }
 
+// Empties every plot over time, for a clock the receiver set during the log.
+void restart_time_series(ReportContext* c) {
+    c->axis = TimeAxis{};
+    for (FixTrack* track : {&c->geodetic, &c->ecef}) {
+        for (FixBin& bin : track->bins) bin = FixBin{};
+    }
+    for (uint32_t s = 0; s < c->sky_used; ++s) {
+        for (SkyBin& bin : c->sky[s].bins) bin = SkyBin{};
+    }
+    for (RawBin& bin : c->raw) bin = RawBin{};
+    c->has_time = 0;
+    c->last_time = 0;
+    ++c->clock_resets;
+}
+
+// Times in a row that must agree on a new clock before the plots start again on it.
+constexpr uint32_t kNewClockVotes = 10;
+
 // Takes the GPS time of a message into the span; its time bin, or -1 for a time more
 // than a week away from the last one (a damaged or unset clock), which is not plotted.
+// Receivers start on a default time and set their clock from the sky later: once ten
+// refused times in a row agree, the plots start again on the new clock.
 int32_t place_time(ReportContext* c, double time) {
     if (!std::isfinite(time)) return -1;
     if (c->has_time && std::fabs(time - c->last_time) > kSecondsPerWeek) {
         ++c->times_refused;
-        return -1;
+        const bool agrees = c->new_clock_votes > 0 && std::fabs(time - c->new_clock) <= kSecondsPerWeek;
+        c->new_clock_votes = agrees ? c->new_clock_votes + 1 : 1;
+        c->new_clock = time;
+        if (c->new_clock_votes < kNewClockVotes) return -1;
+        restart_time_series(c);
     }
+    c->new_clock_votes = 0;
     if (!c->has_time) {
         c->has_time = 1;
         c->first_time = time;

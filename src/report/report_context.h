@@ -105,8 +105,11 @@ struct ReportContext {
     double first_time;  // GPS seconds (weeks x 604800 + seconds of week)
     double last_time;
     uint32_t has_time;
-    uint64_t times_refused;  // more than a week away from the last time: not plotted
-    int32_t full_week;       // latest extended week from MID 7 or 41; -1 before one
+    uint64_t times_refused;    // more than a week away from the last time: not plotted
+    double new_clock;          // the latest refused time, when the refused ones agree
+    uint32_t new_clock_votes;  // refused times in a row that agree with it
+    uint32_t clock_resets;     // times the plots started again on a clock set during the log
+    int32_t full_week;         // latest extended week from MID 7 or 41; -1 before one
     UtcStamp first_utc;
     UtcStamp last_utc;
     uint32_t has_utc;

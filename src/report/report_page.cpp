@@ -13,10 +13,19 @@ void put_escaped(FILE* out, const char* text, uint32_t limit) {
         case '<': std::fputs("&lt;", out); break;
         case '>': std::fputs("&gt;", out); break;
         case '"': std::fputs("&quot;", out); break;
-        default:
-            // Control bytes of a damaged text would make the page invalid.
-            std::fputc(static_cast<unsigned char>(ch) < 0x20 ? '?' : ch, out);
+        default: {
+            // Receivers' texts are bytes, not UTF-8: control bytes become '?' and bytes
+            // above 127 their Latin-1 characters, so that the page stays valid UTF-8.
+            const auto byte = static_cast<unsigned char>(ch);
+            if (byte < 0x20 || byte == 0x7F) {
+                std::fputc('?', out);
+            } else if (byte >= 0x80) {
+                std::fprintf(out, "&#x%02X;", byte);
+            } else {
+                std::fputc(ch, out);
+            }
             break;
+        }
         }
     }
 }

@@ -110,6 +110,14 @@ void draw_time_axes(FILE* out, const PlotFrame& f, const TimeAxis& axis, const c
     std::fputs("</g>\n", out);
 }
 
+void draw_nothing_to_plot(FILE* out, const PlotFrame& f) {
+    std::fprintf(
+        out,
+        "<text x=\"%.1f\" y=\"%.1f\" class=\"label\" text-anchor=\"middle\">nothing to plot: the log "
+        "holds no such value with a usable time</text>\n",
+        f.left + f.width / 2, f.top + f.height / 2);
+}
+
 const char* style_colour(uint32_t style) {
     return kColours[style % kStyles];
 }
@@ -151,13 +159,15 @@ void write_time_plot(FILE* out, const char* id, const char* title, const char* y
             if (std::isfinite(his[b]) && his[b] > high) high = his[b];
         }
     }
-    if (from_zero && std::isfinite(high)) low = 0;
+    const bool empty = !std::isfinite(high);
+    if (from_zero && !empty) low = 0;
     round_range(&low, &high);
     PlotFrame f{64, 12, kPlotWidth - 64 - 90, kPlotHeight - 12 - 44, 0, 0, low, high};
     f.x1 = in_hours(axis) ? axis.used * axis.width / 3600.0 : axis.used * axis.width / 60.0;
     if (f.x1 <= 0) f.x1 = 1;
     svg_open(out, id, kPlotWidth, kPlotHeight, title);
     draw_time_axes(out, f, axis, y_label);
+    if (empty) draw_nothing_to_plot(out, f);
     for (uint32_t s = 0; s < count; ++s) {
         const TimeSeries& line = series[s];
         std::fprintf(out, "<g class=\"series\" data-label=\"%s\">\n", line.label);

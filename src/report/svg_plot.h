@@ -49,5 +49,7 @@ void write_time_plot(FILE* out, const char* id, const char* title, const char* y
 double bin_centre_minutes(const TimeAxis& axis, uint32_t bin);
 // The marker of style `style` at (x, y), as a small SVG shape.
 void draw_marker(FILE* out, uint32_t style, double x, double y);
+// A line across an empty plot saying so.
+void draw_nothing_to_plot(FILE* out, const PlotFrame& f);
 const char* style_colour(uint32_t style);
 const char* style_dash(uint32_t style);

@@ -40,11 +40,10 @@ void write_raw_section(FILE* out, const ReportContext& c) {
                      static_cast<unsigned long long>(c.bad_channels));
     }
     if (c.measurements > 0) {
-        std::fprintf(out,
-                     "<dt>Pseudoranges</dt><dd>%llu plausible, %llu not (between 1000 and 100000 km is "
-                     "plausible)</dd>\n",
-                     static_cast<unsigned long long>(c.ranges_plausible),
-                     static_cast<unsigned long long>(c.ranges_implausible));
+        std::fprintf(
+            out,
+            "<dt>Implausible measurement times</dt><dd>%llu (many of them mean the wrong byte order)</dd>\n",
+            static_cast<unsigned long long>(c.rtcm_epoch.tally.implausible_times));
     }
     std::fputs("</dl>\n", out);
     if (c.measurements == 0) {

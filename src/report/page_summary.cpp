@@ -122,11 +122,13 @@ void write_verdict(FILE* out, const ReportContext& c, const FrameSearchCounts& c
                          "<li>%llu measurement epochs; %.1f %% of their carrier phases are valid.</li>\n",
                          static_cast<unsigned long long>(c.matched_epochs),
                          percent(c.phase.valid, c.phase.measurements));
-            if (c.ranges_implausible > c.ranges_plausible) {
-                std::fprintf(out,
-                             "<li>Most MID 28 pseudoranges are not plausible in this byte order: try the run "
-                             "%s -2.</li>\n",
-                             c.gsw230 ? "without" : "with");
+            // The observation kinds' own test of the byte order.
+            if (byte_order_suspect(c.rtcm_epoch.tally)) {
+                std::fprintf(
+                    out,
+                    "<li>The MID 28 measurement times look read in the wrong byte order: try the run %s "
+                    "-2.</li>\n",
+                    c.gsw230 ? "without" : "with");
             }
         }
         uint32_t complete = 0;

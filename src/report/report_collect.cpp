@@ -216,11 +216,6 @@ void take_tracker(ReportContext* c, const TrackerDataRecord& r) {
 
 void take_measurement(ReportContext* c, const NavLibMeasurementRecord& r) {
     ++c->measurements;
-    if (r.pseudorange > 1e6 && r.pseudorange < 1e8) {
-        ++c->ranges_plausible;
-    } else if (r.pseudorange != 0.0) {
-        ++c->ranges_implausible;
-    }
     if (r.channel >= kEpochChannelCount) {
         ++c->bad_channels;  // the observation kinds report and skip it
         return;

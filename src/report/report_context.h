@@ -113,8 +113,6 @@ struct ReportContext {
     UtcStamp first_utc;
     UtcStamp last_utc;
     uint32_t has_utc;
-    uint64_t ranges_plausible;  // MID 28 pseudoranges between 1e6 and 1e8 m
-    uint64_t ranges_implausible;
 
     // The message census.
     KeyCensus mids[256];

@@ -50,6 +50,10 @@ enum LongOnly {
     kSeed,
     kFaults,
     kHostTraffic,
+    kServePty,
+    kStartBinary,
+    kReject,
+    kSilent,
 };
 
 }  // namespace
@@ -84,6 +88,14 @@ void print_usage(const char* program) {
         "        --host-traffic       also record what the logging host sends the receiver:\n"
         "                             a MID 166 rate command before the first epoch and a\n"
         "                             MID 232 SID 1 ephemeris push once a minute\n"
+        "        --serve-pty          a live receiver behind a pseudo-terminal: prints the\n"
+        "                             terminal's path, then plays the log through it as a\n"
+        "                             receiver does (NMEA at 4800 baud until switched, raw\n"
+        "                             messages once a MID 128 turns them on); -o records\n"
+        "                             what it sends after its last restart\n"
+        "        --start-binary BAUD  with --serve-pty: start in SiRF binary at BAUD\n"
+        "        --reject MID         with --serve-pty: answer host MID with a rejection\n"
+        "        --silent             with --serve-pty: a receiver that never answers\n"
         "    -v, --verbose            summary on standard error\n"
         "    -h, --help               this text\n",
         program, program);
@@ -110,6 +122,10 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         {"gsw230", no_argument, nullptr, '2'},
         {"faults", required_argument, nullptr, kFaults},
         {"host-traffic", no_argument, nullptr, kHostTraffic},
+        {"serve-pty", no_argument, nullptr, kServePty},
+        {"start-binary", required_argument, nullptr, kStartBinary},
+        {"reject", required_argument, nullptr, kReject},
+        {"silent", no_argument, nullptr, kSilent},
         {"verbose", no_argument, nullptr, 'v'},
         {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
@@ -194,6 +210,18 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
             s.fault_every = static_cast<uint32_t>(v);
             break;
         case kHostTraffic: s.host_traffic = true; break;
+        case kServePty: o->serve_pty = true; break;
+        case kStartBinary:
+            if (!parse_number(optarg, &v) || v < 1200 || v > 921600 || v != std::floor(v))
+                return bad("--start-binary");
+            o->live.starts_in_nmea = false;
+            o->live.start_baud = static_cast<uint32_t>(v);
+            break;
+        case kReject:
+            if (!parse_number(optarg, &v) || v < 1 || v > 255 || v != std::floor(v)) return bad("--reject");
+            o->live.rejected_mid = static_cast<uint32_t>(v);
+            break;
+        case kSilent: o->live.silent = true; break;
         case 'v': o->verbose = true; break;
         case 'h': return ParseResult::help;
         default: *error = "unknown option"; return ParseResult::error;

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "simulate/live_receiver.h"
 #include "simulate/scenario.h"
 
 namespace sim {
@@ -11,6 +12,8 @@ struct Options {
     std::string output_path;   // empty: standard output
     bool start_given = false;  // --week/--tow were given
     bool verbose = false;
+    bool serve_pty = false;  // a live receiver behind a pseudo-terminal instead of a log
+    LiveReceiverSettings live;
 };
 
 enum class ParseResult { run, help, error };

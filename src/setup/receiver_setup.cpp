@@ -1,0 +1,279 @@
+#include "setup/receiver_setup.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "setup/host_commands.h"
+#include "setup/traffic_scan.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::milliseconds;
+
+constexpr Milliseconds kListen{1500};       // at each speed while looking for the receiver
+constexpr Milliseconds kAfterSwitch{3000};  // for the first SiRF frame at the new speed
+constexpr Milliseconds kAnswer{1000};       // for the acknowledgement of one command
+// Between the last byte at one speed and the change to the next: a USB serial adapter
+// may still hold bytes in its own buffer when tcdrain returns.
+constexpr Milliseconds kBeforeSpeedChange{100};
+constexpr uint32_t kProbeSpeeds[] = {4800, 9600, 19200, 38400, 57600, 115200};
+constexpr uint8_t kAcknowledgement = 11;
+constexpr uint8_t kRejection = 12;
+
+struct Session {
+    const SetupLine& line;
+    FILE* report;
+    TrafficScanner scanner;
+    bool stopped = false;
+};
+
+// What one wait is for.
+enum class Want : uint8_t { traffic, sirf_frame, answer };
+
+enum class Waited : uint8_t { found_nmea, found_sirf, acknowledged, rejected, timed_out, failed };
+
+const char* command_name(uint8_t mid) {
+    switch (mid) {
+    case 128: return "initialize data source";
+    case 134: return "set binary serial port";
+    case 166: return "set message rate";
+    default: return "command";
+    }
+}
+
+void say(Session& s, const char* what) {
+    std::fprintf(s.report, "skytrawl: %s: %s\n", s.line.name, what);
+}
+
+bool stop_requested(Session& s) {
+    if (s.line.stop != nullptr && *s.line.stop != 0) s.stopped = true;
+    return s.stopped;
+}
+
+// Reads a byte at a time (so that nothing after the last answer leaves the line) until
+// what is wanted is heard or the time is up.
+Waited wait_for(Session& s, Want want, Milliseconds limit, uint8_t command_mid) {
+    const auto until = Clock::now() + limit;
+    uint32_t sentences = 0;
+    for (;;) {
+        if (stop_requested(s)) return Waited::failed;
+        const auto left = std::chrono::duration_cast<Milliseconds>(until - Clock::now()).count();
+        if (left <= 0) return Waited::timed_out;
+        pollfd p{s.line.fd, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return Waited::failed;
+        if (ready == 0) continue;
+        if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) {
+            errno = EIO;
+            return Waited::failed;
+        }
+        uint8_t byte;
+        const ssize_t n = read(s.line.fd, &byte, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return Waited::failed;
+        }
+        for (Heard heard = scan_byte(&s.scanner, byte); heard != Heard::nothing;
+             heard = scan_queued(&s.scanner)) {
+            if (heard == Heard::nmea_sentence) {
+                // Two whole sentences with right checksums: garbage at a wrong speed
+                // does not make those.
+                if (want == Want::traffic && ++sentences == 2) return Waited::found_nmea;
+                continue;
+            }
+            if (want == Want::traffic) return Waited::found_sirf;
+            if (want == Want::sirf_frame) return Waited::found_sirf;
+            const uint8_t* payload = s.scanner.frame + 4;
+            const uint32_t length = s.scanner.frame_length - 8;
+            if (length >= 2 && payload[1] == command_mid) {
+                if (payload[0] == kAcknowledgement) return Waited::acknowledged;
+                if (payload[0] == kRejection) return Waited::rejected;
+            }
+        }
+    }
+}
+
+bool write_all(Session& s, const void* data, uint32_t length) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (length > 0) {
+        const ssize_t n = write(s.line.fd, p, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        length -= static_cast<uint32_t>(n);
+    }
+    return tcdrain(s.line.fd) == 0 || errno == EINTR;
+}
+
+void pause_before_speed_change(Session& s) {
+    const auto until = Clock::now() + kBeforeSpeedChange;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<Milliseconds>(until - Clock::now()).count();
+        if (left <= 0 || stop_requested(s)) return;
+        poll(nullptr, 0, static_cast<int>(left));
+    }
+}
+
+// A new speed, and nothing heard at the old one kept.
+bool change_speed(Session& s, uint32_t baud) {
+    if (!s.line.set_speed(s.line.device, baud)) return false;
+    tcflush(s.line.fd, TCIFLUSH);
+    traffic_scanner_reset(&s.scanner);
+    return true;
+}
+
+SetupResult failure(Session& s) {
+    if (s.stopped) return SetupResult::stopped;
+    const int error = errno;
+    std::fprintf(s.report, "skytrawl: %s: %s\n", s.line.name, std::strerror(error));
+    errno = error;
+    return SetupResult::line_failed;
+}
+
+// Listens at the current speed, then at each standard one; sets `*baud` and `*nmea`.
+SetupResult find_receiver(Session& s, uint32_t* baud, bool* nmea) {
+    char tried[96] = "";
+    uint32_t used = 0;
+    auto listen_at = [&](uint32_t speed) -> Waited {
+        used += static_cast<uint32_t>(
+            std::snprintf(tried + used, sizeof tried - used, "%s%u", used == 0 ? "" : ", ", speed));
+        return wait_for(s, Want::traffic, kListen, 0);
+    };
+    const bool current_known = s.line.current_baud != 0;
+    Waited heard = Waited::timed_out;
+    if (current_known) {
+        tcflush(s.line.fd, TCIFLUSH);
+        heard = listen_at(s.line.current_baud);
+        *baud = s.line.current_baud;
+    }
+    for (uint32_t speed : kProbeSpeeds) {
+        if (heard != Waited::timed_out) break;
+        if (current_known && speed == s.line.current_baud) continue;
+        if (!change_speed(s, speed)) return failure(s);
+        heard = listen_at(speed);
+        *baud = speed;
+    }
+    if (heard == Waited::failed) return failure(s);
+    if (heard == Waited::timed_out) {
+        std::fprintf(s.report,
+                     "skytrawl: %s: no receiver found: no NMEA or SiRF binary with valid checksums in "
+                     "%.1f s at each of %s baud\n",
+                     s.line.name, kListen.count() / 1000.0, tried);
+        return SetupResult::no_receiver;
+    }
+    *nmea = heard == Waited::found_nmea;
+    char line[80];
+    std::snprintf(line, sizeof line, "receiver found at %u baud speaking %s", *baud,
+                  *nmea ? "NMEA" : "SiRF binary");
+    say(s, line);
+    return SetupResult::ready;
+}
+
+SetupResult report_rejection(Session& s, uint8_t mid) {
+    std::fprintf(s.report, "skytrawl: %s: the receiver rejected MID %u (%s)\n", s.line.name, mid,
+                 command_name(mid));
+    return SetupResult::rejected;
+}
+
+// Sends a command and waits for its answer, once more when none comes.
+SetupResult command(Session& s, const uint8_t* frame, uint32_t length) {
+    const uint8_t mid = frame[4];
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!write_all(s, frame, length)) return failure(s);
+        switch (wait_for(s, Want::answer, kAnswer, mid)) {
+        case Waited::acknowledged: return SetupResult::ready;
+        case Waited::rejected: return report_rejection(s, mid);
+        case Waited::failed: return failure(s);
+        default: break;
+        }
+    }
+    std::fprintf(s.report, "skytrawl: %s: no acknowledgement of MID %u (%s) in %.1f s, twice\n", s.line.name,
+                 mid, command_name(mid), kAnswer.count() / 1000.0);
+    return SetupResult::unanswered;
+}
+
+SetupResult wait_for_binary(Session& s, uint32_t baud) {
+    const Waited heard = wait_for(s, Want::sirf_frame, kAfterSwitch, 0);
+    if (heard == Waited::found_sirf) {
+        char line[64];
+        std::snprintf(line, sizeof line, "switched to SiRF binary at %u", baud);
+        say(s, line);
+        return SetupResult::ready;
+    }
+    if (heard == Waited::failed) return failure(s);
+    std::fprintf(s.report, "skytrawl: %s: no SiRF binary frame in %.1f s after the switch to %u baud\n",
+                 s.line.name, kAfterSwitch.count() / 1000.0, baud);
+    return SetupResult::no_binary;
+}
+
+SetupResult switch_to_binary(Session& s, uint32_t found_baud, bool nmea, uint32_t baud) {
+    if (nmea) {
+        char sentence[48];
+        const uint32_t n = build_switch_to_binary_sentence(baud, sentence, sizeof sentence);
+        if (!write_all(s, sentence, n)) return failure(s);
+    } else {
+        if (found_baud == baud) return SetupResult::ready;
+        uint8_t frame[kCommandFrameCapacity];
+        const uint32_t n = build_binary_port_frame(baud, frame, sizeof frame);
+        if (!write_all(s, frame, n)) return failure(s);
+        // The answer comes at the old speed, if at all: some receivers change at once.
+        const Waited answer = wait_for(s, Want::answer, kAnswer, 134);
+        if (answer == Waited::rejected) return report_rejection(s, 134);
+        if (answer == Waited::failed) return failure(s);
+    }
+    pause_before_speed_change(s);
+    if (!change_speed(s, baud)) return failure(s);
+    return wait_for_binary(s, baud);
+}
+
+SetupResult set_rates(Session& s, const SetupRequest& request) {
+    if (request.message_count == 0) return SetupResult::ready;
+    char line[160] = "once a second: MID";
+    size_t used = std::strlen(line);
+    for (uint32_t i = 0; i < request.message_count; ++i) {
+        uint8_t frame[kCommandFrameCapacity];
+        const uint32_t n = build_message_rate_frame(request.messages[i], 1, frame, sizeof frame);
+        const SetupResult result = command(s, frame, n);
+        if (result != SetupResult::ready) return result;
+        used += static_cast<size_t>(
+            std::snprintf(line + used, sizeof line - used, "%s %u", i == 0 ? "" : ",", request.messages[i]));
+        if (used >= sizeof line) used = sizeof line - 1;
+    }
+    say(s, line);
+    return SetupResult::ready;
+}
+
+}  // namespace
+
+SetupResult set_up_receiver(const SetupLine& line, const SetupRequest& request, FILE* report,
+                            uint8_t* leftover, uint32_t* leftover_length) {
+    *leftover_length = 0;
+    Session s{line, report, {}};
+    traffic_scanner_reset(&s.scanner);
+    uint32_t found_baud = 0;
+    bool nmea = false;
+    SetupResult result = find_receiver(s, &found_baud, &nmea);
+    if (result == SetupResult::ready) result = switch_to_binary(s, found_baud, nmea, request.baud);
+    if (result == SetupResult::ready) result = set_rates(s, request);
+    if (result == SetupResult::ready) {
+        uint8_t frame[kCommandFrameCapacity];
+        const uint32_t n = build_raw_data_on_frame(frame, sizeof frame);
+        result = command(s, frame, n);
+        if (result == SetupResult::ready) say(s, "raw measurements on (MID 7, 8, 28)");
+    }
+    if (result == SetupResult::ready) {
+        const uint8_t* rest = nullptr;
+        const uint32_t n = scanner_queued_bytes(&s.scanner, &rest);
+        std::memcpy(leftover, rest, n);
+        *leftover_length = n;
+    }
+    return result;
+}

@@ -1,0 +1,44 @@
+// Receiver setup over a serial line: finds the receiver at whatever speed and protocol
+// it speaks, brings it to SiRF binary at the wanted speed, sets the messages the chosen
+// output needs to once a second and turns on its raw measurements, waiting for the
+// receiver's acknowledgement (MID 11) or rejection (MID 12) of each command. It never
+// switches a receiver back to NMEA.
+#pragma once
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+
+struct SetupLine {
+    int32_t fd;             // the device, open for reading and writing, in raw mode
+    const char* name;       // its path, for messages
+    uint32_t current_baud;  // the line speed it has now; 0 when not a standard one
+    void* device;           // passed to set_speed
+    bool (*set_speed)(void* device, uint32_t baud);
+    const volatile sig_atomic_t* stop;  // set when a stopping signal arrived; may be nullptr
+};
+
+struct SetupRequest {
+    uint32_t baud;            // the speed to leave the receiver at
+    const uint8_t* messages;  // MIDs the chosen output needs, each set to once a second
+    uint32_t message_count;
+};
+
+enum class SetupResult : uint8_t {
+    ready,        // SiRF binary at the wanted speed, raw measurements on
+    no_receiver,  // nothing valid heard at any speed
+    no_binary,    // no SiRF frame after the switch
+    rejected,     // a command answered with MID 12
+    unanswered,   // a command not acknowledged after its retry
+    line_failed,  // reading, writing or setting the speed failed (errno set)
+    stopped,      // a stopping signal arrived
+};
+
+// Largest number of bytes setup may hand on: received after the last acknowledgement
+// but already taken from the line.
+constexpr uint32_t kSetupLeftoverCapacity = 1024;
+
+// Runs the setup, one line per step on `report` (found, switched, rates, raw data on;
+// failures with their reason). Bytes received after the last acknowledgement go to
+// `leftover` (`*leftover_length` of them): they belong to the conversion that follows.
+SetupResult set_up_receiver(const SetupLine& line, const SetupRequest& request, FILE* report,
+                            uint8_t* leftover, uint32_t* leftover_length);

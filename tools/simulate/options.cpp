@@ -54,6 +54,7 @@ enum LongOnly {
     kStartBinary,
     kReject,
     kSilent,
+    kMeasureOffset,
 };
 
 }  // namespace
@@ -74,6 +75,8 @@ void print_usage(const char* program) {
         "        --duration S         seconds of log (default 300)\n"
         "        --rate HZ            epochs per second; the interval must be a multiple of\n"
         "                             10 ms (default 1)\n"
+        "        --measure-offset S   measure S seconds (0 to below 1) after each epoch's\n"
+        "                             whole second, as phone chips do (default 0)\n"
         "        --clock-bias NS      receiver clock bias at the first epoch (default 250000)\n"
         "        --clock-drift HZ     receiver clock drift at L1 (default 1500)\n"
         "        --no-clock-steering  let the bias grow instead of stepping back by 1 ms\n"
@@ -126,6 +129,7 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         {"start-binary", required_argument, nullptr, kStartBinary},
         {"reject", required_argument, nullptr, kReject},
         {"silent", no_argument, nullptr, kSilent},
+        {"measure-offset", required_argument, nullptr, kMeasureOffset},
         {"verbose", no_argument, nullptr, 'v'},
         {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
@@ -222,6 +226,10 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
             o->live.rejected_mid = static_cast<uint32_t>(v);
             break;
         case kSilent: o->live.silent = true; break;
+        case kMeasureOffset:
+            if (!parse_number(optarg, &v) || v < 0 || v >= 1) return bad("--measure-offset");
+            s.measure_offset = v;
+            break;
         case 'v': o->verbose = true; break;
         case 'h': return ParseResult::help;
         default: *error = "unknown option"; return ParseResult::error;

@@ -180,8 +180,11 @@ NavLibMeasurementRecord measure(Receiver* rx, int index, GpsTime t, int64_t bias
     const double pseudorange =
         now.code + kSpeedOfLight * bias + noise * code_sigma * next_gaussian(&rx->random);
     if (ch.eph == nullptr) {
-        // Acquisition: the carrier phase starts out equal to the pseudorange.
-        ch.phase_offset = pseudorange - (now.phase + kSpeedOfLight * bias);
+        // Acquisition: the carrier phase starts out near the pseudorange, a whole number of
+        // cycles from the true phase, as a receiver's phase counter does: double differences
+        // of the ambiguities are then integers, which carrier-phase positioning needs.
+        const double cycles = (pseudorange - (now.phase + kSpeedOfLight * bias)) / kL1Wavelength;
+        ch.phase_offset = std::round(cycles) * kL1Wavelength;
     } else if (ch.eph != &eph) {
         // A new issue of data took over: keep the phase continuous across the switch.
         ch.phase_offset += model(*rx, *ch.eph, t).phase - now.phase;
@@ -482,7 +485,8 @@ bool simulate_receiver(const Scenario& scenario, const Constellation& constellat
     const int64_t duration_ms = std::llround(scenario.duration * 1000.0);
     for (int64_t k = 0; k * scenario.interval_ms < duration_ms; ++k) {
         const int64_t elapsed_ms = k * scenario.interval_ms;
-        const GpsTime t = add_seconds(scenario.start, static_cast<double>(elapsed_ms) / 1000.0);
+        const GpsTime t =
+            add_seconds(scenario.start, static_cast<double>(elapsed_ms) / 1000.0 + scenario.measure_offset);
         run_epoch(rx, t);
         if (scenario.host_traffic && elapsed_ms % kPushInterval == 0) write_ephemeris_push(rx, t);
         if (log->failed) break;

@@ -86,7 +86,7 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
         const int optind_before = optind;
         const int option = getopt_long(argc, argv, "vh?f:F:o:2", kLongOptions, nullptr);
         switch (option) {
-        case -1: return OptionsOutcome::run;
+        case -1: return settings_agree(context) ? OptionsOutcome::run : OptionsOutcome::bad_value;
         case 'v': return OptionsOutcome::show_version;
         case 'h': return OptionsOutcome::show_usage;
         case 'f':
@@ -137,6 +137,10 @@ void print_usage(FILE* stream) {
         "        --antenna-delta H,E,N   antenna height, east and north of the marker, m\n"
         "        --position X,Y,Z        marker position, ECEF m (APPROX POSITION XYZ)\n"
         "        --comment TEXT          a RINEX COMMENT line (60), repeatable\n"
+        "        --rtcm LIST             RTCM messages and intervals, e.g. '1074,1005(10),1019(60)'\n"
+        "                                (1002 1005 1006 1008 1019 1033 1074 1077), default: 1002,1019\n"
+        "        --station-id N          RTCM reference station ID, 0 - 4095, default: 0\n"
+        "        --align                 rinex and rtcm epochs moved to the nearest whole second\n"
         "    -h, --help                  Help\n"
         "    -v, --version               Show version\n"
         "\n",

@@ -69,13 +69,14 @@ bool start_output_kind(RunContext* context, int argc, char** argv) {
         return context->handler_context != nullptr;
     case OutputType::rinex:
         context->handler_context =
-            rinex_obs_context_create(context->gsw230, context->station, context->rinex);
+            rinex_obs_context_create(context->gsw230, context->station, context->rinex, context->align);
         return context->handler_context != nullptr;
     case OutputType::rinex_nav:
         context->handler_context = rinex_nav_context_create(argc, argv);
         return context->handler_context != nullptr;
     case OutputType::rtcm:
-        context->handler_context = rtcm_context_create(argc, argv, context->gsw230);
+        context->rtcm.align = context->align;
+        context->handler_context = rtcm_context_create(&context->rtcm, &context->station, context->gsw230);
         if (context->handler_context == nullptr) return false;
         // Every frame must reach a pipe before the program waits for more input. A
         // stream flushed before each read keeps that promise without a system call per

@@ -6,6 +6,7 @@
 
 #include "codec/packet.h"
 #include "rinex/rinex_settings.h"
+#include "rtcm/rtcm_settings.h"
 #include "station/station_settings.h"
 
 enum class OutputType : uint32_t { dump = 0, nmea = 1, rinex = 2, rinex_nav = 3, rtcm = 4, report = 5 };
@@ -37,6 +38,8 @@ struct RunContext {
     uint64_t bytes_read;                 // input bytes read in the whole run
     uint64_t frames_delivered;           // frames handed to the handler
     uint8_t input_head[kInputHeadSize];  // the first bytes of the input, to say what it is
+    RtcmSettings rtcm;                   // --rtcm, --station-id
+    bool align;                          // --align, for rinex and rtcm
 };
 
 // Returns a context with its initial values, or nullptr when memory is exhausted.

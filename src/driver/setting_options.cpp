@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rtcm/station_position.h"
+
 namespace {
 
 bool refuse(const char* name, const char* value, const char* why) {
@@ -135,7 +137,43 @@ bool take_comment(RunContext* c, const char* value) {
     return true;
 }
 
+bool take_rtcm(RunContext* c, const char* value) {
+    if (parse_rtcm_list(value, &c->rtcm)) return true;
+    return refuse("rtcm", value,
+                  "expected a list of 1002, 1005, 1006, 1008, 1019, 1033, 1074, 1077, each with an optional "
+                  "(SECONDS)");
+}
+
+bool take_station_id(RunContext* c, const char* value) {
+    char* end = nullptr;
+    const long id = std::strtol(value, &end, 10);
+    if (end == value || *end != '\0' || id < 0 || id > static_cast<long>(kMaxStationId)) {
+        return refuse("station-id", value, "expected a number from 0 to 4095");
+    }
+    c->rtcm.station_id = static_cast<uint32_t>(id);
+    return true;
+}
+
+bool take_align(RunContext* c, const char*) {
+    c->align = true;
+    return true;
+}
+
 }  // namespace
+
+bool settings_agree(const RunContext* c) {
+    // Message 1006 carries the antenna height in 16 bits of 0.1 mm.
+    const bool station_position =
+        choice(c->rtcm, RtcmMessage::m1005).selected || choice(c->rtcm, RtcmMessage::m1006).selected;
+    const double height = c->station.antenna_delta[0];
+    if (c->output_type == OutputType::rtcm && station_position && c->station.has_antenna_delta &&
+        !(height >= 0.0 && height <= kMaxAntennaHeight)) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.4f", height);
+        return refuse("antenna-delta", value, "message 1006 holds an antenna height from 0 to 6.5535 m");
+    }
+    return true;
+}
 
 const SettingOption kSettingOptions[] = {
     {{"position", required_argument, nullptr, kFirstSettingCode + 0}, take_position},
@@ -148,5 +186,8 @@ const SettingOption kSettingOptions[] = {
     {{"observer", required_argument, nullptr, kFirstSettingCode + 7}, take_observer},
     {{"agency", required_argument, nullptr, kFirstSettingCode + 8}, take_agency},
     {{"comment", required_argument, nullptr, kFirstSettingCode + 9}, take_comment},
+    {{"rtcm", required_argument, nullptr, kFirstSettingCode + 10}, take_rtcm},
+    {{"station-id", required_argument, nullptr, kFirstSettingCode + 11}, take_station_id},
+    {{"align", no_argument, nullptr, kFirstSettingCode + 12}, take_align},
 };
 const int kSettingOptionCount = sizeof kSettingOptions / sizeof kSettingOptions[0];

@@ -1,7 +1,8 @@
 // The long options that carry settings for the kinds: the station (--position,
 // --antenna-delta, --antenna, --receiver, shared by the RINEX headers and the RTCM
 // station messages) and the RINEX header texts (--marker, --marker-number,
-// --marker-type, --observer, --agency, --comment).
+// --marker-type, --observer, --agency, --comment), the RTCM stream (--rtcm,
+// --station-id) and --align.
 #pragma once
 #include <getopt.h>
 
@@ -17,6 +18,10 @@ struct SettingOption {
 
 extern const SettingOption kSettingOptions[];
 extern const int kSettingOptionCount;
+
+// Whether the settings taken agree with each other and the output kind; a conflict is
+// reported on standard error.
+bool settings_agree(const RunContext* context);
 
 // Codes of the rows are kFirstSettingCode and up, above every short option letter.
 inline constexpr int kFirstSettingCode = 1000;

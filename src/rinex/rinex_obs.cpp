@@ -21,11 +21,12 @@ bool is_position_fix(uint8_t mode1) {
 }  // namespace
 
 RinexObsContext* rinex_obs_context_create(uint32_t gsw230, const StationSettings& station,
-                                          const RinexSettings& header) {
+                                          const RinexSettings& header, bool align) {
     RinexObsContext* context = new (std::nothrow) RinexObsContext{};
     if (context == nullptr) return nullptr;
     context->station = station;
     context->header = header;
+    context->align = align;
     std::snprintf(context->program_name, sizeof context->program_name, "%s", "skytrawl");
     format_creation_date(creation_time_now(), context->creation_date, sizeof context->creation_date);
     context->options = gsw230 != 0 ? kAlternateDoubleOrder : 0;
@@ -69,6 +70,7 @@ int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecor
     // Before that the slots are kept; later measurements overwrite them.
     if (context->observing == 0) return 1;
     check_epoch_consistency(&epoch);
+    if (context->align) align_epoch(&epoch, &context->alignment);
     if (epoch.match_count > 0 && context->header_written == 0) {
         // The header goes out with the first epoch, naming its time exactly as the epoch
         // line does, and the approximate position known by then.

@@ -5,6 +5,7 @@
 
 #include "codec/records_navigation.h"
 #include "codec/records_status.h"
+#include "epoch/epoch_alignment.h"
 #include "epoch/gps_time.h"
 #include "epoch/observation_epoch.h"
 #include "rinex/rinex_settings.h"
@@ -28,6 +29,8 @@ struct RinexObsContext {
     uint32_t options;         // DecodeOptions word for decode_message
     uint64_t epochs_written;  // epoch blocks written whole
     ReportCount phase_error_reports;
+    bool align;                // --align: epochs moved to the nearest whole second
+    EpochAlignment alignment;  // the previous epochs' measurements, for --align
 };
 
 // MID 2: a 3D or better fix (kinds 3 to 6) moves the approximate position. Returns 1.

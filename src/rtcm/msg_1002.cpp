@@ -91,7 +91,7 @@ BitField* add_satellite(BitField* fields, const ChannelSlot& slot, double bias) 
 
 }  // namespace
 
-int32_t write_msg_1002(FILE* output, const ObservationEpoch* epoch) {
+int32_t write_msg_1002(FILE* output, const ObservationEpoch* epoch, uint32_t station_id) {
     if (epoch->match_count == 0) return -1;
     uint8_t payload[kMaxPayload];
     std::memset(payload, 0, sizeof payload);  // also the padding bits
@@ -101,7 +101,7 @@ int32_t write_msg_1002(FILE* output, const ObservationEpoch* epoch) {
     const int64_t epoch_ms = static_cast<int64_t>(epoch->epoch_time * 1000.0);  // truncated
     const BitField header[kHeaderFields] = {
         {12, kMessageNumber},
-        {12, 0},  // reference station ID
+        {12, station_id},
         {30, static_cast<uint32_t>(epoch_ms)},
         {1, 0},  // synchronous GNSS flag
         {5, epoch->match_count},

@@ -1,4 +1,6 @@
 // Message 1019: one satellite's broadcast ephemeris, in the integers it was sent as.
+#include <cstring>
+
 #include "rtcm/bit_writer.h"
 #include "rtcm/rtcm_context.h"
 #include "rtcm/rtcm_frame.h"
@@ -6,12 +8,27 @@
 namespace {
 
 constexpr uint32_t kMessageNumber = 1019;
-constexpr uint32_t kPayloadBytes = 62;  // 488 bits of fields and a zero byte
+constexpr uint32_t kPayloadBytes = kMsg1019Bytes;  // 488 bits of fields and a zero byte
 
 // Signed values go in as their two's-complement pattern, so each field receives
 // exactly the bits the satellite broadcast.
 uint32_t bits_of(int32_t value) {
     return static_cast<uint32_t>(value);
+}
+
+// With an interval, a satellite's ephemeris goes out at once when it is new or has
+// changed, and again only once the interval has passed since it last went out.
+bool due(RtcmContext* context, uint32_t prn, const uint8_t* payload) {
+    const uint32_t interval = choice(context->settings, RtcmMessage::m1019).interval;
+    if (interval == 0) return true;
+    SentEphemeris& sent = context->sent_1019[prn - 1];
+    const bool changed = !sent.sent || std::memcmp(sent.payload, payload, kPayloadBytes) != 0;
+    const double now = context->now;
+    if (!changed && now >= sent.time && now - sent.time < static_cast<double>(interval) - 0.001) return false;
+    sent.sent = true;
+    sent.time = now;
+    std::memcpy(sent.payload, payload, kPayloadBytes);
+    return true;
 }
 
 }  // namespace
@@ -62,5 +79,6 @@ int32_t write_msg_1019(RtcmContext* context, const SubframeDataRecord* record, F
     };
     uint8_t payload[kPayloadBytes];
     put_fields(payload, 0, fields, sizeof fields / sizeof fields[0]);
+    if (!due(context, record->sv_id, payload)) return 0;
     return write_rtcm_frame(output, payload, kPayloadBytes) == 0 ? 1 : -1;
 }

@@ -1,19 +1,33 @@
-// The rtcm output kind: MID 28 fills the epoch, MID 7 sends it as message 1002,
-// MID 8 feeds the ephemeris store and sends message 1019.
+// The rtcm output kind: MID 28 fills the epoch, MID 7 sends the observation and
+// station messages due, MID 8 feeds the ephemeris store and sends message 1019, MID 2
+// and MID 6 describe the station.
 #include <new>
 
 #include "codec/decode.h"
 #include "codec/message_key.h"
+#include "codec/records_status.h"
 #include "rtcm/rtcm.h"
 #include "rtcm/rtcm_context.h"
 
-RtcmContext* rtcm_context_create(int, char**, uint32_t gsw230) {
-    auto* context = new (std::nothrow) RtcmContext;
+namespace {
+
+constexpr double kSecondsPerWeek = 604800.0;
+
+}  // namespace
+
+RtcmContext* rtcm_context_create(const RtcmSettings* settings, const StationSettings* station,
+                                 uint32_t gsw230) {
+    auto* context = new (std::nothrow) RtcmContext{};
     if (context == nullptr) return nullptr;
     context->epoch = ObservationEpoch{};
     context->frames_written = 0;
     ephemeris_store_init(&context->store);
     context->options = gsw230 ? kAlternateDoubleOrder : 0;
+    if (settings != nullptr) context->settings = *settings;
+    if (station != nullptr) context->station = *station;
+    context->now = -1.0;
+    for (double& t : context->last_sent) t = -1.0;
+    prepare_station(context);
     return context;
 }
 
@@ -28,11 +42,27 @@ KindOutcome rtcm_finish(void* opaque) {
 }
 
 int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, FILE* output) {
-    set_epoch_clock(&context->epoch, clock);
-    check_epoch_consistency(&context->epoch);
-    // A short write loses this epoch only.
-    if (write_msg_1002(output, &context->epoch) == 0) ++context->frames_written;
-    reset_epoch(&context->epoch);
+    ObservationEpoch& epoch = context->epoch;
+    set_epoch_clock(&epoch, clock);
+    context->now = epoch.gps_week * kSecondsPerWeek + epoch.gps_tow;
+    check_epoch_consistency(&epoch);
+    const RtcmSettings& s = context->settings;
+    send_station_messages(context, output);
+    const bool m1002 = choice(s, RtcmMessage::m1002).selected && take_if_due(context, RtcmMessage::m1002);
+    const bool msm4 = choice(s, RtcmMessage::m1074).selected && take_if_due(context, RtcmMessage::m1074);
+    const bool msm7 = choice(s, RtcmMessage::m1077).selected && take_if_due(context, RtcmMessage::m1077);
+    // Every epoch is aligned, sent or not, so that the next one has its rates.
+    if (s.align) align_epoch(&epoch, &context->alignment);
+    // A short write loses this epoch's message only.
+    if (m1002 && write_msg_1002(output, &epoch, s.station_id) == 0) ++context->frames_written;
+    if (msm4 || msm7) {
+        if (!s.align) move_epoch_to_tag(&epoch);
+        if (msm4 && write_msm(output, epoch, RtcmMessage::m1074, s.station_id) == 0)
+            ++context->frames_written;
+        if (msm7 && write_msm(output, epoch, RtcmMessage::m1077, s.station_id) == 0)
+            ++context->frames_written;
+    }
+    reset_epoch(&epoch);
     return 1;
 }
 
@@ -48,6 +78,8 @@ int32_t rtcm_handle_packet(const Packet* packet, FILE* output, void* opaque) {
     if (status != kStatusOk) return static_cast<int32_t>(status);
 
     switch (key) {
+    case message_key(2): take_station_fix(context, record_as<MeasuredNavigationRecord>(record)); break;
+    case message_key(6): take_firmware_text(context, record_as<SoftwareVersionRecord>(record)); break;
     case message_key(7): rtcm_close_epoch(context, record_as<ClockStatusRecord>(record), output); break;
     case message_key(8):
     case message_key(56, 5): {  // verified subframes of SiRFstarIV receivers, the same record

@@ -25,6 +25,10 @@ const std::string kUsage =
     "        --antenna-delta H,E,N   antenna height, east and north of the marker, m\n"
     "        --position X,Y,Z        marker position, ECEF m (APPROX POSITION XYZ)\n"
     "        --comment TEXT          a RINEX COMMENT line (60), repeatable\n"
+    "        --rtcm LIST             RTCM messages and intervals, e.g. '1074,1005(10),1019(60)'\n"
+    "                                (1002 1005 1006 1008 1019 1033 1074 1077), default: 1002,1019\n"
+    "        --station-id N          RTCM reference station ID, 0 - 4095, default: 0\n"
+    "        --align                 rinex and rtcm epochs moved to the nearest whole second\n"
     "    -h, --help                  Help\n"
     "    -v, --version               Show version\n"
     "\n";

@@ -11,5 +11,5 @@ struct RtcmContextRelease {
 using OwnedRtcmContext = std::unique_ptr<RtcmContext, RtcmContextRelease>;
 
 inline OwnedRtcmContext new_context(uint32_t gsw230 = 0) {
-    return OwnedRtcmContext(rtcm_context_create(0, nullptr, gsw230));
+    return OwnedRtcmContext(rtcm_context_create(nullptr, nullptr, gsw230));
 }

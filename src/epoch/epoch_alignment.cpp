@@ -1,0 +1,85 @@
+#include "epoch/epoch_alignment.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kSpeedOfLight = 299792458.0;                   // m/s
+constexpr double kL1Wavelength = kSpeedOfLight / 1575420000.0;  // m
+constexpr double kSecondsPerWeek = 604800.0;
+
+double clock_bias_seconds(const ObservationEpoch& epoch) {
+    return epoch.clock_bias / 1000000000.0;
+}
+
+// Moves the slot by `dt` seconds along its range: rate × dt plus acceleration × dt² / 2.
+void move_slot(ChannelSlot* slot, double dt, double rate, double acceleration) {
+    const double shift = (rate + 0.5 * acceleration * dt) * dt;
+    slot->gps_software_time += dt;
+    slot->pseudorange += shift;
+    if (slot->carrier_phase != 0.0) slot->carrier_phase += shift;
+}
+
+// GPS time of the slot's measurement, seconds since the start of week 0.
+double measured_at(const ObservationEpoch& epoch, const ChannelSlot& slot, double bias) {
+    return epoch.gps_week * kSecondsPerWeek + (slot.gps_software_time - bias);
+}
+
+}  // namespace
+
+double drift_free_range_rate(const ChannelSlot& slot, uint32_t clock_drift_hz) {
+    return slot.carrier_frequency - clock_drift_hz * kL1Wavelength;
+}
+
+void move_epoch_to_tag(ObservationEpoch* epoch) {
+    if (epoch->match_count == 0) return;
+    const double tag = std::round(epoch->epoch_time * 1000.0) / 1000.0;
+    const double bias = clock_bias_seconds(*epoch);
+    for (ChannelSlot& slot : epoch->slots) {
+        if (slot.in_use == 0) continue;
+        const double dt = tag - (slot.gps_software_time - bias);
+        move_slot(&slot, dt, drift_free_range_rate(slot, epoch->clock_drift), 0.0);
+    }
+    epoch->epoch_time = tag;
+}
+
+uint32_t align_epoch(ObservationEpoch* epoch, EpochAlignment* alignment) {
+    if (epoch->match_count == 0) return 0;
+    const double target = std::round(epoch->epoch_time);
+    const double bias = clock_bias_seconds(*epoch);
+    for (ChannelSlot& slot : epoch->slots) {
+        if (slot.in_use == 0) continue;
+        const uint32_t sv = slot.sv_id % kAlignmentSatellites;
+        const double at = measured_at(*epoch, slot, bias);
+        const double doppler_rate = drift_free_range_rate(slot, epoch->clock_drift);
+        const double phase = slot.carrier_phase != 0.0 ? slot.carrier_phase - bias * kSpeedOfLight : 0.0;
+        const double baseline = at - alignment->time[sv];
+        const bool near =
+            alignment->time[sv] != 0.0 && baseline > 0.0 && baseline <= kMaxAccelerationBaseline;
+        // The phase ran on unbroken when both epochs have one and the channel kept tracking.
+        const bool unbroken = near && phase != 0.0 && alignment->phase[sv] != 0.0 &&
+                              slot.time_in_track >= alignment->in_track[sv];  // equal at the 16-bit cap
+        const double phase_rate = unbroken ? (phase - alignment->phase[sv]) / baseline : 0.0;
+        double acceleration = near ? (doppler_rate - alignment->rate[sv]) / baseline : 0.0;
+        if (unbroken && alignment->phase_rate[sv] != 0.0) {
+            acceleration =
+                2.0 * (phase_rate - alignment->phase_rate[sv]) / (baseline + alignment->interval[sv]);
+        }
+        const double rate = unbroken ? phase_rate + 0.5 * acceleration * baseline : doppler_rate;
+        alignment->phase_rate[sv] = phase_rate;
+        alignment->interval[sv] = baseline;
+        alignment->time[sv] = at;
+        alignment->rate[sv] = doppler_rate;
+        alignment->phase[sv] = phase;
+        alignment->in_track[sv] = slot.time_in_track;
+        const double dt = target - (slot.gps_software_time - bias);
+        if (!near && std::fabs(dt) > kFirstOrderLimit) {
+            slot.in_use = 0;
+            --epoch->match_count;
+            continue;
+        }
+        move_slot(&slot, dt, rate, acceleration);
+    }
+    epoch->epoch_time = target;
+    return epoch->match_count;
+}

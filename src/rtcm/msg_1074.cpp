@@ -1,0 +1,40 @@
+// Message 1074, GPS MSM4: rough ranges per satellite, fine pseudorange and phaserange,
+// lock time and CNR per signal.
+#include "rtcm/msm_layout.h"
+
+namespace {
+
+constexpr uint32_t kMessageNumber = 1074;
+constexpr uint32_t kInvalidRoughMs = 255;
+
+}  // namespace
+
+uint32_t build_msg_1074(uint8_t* payload, const MsmEpoch& epoch) {
+    const MsmCells cells = msm_cells(epoch);
+    if (cells.count == 0) return 0;
+    BitField fields[kMsmMaxFields];
+    BitField* end = add_msm_header(fields, kMessageNumber, epoch, cells);
+    const uint32_t n = cells.count;
+    // Satellite data, field by field over the satellites.
+    for (uint32_t i = 0; i < n; ++i) {
+        const auto ms = static_cast<uint32_t>(cells.rough[i] >> 10);
+        *end++ = {8, ms < kInvalidRoughMs ? ms : kInvalidRoughMs};
+    }
+    for (uint32_t i = 0; i < n; ++i) *end++ = {10, static_cast<uint32_t>(cells.rough[i] & 1023)};
+    // Signal data, field by field over the cells.
+    for (uint32_t i = 0; i < n; ++i) {
+        *end++ = {15, static_cast<uint32_t>(msm_fine(cells.sorted[i]->pseudorange, cells.rough[i], 24, 15))};
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const MsmSignal& s = *cells.sorted[i];
+        const int32_t phase = s.phase_valid ? msm_fine(s.phase, cells.rough[i], 29, 22) : -(1 << 21);
+        *end++ = {22, static_cast<uint32_t>(phase)};
+    }
+    for (uint32_t i = 0; i < n; ++i) *end++ = {4, msm4_lock_indicator(cells.sorted[i]->lock_ms)};
+    for (uint32_t i = 0; i < n; ++i) *end++ = {1, 0};  // half-cycle ambiguity: none
+    for (uint32_t i = 0; i < n; ++i) {
+        const double cno = cells.sorted[i]->cno;
+        *end++ = {6, cno >= 63.0 ? 63u : cno > 0.0 ? static_cast<uint32_t>(cno) : 0u};
+    }
+    return lay_msm(payload, fields, end);
+}

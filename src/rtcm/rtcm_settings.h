@@ -1,0 +1,31 @@
+// The rtcm kind's command-line settings: the messages to send and their intervals
+// (--rtcm LIST), and the station ID (--station-id).
+#pragma once
+#include <cstdint>
+
+inline constexpr uint32_t kMaxStationId = 4095;
+inline constexpr uint32_t kDefaultStationInterval = 10;  // s, for 1005/1006/1008/1033
+
+enum class RtcmMessage : uint32_t { m1002, m1005, m1006, m1008, m1019, m1033, m1074, m1077, count };
+
+struct RtcmMessageChoice {
+    bool selected = false;
+    uint32_t interval = 0;  // s; 0: every epoch (observations) or every complete set (1019)
+};
+
+struct RtcmSettings {
+    // Without --rtcm: 1002 on every epoch and 1019 on every complete set.
+    RtcmMessageChoice messages[static_cast<uint32_t>(RtcmMessage::count)] = {{true, 0}, {}, {}, {},
+                                                                             {true, 0}, {}, {}, {}};
+    uint32_t station_id = 0;
+    bool align = false;  // epochs moved to the nearest whole second (the driver's --align)
+};
+
+inline const RtcmMessageChoice& choice(const RtcmSettings& s, RtcmMessage m) {
+    return s.messages[static_cast<uint32_t>(m)];
+}
+
+// Reads a list such as "1074,1005(10),1019(60)" into `settings`, replacing the
+// default selection. False for an unknown message number or a malformed list
+// (`settings` is then unchanged).
+bool parse_rtcm_list(const char* text, RtcmSettings* settings);

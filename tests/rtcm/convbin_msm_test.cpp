@@ -1,0 +1,178 @@
+// Streams with the MSM observations and the station messages, decoded by RTKLIB's
+// convbin: the observations must be our own RINEX values moved to the time tag, and
+// the station messages must reach the header convbin writes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "rinex_reading.h"
+#include "support/external_tools.h"
+
+namespace {
+
+constexpr double kL1Wavelength = 299792458.0 / 1575420000.0;
+constexpr double kReadMargin = 1e-6;
+
+struct Tools {
+    std::string binary, simulate;
+};
+
+// Empty when the test must be skipped (the reason in `why`).
+bool find_tools(Tools* t, std::string* why) {
+    const char* binary = std::getenv("SKYTRAWL_BIN");
+    if (binary == nullptr) {
+        *why = "SKYTRAWL_BIN is not set: run this test through ctest";
+        return false;
+    }
+    t->binary = binary;
+    t->simulate = simulator_path(binary);
+    if (!tool_available("convbin")) {
+        *why = "convbin not found: install the Debian package rtklib to run this test";
+        return false;
+    }
+    return true;
+}
+
+std::string decode(const std::string& stream, const std::string& out, const ObservationFile& ours) {
+    char hint[32];
+    std::snprintf(hint, sizeof hint, "%04d/%02d/%02d 12:00:00", ours.first_year, ours.first_month,
+                  ours.first_day);
+    return "convbin -r rtcm3 -tr " + std::string(hint) + " -v 2.11 -od -os -o " + ::quoted(out) + " " +
+           ::quoted(stream) + " >/dev/null 2>&1";
+}
+
+// The header line with `label`, or an empty text.
+std::string header_line(const std::string& path, const std::string& label) {
+    for (const std::string& line : read_lines(path)) {
+        if (field(line, 60, 20).rfind(label, 0) == 0) return line;
+        if (field(line, 60, 13) == "END OF HEADER") break;
+    }
+    return "";
+}
+
+struct Scenario {
+    const char* name;
+    const char* message;
+    const char* simulate_options;
+    double pseudorange_tolerance;  // the field's resolution, half of it by rounding, and the printing
+    double phase_tolerance;        // cycles
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class ConvbinMsm : public ::testing::TestWithParam<Scenario> {};
+
+// Each decoded observation equals ours moved from our epoch to the tag by our own
+// Doppler; the epoch itself lies within half a millisecond of the tag.
+TEST_P(ConvbinMsm, DecodedObservationsAreOursMovedToTheTag) {
+    Tools tools;
+    std::string why;
+    if (!find_tools(&tools, &why)) GTEST_SKIP() << why;
+    const Scenario& s = GetParam();
+    TempDir dir;
+    const std::string log = dir / "log.sirf", stream = dir / "log.rtcm", obs = dir / "ours.obs",
+                      peer_obs = dir / "peer.obs";
+    ASSERT_EQ(
+        run(::quoted(tools.simulate) + " -o " + ::quoted(log) + " --duration 120 " + s.simulate_options), 0);
+    const std::string program = ::quoted(tools.binary) + " -f " + ::quoted(log);
+    ASSERT_EQ(run(program + " -o rtcm --rtcm " + s.message + " -F " + ::quoted(stream) + " 2>/dev/null"), 0);
+    ASSERT_EQ(run(program + " -o rinex -F " + ::quoted(obs) + " 2>/dev/null"), 0);
+    const ObservationFile ours = read_observation_file(obs);
+    ASSERT_GT(ours.epochs.size(), 100u);
+    ASSERT_EQ(run(decode(stream, peer_obs, ours)), 0);
+    const ObservationFile peer = read_observation_file(peer_obs);
+
+    size_t epochs = 0, ranges = 0, phases = 0;
+    double worst_range = 0, worst_phase = 0;
+    for (const ObservationEpochRead& mine : ours.epochs) {
+        const ObservationEpochRead* theirs = nullptr;
+        for (const ObservationEpochRead& e : peer.epochs) {
+            if (std::fabs(e.seconds - mine.seconds) <= 0.0005 + 1e-7) theirs = &e;
+        }
+        if (theirs == nullptr) {
+            ADD_FAILURE() << "no decoded epoch near " << mine.seconds;
+            continue;
+        }
+        ++epochs;
+        const double dt = theirs->seconds - mine.seconds;
+        EXPECT_EQ(theirs->satellites.size(), mine.satellites.size());
+        for (const auto& [name, sat] : mine.satellites) {
+            const auto it = theirs->satellites.find(name);
+            if (it == theirs->satellites.end()) {
+                ADD_FAILURE() << name << " not decoded at " << mine.seconds;
+                continue;
+            }
+            const auto& our = sat.values;
+            const auto& their = it->second.values;
+            const double rate = -our.at("D1") * kL1Wavelength;  // m/s
+            const double range = our.at("C1") + rate * dt;
+            const double diff = std::fabs(their.at("C1") - range);
+            worst_range = std::max(worst_range, diff);
+            EXPECT_LE(diff, s.pseudorange_tolerance + kReadMargin) << name << " C1 at " << mine.seconds;
+            ++ranges;
+            const bool our_phase = our.count("L1") && our.at("L1") != 0.0;
+            EXPECT_EQ(their.count("L1") && their.at("L1") != 0.0, our_phase)
+                << name << " at " << mine.seconds;
+            if (our_phase && their.count("L1")) {
+                const double pdiff = std::fabs(their.at("L1") - (our.at("L1") + rate * dt / kL1Wavelength));
+                worst_phase = std::max(worst_phase, pdiff);
+                EXPECT_LE(pdiff, s.phase_tolerance + kReadMargin) << name << " L1 at " << mine.seconds;
+                ++phases;
+            }
+            EXPECT_EQ(their.at("S1"), std::floor(our.at("S1"))) << name << " at " << mine.seconds;
+            if (their.count("D1")) {
+                EXPECT_NEAR(their.at("D1"), our.at("D1"), 0.0015) << name << " at " << mine.seconds;
+            }
+        }
+    }
+    EXPECT_EQ(epochs, ours.epochs.size());
+    EXPECT_GT(phases, ranges / 2);
+    std::printf("[ %s ] %zu epochs, %zu pseudoranges (worst %.4f m), %zu phases (worst %.4f cycles)\n",
+                s.name, epochs, ranges, worst_range, phases, worst_phase);
+}
+
+// MSM4 rounds to 2^-24 ms (within 0.009 m) and 2^-29 ms of phase (0.0015 cycles), MSM7 to
+// units 32 times finer; both files print three decimals, 0.0005 each.
+INSTANTIATE_TEST_SUITE_P(Streams, ConvbinMsm,
+                         ::testing::Values(Scenario{"msm4_on_the_second", "1074", "", 0.0100, 0.0025},
+                                           Scenario{"msm4_off_the_millisecond", "1074",
+                                                    "--measure-offset 0.3604271 --seed 5", 0.0100, 0.0025},
+                                           Scenario{"msm7_off_the_millisecond", "1077",
+                                                    "--measure-offset 0.3604271 --seed 5", 0.0015, 0.0015}),
+                         [](const ::testing::TestParamInfo<Scenario>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ConvbinStation, StationMessagesReachTheDecodedHeader) {
+    Tools tools;
+    std::string why;
+    if (!find_tools(&tools, &why)) GTEST_SKIP() << why;
+    TempDir dir;
+    const std::string log = dir / "log.sirf", stream = dir / "log.rtcm", obs = dir / "ours.obs",
+                      peer_obs = dir / "peer.obs";
+    ASSERT_EQ(run(::quoted(tools.simulate) + " -o " + ::quoted(log) + " --duration 30"), 0);
+    const std::string program = ::quoted(tools.binary) + " -f " + ::quoted(log);
+    ASSERT_EQ(run(program + " -o rinex -F " + ::quoted(obs) + " 2>/dev/null"), 0);
+    ASSERT_EQ(run(program +
+                  " -o rtcm --rtcm '1074,1005(10),1008(10),1033(10)' --station-id 2748"
+                  " --position 4045640.1234,713350.5678,4863010.9012 --antenna 5501,TRM57971.00,TZGD"
+                  " --receiver '4711,SIRF STAR IV,GSW3.5.0' -F " +
+                  ::quoted(stream) + " 2>/dev/null"),
+              0);
+    ASSERT_EQ(run(decode(stream, peer_obs, read_observation_file(obs))), 0);
+    EXPECT_EQ(header_line(peer_obs, "MARKER NAME").substr(0, 20), "2748                ");
+    EXPECT_EQ(header_line(peer_obs, "REC # / TYPE / VERS").substr(0, 60),
+              "4711                SIRF STAR IV        GSW3.5.0            ");
+    EXPECT_EQ(header_line(peer_obs, "ANT # / TYPE").substr(0, 40),
+              "5501                TRM57971.00     TZGD");
+    EXPECT_EQ(header_line(peer_obs, "APPROX POSITION XYZ").substr(0, 42),
+              "  4045640.1234   713350.5678  4863010.9012");
+}
+
+}  // namespace

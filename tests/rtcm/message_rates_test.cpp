@@ -1,0 +1,96 @@
+// Whole simulated logs through the binary: the default stream, the same stream when
+// listed, and what an interval on 1019 saves.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "rtcm_bits.h"
+#include "support/external_tools.h"
+
+namespace {
+
+struct Programs {
+    std::string binary, simulate;
+};
+
+bool programs(Programs* p) {
+    const char* binary = std::getenv("SKYTRAWL_BIN");
+    if (binary == nullptr) return false;
+    p->binary = binary;
+    p->simulate = simulator_path(binary);
+    return true;
+}
+
+TEST(MessageRates, ListingTheDefaultsGivesTheDefaultStream) {
+    Programs p;
+    if (!programs(&p)) GTEST_SKIP() << "SKYTRAWL_BIN is not set: run this test through ctest";
+    TempDir dir;
+    const std::string log = dir / "log.sirf";
+    ASSERT_EQ(run(::quoted(p.simulate) + " -o " + ::quoted(log) + " --duration 200"), 0);
+    const std::string program = ::quoted(p.binary) + " -f " + ::quoted(log) + " -o rtcm 2>/dev/null -F ";
+    ASSERT_EQ(run(program + ::quoted(dir / "default.rtcm")), 0);
+    ASSERT_EQ(run(program + ::quoted(dir / "listed.rtcm") + " --rtcm 1002,1019"), 0);
+    ASSERT_EQ(run(program + ::quoted(dir / "reversed.rtcm") + " --rtcm 1019,1002 --station-id 0"), 0);
+    const std::string stream = read_file(dir / "default.rtcm");
+    EXPECT_GT(stream.size(), 10000u);
+    EXPECT_EQ(read_file(dir / "listed.rtcm"), stream);
+    EXPECT_EQ(read_file(dir / "reversed.rtcm"), stream);
+}
+
+// 15 minutes of log: without an interval each satellite's ephemeris goes out after
+// every subframe it sends; with 1019(60) once, then once a minute unless it changes.
+TEST(MessageRates, AnEphemerisIntervalCutsTheRepeats) {
+    Programs p;
+    if (!programs(&p)) GTEST_SKIP() << "SKYTRAWL_BIN is not set: run this test through ctest";
+    TempDir dir;
+    const std::string log = dir / "log.sirf";
+    ASSERT_EQ(run(::quoted(p.simulate) + " -o " + ::quoted(log) + " --duration 900"), 0);
+    const std::string program = ::quoted(p.binary) + " -f " + ::quoted(log) + " -o rtcm 2>/dev/null -F ";
+    ASSERT_EQ(run(program + ::quoted(dir / "every.rtcm")), 0);
+    ASSERT_EQ(run(program + ::quoted(dir / "minute.rtcm") + " --rtcm '1002,1019(60)'"), 0);
+
+    struct Count {
+        size_t frames1019 = 0, bytes1019 = 0, frames1002 = 0, bytes = 0;
+        std::map<uint32_t, std::vector<uint32_t>> sent;  // PRN -> epoch time (ms) of each 1019
+    };
+    const auto count = [](const std::string& stream) {
+        Count c;
+        bool complete = false;
+        uint32_t now = 0;
+        for (const RtcmFrame& f : split_frames(stream, &complete)) {
+            const uint32_t number = get_bits(f.payload.data(), 0, 12);
+            if (number == 1002) {
+                ++c.frames1002;
+                now = get_bits(f.payload.data(), 24, 30);
+            } else if (number == 1019) {
+                ++c.frames1019;
+                c.bytes1019 += f.payload.size() + 6;
+                c.sent[get_bits(f.payload.data(), 12, 6)].push_back(now);
+            }
+        }
+        EXPECT_TRUE(complete);
+        c.bytes = stream.size();
+        return c;
+    };
+    const Count every = count(read_file(dir / "every.rtcm"));
+    const Count minute = count(read_file(dir / "minute.rtcm"));
+    EXPECT_EQ(minute.frames1002, every.frames1002);
+    EXPECT_EQ(minute.bytes - minute.bytes1019, every.bytes - every.bytes1019);  // the observations untouched
+    EXPECT_EQ(minute.sent.size(), every.sent.size());                           // every satellite still sent
+    for (const auto& [prn, times] : minute.sent) {
+        for (size_t i = 1; i < times.size(); ++i) {
+            // The simulated satellites keep their issue for the whole log: nothing changes.
+            EXPECT_GE(times[i] - times[i - 1], 60000u) << "PRN " << prn;
+        }
+    }
+    EXPECT_LT(minute.frames1019 * 5, every.frames1019);
+    std::printf(
+        "[ 1019 ] bytes per hour: %zu without an interval (%zu of them 1019), %zu with 1019(60) (%zu)\n",
+        every.bytes * 4, every.bytes1019 * 4, minute.bytes * 4, minute.bytes1019 * 4);
+}
+
+}  // namespace

@@ -29,7 +29,19 @@ constexpr OutputKind kOutputKinds[] = {
      "complete subframes 1 to 3 in MID 8"},
     {"rtcm", OutputType::rtcm, rtcm_handle_packet, rtcm_finish, kRawMeasurementsNeeded},
     {"report", OutputType::report, report_handle_packet, page_written, "its input"},
+    {"rinex3", OutputType::rinex3, rinex_handle_packet, rinex_obs_finish, kRawMeasurementsNeeded},
 };
+
+RinexObsSetup rinex_obs_setup(const RunContext& context, uint32_t version) {
+    RinexObsSetup setup;
+    setup.gsw230 = context.gsw230;
+    setup.version = version;
+    setup.station = context.station;
+    setup.header = context.rinex;
+    setup.window = context.window;
+    setup.align = context.align;
+    return setup;
+}
 
 // The table is indexed by OutputType.
 constexpr bool table_follows_output_types() {
@@ -68,8 +80,9 @@ bool start_output_kind(RunContext* context, int argc, char** argv) {
         context->handler_context = new (std::nothrow) NmeaContext{};
         return context->handler_context != nullptr;
     case OutputType::rinex:
-        context->handler_context =
-            rinex_obs_context_create(context->gsw230, context->station, context->rinex, context->align);
+    case OutputType::rinex3:
+        context->handler_context = rinex_obs_context_create(
+            rinex_obs_setup(*context, context->output_type == OutputType::rinex3 ? 3 : 2));
         return context->handler_context != nullptr;
     case OutputType::rinex_nav:
         context->handler_context = rinex_nav_context_create(argc, argv);
@@ -91,9 +104,17 @@ bool start_output_kind(RunContext* context, int argc, char** argv) {
 }
 
 void finish_output_kind(RunContext* context) {
-    if (context->output_type == OutputType::report && context->handler_context != nullptr) {
+    if (context->handler_context == nullptr) return;
+    switch (context->output_type) {
+    case OutputType::report:
         report_write_page(static_cast<ReportContext*>(context->handler_context), context->output,
                           &context->frame_counts);
+        break;
+    case OutputType::rinex:
+    case OutputType::rinex3:
+        rinex_obs_fill_header(static_cast<RinexObsContext*>(context->handler_context), context->output);
+        break;
+    default: break;
     }
 }
 
@@ -102,7 +123,8 @@ void stop_output_kind(RunContext* context) {
     context->handler_context = nullptr;
     if (kind_context == nullptr) return;
     switch (context->output_type) {
-    case OutputType::rinex: rinex_obs_context_release(static_cast<RinexObsContext*>(kind_context)); break;
+    case OutputType::rinex:
+    case OutputType::rinex3: rinex_obs_context_release(static_cast<RinexObsContext*>(kind_context)); break;
     case OutputType::rinex_nav: rinex_nav_context_release(static_cast<RinexNavContext*>(kind_context)); break;
     case OutputType::rtcm: rtcm_context_release(static_cast<RtcmContext*>(kind_context)); break;
     case OutputType::report: report_context_release(static_cast<ReportContext*>(kind_context)); break;

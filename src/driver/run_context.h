@@ -5,11 +5,20 @@
 #include <cstdio>
 
 #include "codec/packet.h"
+#include "epoch/time_window.h"
 #include "rinex/rinex_settings.h"
 #include "rtcm/rtcm_settings.h"
 #include "station/station_settings.h"
 
-enum class OutputType : uint32_t { dump = 0, nmea = 1, rinex = 2, rinex_nav = 3, rtcm = 4, report = 5 };
+enum class OutputType : uint32_t {
+    dump = 0,
+    nmea = 1,
+    rinex = 2,
+    rinex_nav = 3,
+    rtcm = 4,
+    report = 5,
+    rinex3 = 6
+};
 
 // Room for the largest frame the reader accepts: 8 bytes of framing around the payload.
 constexpr uint32_t kReadBufferSize = 1024;
@@ -34,6 +43,7 @@ struct RunContext {
     uint32_t flush_before_read;          // rtcm: every frame must leave before the next read may block
     StationSettings station;             // --position, --antenna-delta, --antenna, --receiver
     RinexSettings rinex;                 // --marker, --observer, --agency, --comment, ...
+    TimeWindow window;                   // --start, --end, --interval, --tolerance
     FrameSearchCounts frame_counts;      // what the frame search passed over
     uint64_t bytes_read;                 // input bytes read in the whole run
     uint64_t frames_delivered;           // frames handed to the handler

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "epoch/time_window.h"
 #include "rtcm/station_position.h"
 
 namespace {
@@ -159,6 +160,41 @@ bool take_align(RunContext* c, const char*) {
     return true;
 }
 
+bool take_time(const char* name, const char* value, bool* has, double* seconds) {
+    *has = parse_gps_date_time(value, seconds);
+    if (!*has)
+        return refuse(name, value, "expected a GPS date and time \"YYYY-MM-DD HH:MM:SS\" from 1980-01-06 on");
+    return true;
+}
+
+bool take_start(RunContext* c, const char* value) {
+    return take_time("start", value, &c->window.has_start, &c->window.start);
+}
+bool take_end(RunContext* c, const char* value) {
+    return take_time("end", value, &c->window.has_end, &c->window.end);
+}
+
+// Seconds above 0 (or from 0 with `zero_allowed`) that fit the F10.3 of INTERVAL.
+bool take_seconds(const char* name, const char* value, double* seconds, bool zero_allowed) {
+    char* end = nullptr;
+    const double v = std::strtod(value, &end);
+    if (end == value || *end != '\0' || !std::isfinite(v) || v < 0.0 || (v == 0.0 && !zero_allowed) ||
+        v >= 1e6) {
+        return refuse(name, value,
+                      zero_allowed ? "expected seconds from 0 below 1000000"
+                                   : "expected seconds above 0 below 1000000");
+    }
+    *seconds = v;
+    return true;
+}
+
+bool take_interval(RunContext* c, const char* value) {
+    return take_seconds("interval", value, &c->window.interval, false);
+}
+bool take_tolerance(RunContext* c, const char* value) {
+    return take_seconds("tolerance", value, &c->window.tolerance, true);
+}
+
 }  // namespace
 
 bool settings_agree(const RunContext* c) {
@@ -189,5 +225,9 @@ const SettingOption kSettingOptions[] = {
     {{"rtcm", required_argument, nullptr, kFirstSettingCode + 10}, take_rtcm},
     {{"station-id", required_argument, nullptr, kFirstSettingCode + 11}, take_station_id},
     {{"align", no_argument, nullptr, kFirstSettingCode + 12}, take_align},
+    {{"start", required_argument, nullptr, kFirstSettingCode + 13}, take_start},
+    {{"end", required_argument, nullptr, kFirstSettingCode + 14}, take_end},
+    {{"interval", required_argument, nullptr, kFirstSettingCode + 15}, take_interval},
+    {{"tolerance", required_argument, nullptr, kFirstSettingCode + 16}, take_tolerance},
 };
 const int kSettingOptionCount = sizeof kSettingOptions / sizeof kSettingOptions[0];

@@ -2,7 +2,8 @@
 // --antenna-delta, --antenna, --receiver, shared by the RINEX headers and the RTCM
 // station messages) and the RINEX header texts (--marker, --marker-number,
 // --marker-type, --observer, --agency, --comment), the RTCM stream (--rtcm,
-// --station-id) and --align.
+// --station-id), --align and the time window of the observation outputs (--start,
+// --end, --interval, --tolerance).
 #pragma once
 #include <getopt.h>
 

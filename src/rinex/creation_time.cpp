@@ -38,3 +38,10 @@ void format_creation_date(int64_t unix_seconds, char* text, size_t size) {
     std::snprintf(text, size, "%i-%3s-%02u %02i:%02i", now.day, kMonthNames[now.month - 1], year_of_century,
                   now.hour, now.minute);
 }
+
+void format_creation_date_3(int64_t unix_seconds, char* text, size_t size) {
+    CalendarTime now{};
+    calendar_from_unix_seconds(unix_seconds, &now);
+    std::snprintf(text, size, "%04d%02d%02d %02d%02d%02d UTC", now.year, now.month, now.day, now.hour,
+                  now.minute, static_cast<int>(now.seconds));
+}

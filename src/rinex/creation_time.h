@@ -15,3 +15,6 @@ int64_t creation_time_now();
 // Formats `unix_seconds` as "5-MAR-13 14:07" (day unpadded, year modulo 100) into
 // `text`, which holds `size` bytes including the terminator (21 for the header field).
 void format_creation_date(int64_t unix_seconds, char* text, size_t size);
+
+// Formats `unix_seconds` as RINEX 3 asks: "20130305 140700 UTC" (19 characters).
+void format_creation_date_3(int64_t unix_seconds, char* text, size_t size);

@@ -20,16 +20,21 @@ bool is_position_fix(uint8_t mode1) {
 
 }  // namespace
 
-RinexObsContext* rinex_obs_context_create(uint32_t gsw230, const StationSettings& station,
-                                          const RinexSettings& header, bool align) {
+RinexObsContext* rinex_obs_context_create(const RinexObsSetup& setup) {
     RinexObsContext* context = new (std::nothrow) RinexObsContext{};
     if (context == nullptr) return nullptr;
-    context->station = station;
-    context->header = header;
-    context->align = align;
+    context->version = setup.version;
+    context->station = setup.station;
+    context->header = setup.header;
+    context->window = setup.window;
+    context->align = setup.align;
     std::snprintf(context->program_name, sizeof context->program_name, "%s", "skytrawl");
-    format_creation_date(creation_time_now(), context->creation_date, sizeof context->creation_date);
-    context->options = gsw230 != 0 ? kAlternateDoubleOrder : 0;
+    if (setup.version == 3) {
+        format_creation_date_3(creation_time_now(), context->creation_date, sizeof context->creation_date);
+    } else {
+        format_creation_date(creation_time_now(), context->creation_date, sizeof context->creation_date);
+    }
+    context->options = setup.gsw230 != 0 ? kAlternateDoubleOrder : 0;
     return context;
 }
 
@@ -71,17 +76,26 @@ int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecor
     if (context->observing == 0) return 1;
     check_epoch_consistency(&epoch);
     if (context->align) align_epoch(&epoch, &context->alignment);
-    if (epoch.match_count > 0 && context->header_written == 0) {
-        // The header goes out with the first epoch, naming its time exactly as the epoch
-        // line does, and the approximate position known by then.
-        gps_time_to_calendar(epoch.gps_week, epoch.epoch_time, &context->first_obs);
-        context->first_obs_set = 1;
-        write_obs_header(output, *context);
-        context->header_written = 1;
+    if (epoch.match_count > 0 && window_keeps(context->window, epoch.gps_week, epoch.epoch_time)) {
+        if (context->header_written == 0) {
+            // The header goes out with the first epoch, naming its time exactly as the
+            // epoch line does, and the approximate position known by then.
+            gps_time_to_calendar(epoch.gps_week, epoch.epoch_time, &context->first_obs);
+            context->first_obs_set = 1;
+            write_obs_header(output, context);
+            context->header_written = 1;
+        }
+        if (write_obs_epoch(output, *context, epoch, &context->phase_error_reports) == 0) {
+            ++context->epochs_written;
+            span_add_epoch(&context->span, epoch.gps_week, epoch.epoch_time);
+        }
     }
-    if (write_obs_epoch(output, epoch, &context->phase_error_reports) == 0) ++context->epochs_written;
     reset_epoch(&epoch);
     return 1;
+}
+
+void rinex_obs_fill_header(RinexObsContext* context, FILE* output) {
+    if (context->header_written != 0) fill_reserved_lines(output, context);
 }
 
 int32_t rinex_handle_packet(const Packet* packet, FILE* output, void* opaque_context) {

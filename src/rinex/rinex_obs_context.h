@@ -8,6 +8,9 @@
 #include "epoch/epoch_alignment.h"
 #include "epoch/gps_time.h"
 #include "epoch/observation_epoch.h"
+#include "epoch/time_window.h"
+#include "rinex/observation_span.h"
+#include "rinex/rinex_obs.h"
 #include "rinex/rinex_settings.h"
 #include "station/station_settings.h"
 
@@ -17,14 +20,19 @@ struct RinexObsContext {
     char program_name[kHeaderTextSize];
     char run_by[kHeaderTextSize];
     char creation_date[kHeaderTextSize];
+    uint32_t version;                        // 2 (2.11) or 3 (3.04)
     StationSettings station;                 // copied from the command line
     RinexSettings header;                    // copied from the command line
+    TimeWindow window;                       // copied from the command line
     char receiver_version[kHeaderTextSize];  // from MID 6 while no --receiver and no header
     float approx_position[3];                // X, Y, Z, m, Earth-centred Earth-fixed, from MID 2
     CalendarTime first_obs;                  // the time of the first epoch written
     uint32_t first_obs_set;
     uint32_t header_written;
-    uint32_t observing;  // a MID 7 with three or more satellites has come: epochs are written
+    uint32_t observing;      // a MID 7 with three or more satellites has come: epochs are written
+    ObservationSpan span;    // the epochs written
+    fpos_t tail_pos;         // where the lines filled at the end are reserved
+    uint32_t tail_reserved;  // 1 when the header reserved them (the output is a file)
     ObservationEpoch epoch;
     uint32_t options;         // DecodeOptions word for decode_message
     uint64_t epochs_written;  // epoch blocks written whole
@@ -41,6 +49,6 @@ int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigatio
 int32_t take_receiver_version(RinexObsContext* context, const SoftwareVersionRecord& version);
 
 // MID 7: takes the clock state; from the first MID 7 with three or more satellites on,
-// checks, writes and empties the collected epoch, the header going out just before the
-// first epoch written. Returns 1.
+// checks, writes (when the window keeps it and a slot matched) and empties the
+// collected epoch, the header going out just before the first epoch written. Returns 1.
 int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecord& clock, FILE* output);

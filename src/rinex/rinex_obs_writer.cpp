@@ -1,6 +1,9 @@
 #include "rinex/rinex_obs_writer.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <initializer_list>
 
 #include "epoch/gps_time.h"
 #include "rinex/rinex_obs_format.h"
@@ -51,6 +54,7 @@ bool flush_block(FILE* output, BlockText& block) {
     return std::fwrite(block.text, 1, length, output) == length;
 }
 
+// RINEX 2.11: " yy mm dd hh mm ss.sssssss  0 nn" and up to twelve satellites.
 bool append_epoch_line(BlockText& block, const ObservationEpoch& epoch) {
     CalendarTime time{};
     gps_time_to_calendar(epoch.gps_week, epoch.epoch_time, &time);
@@ -68,48 +72,86 @@ bool append_epoch_line(BlockText& block, const ObservationEpoch& epoch) {
     return true;
 }
 
-// Appends the slot's observation line; false when the lines before a diagnostic could
-// not be written.
-bool append_observation_line(FILE* output, BlockText& block, const ObservationEpoch& epoch,
-                             const ChannelSlot& slot, ReportCount* phase_reports) {
+// RINEX 3.04: "> yyyy mm dd hh mm ss.sssssss  0 nn"; the satellites begin their lines.
+bool append_epoch_record(BlockText& block, const ObservationEpoch& epoch) {
+    CalendarTime time{};
+    gps_time_to_calendar(epoch.gps_week, epoch.epoch_time, &time);
+    const int length = std::snprintf(
+        block.text + block.used, kEpochTimeCapacity, "> %04d %02d %02d %02d %02d%11.7f  %1u%3u\n", time.year,
+        time.month, time.day, time.hour, time.minute, time.seconds, 0u, epoch.match_count % 1000);
+    if (length < 0 || static_cast<size_t>(length) >= kEpochTimeCapacity) return false;
+    block.used += static_cast<size_t>(length);
+    return true;
+}
+
+// One satellite's L1 observations with their loss-of-lock and strength digits.
+struct SlotObservations {
+    double l1, c1, d1, s1;
+    char loss_of_lock;
+    char strength;
+};
+
+// The slot's observations; false when the lines before a diagnostic could not be
+// written.
+bool slot_observations(FILE* output, BlockText& block, const ObservationEpoch& epoch, const ChannelSlot& slot,
+                       ReportCount* phase_reports, SlotObservations* o) {
     double bias = epoch.clock_bias / 1000000000.0;
     double drift = epoch.clock_drift;
 
-    double c1 = slot.pseudorange - bias * kSpeedOfLight;
-    double l1 = slot.carrier_phase == 0.0 ? 0.0 : (slot.carrier_phase / kSpeedOfLight - bias) * kL1Frequency;
-    double d1 = -(slot.carrier_frequency * kL1Frequency / kSpeedOfLight - drift);
-    double s1 = slot.min_cno;
+    o->c1 = slot.pseudorange - bias * kSpeedOfLight;
+    o->l1 = slot.carrier_phase == 0.0 ? 0.0 : (slot.carrier_phase / kSpeedOfLight - bias) * kL1Frequency;
+    o->d1 = -(slot.carrier_frequency * kL1Frequency / kSpeedOfLight - drift);
+    o->s1 = slot.min_cno;
 
     bool locked = (slot.sync_flags & kPhaseLockSyncBit) != 0;
-    char loss_of_lock = locked ? ' ' : '1';
+    o->loss_of_lock = locked ? ' ' : '1';
     if (slot.phase_error_count != 0 && locked && (phase_reports == nullptr || report_shown(phase_reports))) {
         // The lines before it reach the output before the diagnostic does.
         if (!flush_block(output, block)) return false;
         std::fprintf(stderr, "%.5f sync_flags %x phase_err_cnt: %u\n", epoch.gps_tow, slot.sync_flags,
                      slot.phase_error_count);
     }
-    char strength = strength_digit(slot.min_cno);
+    o->strength = strength_digit(slot.min_cno);
 
-    if (!printable(l1) || slot.phase_error_count == kPhaseUnusable) l1 = 0.0;
-    if (!printable(d1)) d1 = 0.0;
-    if (!printable(c1)) {
-        c1 = 0.0;
-        strength = ' ';
+    if (!printable(o->l1) || slot.phase_error_count == kPhaseUnusable) o->l1 = 0.0;
+    if (!printable(o->d1)) o->d1 = 0.0;
+    if (!printable(o->c1)) {
+        o->c1 = 0.0;
+        o->strength = ' ';
     }
-    if (l1 == 0.0) loss_of_lock = ' ';
+    if (o->l1 == 0.0) o->loss_of_lock = ' ';
+    return true;
+}
 
-    // "%14.3f%c%c%14.3f%c%c%14.3f%c%c%14.3f\n", assembled field by field.
+// A field and its two digits, "%14.3f%c%c".
+size_t put_field(char* line, double value, char first, char second) {
+    size_t used = format_obs_field(line, value);
+    line[used++] = first;
+    line[used++] = second;
+    return used;
+}
+
+// The slot's line: L1 C1 D1 S1 (2.11), or "G05" and C1C L1C D1C S1C (3.04).
+bool append_observations(FILE* output, BlockText& block, const ObservationEpoch& epoch,
+                         const ChannelSlot& slot, ReportCount* phase_reports, bool version3) {
+    SlotObservations o;
+    if (!slot_observations(output, block, epoch, slot, phase_reports, &o)) return false;
     char* line = block.text + block.used;
-    size_t used = format_obs_field(line, l1);
-    line[used++] = loss_of_lock;
-    line[used++] = ' ';
-    used += format_obs_field(line + used, c1);
-    line[used++] = ' ';
-    line[used++] = strength;
-    used += format_obs_field(line + used, d1);
-    line[used++] = ' ';
-    line[used++] = ' ';
-    used += format_obs_field(line + used, s1);
+    size_t used = 0;
+    if (version3) {
+        const uint32_t prn = slot.sv_id < 100 ? slot.sv_id : slot.sv_id - 100;
+        line[0] = slot.sv_id < 100 ? 'G' : 'S';
+        line[1] = static_cast<char>('0' + prn / 10 % 10);
+        line[2] = static_cast<char>('0' + prn % 10);
+        used = 3;
+        used += put_field(line + used, o.c1, ' ', o.strength);
+        used += put_field(line + used, o.l1, o.loss_of_lock, ' ');
+    } else {
+        used += put_field(line + used, o.l1, o.loss_of_lock, ' ');
+        used += put_field(line + used, o.c1, ' ', o.strength);
+    }
+    used += put_field(line + used, o.d1, ' ', ' ');
+    used += format_obs_field(line + used, o.s1);
     line[used++] = '\n';
     block.used += used;
     return true;
@@ -166,33 +208,110 @@ void write_position_lines(FILE* output, const RinexObsContext& context) {
                  "ANTENNA: DELTA H/E/N");
 }
 
-}  // namespace
+// "TIME OF FIRST OBS" and "TIME OF LAST OBS": the time system is written in 3.04 only.
+void write_time_line(FILE* output, const RinexObsContext& context, const CalendarTime& t, const char* label) {
+    std::fprintf(output, "%6d%6d%6d%6d%6d%13.7f%-5s%-3s%9s%-20s\n", t.year, t.month, t.day, t.hour, t.minute,
+                 t.seconds, "", context.version == 3 ? "GPS" : "", "", label);
+}
 
-int32_t write_obs_header(FILE* output, const RinexObsContext& context) {
-    std::fprintf(output, "%9.2f%-11s%-20s%-20s%-20s\n", 2.11, "", "OBSERVATION DATA", "G",
+void write_interval_line(FILE* output, double seconds) {
+    std::fprintf(output, "%10.3f%50s%-20s\n", seconds, "", "INTERVAL");
+}
+
+// With --interval, INTERVAL is known at once; on a file the lines filled at the end
+// (INTERVAL otherwise, TIME OF LAST OBS) are reserved as blank comments.
+void write_interval_and_reserve(FILE* output, RinexObsContext* context) {
+    if (context->window.interval > 0.0) write_interval_line(output, context->window.interval);
+    struct stat file_status;
+    const bool regular_file = fstat(fileno(output), &file_status) == 0 && S_ISREG(file_status.st_mode);
+    if (!regular_file || std::fflush(output) != 0 || std::fgetpos(output, &context->tail_pos) != 0) return;
+    context->tail_reserved = 1;
+    const int lines = context->window.interval > 0.0 ? 1 : 2;
+    for (int i = 0; i < lines; ++i) write_header_line(output, "", "COMMENT");
+}
+
+// RINEX VERSION / TYPE, PGM / RUN BY / DATE, the comments, MARKER NAME and NUMBER.
+void write_opening_lines(FILE* output, const RinexObsContext& context, double version, const char* system) {
+    std::fprintf(output, "%9.2f%-11s%-20s%-20s%-20s\n", version, "", "OBSERVATION DATA", system,
                  "RINEX VERSION / TYPE");
     std::fprintf(output, "%-20s%-20s%-20s%-20s\n", context.program_name, context.run_by,
                  context.creation_date, "PGM / RUN BY / DATE");
     write_comment_lines(output, context.header);
     write_marker_lines(output, context.header);
-    write_equipment_lines(output, context);
-    write_position_lines(output, context);
+}
+
+void write_header_2(FILE* output, RinexObsContext* context) {
+    write_opening_lines(output, *context, 2.11, "G");
+    write_equipment_lines(output, *context);
+    write_position_lines(output, *context);
     std::fprintf(output, "%6i%6i%-48s%-20s\n", 1, 0, "", "WAVELENGTH FACT L1/2");
     std::fprintf(output, "%6i    %-50s%-20s\n", 4, "L1    C1    D1    S1  ", "# / TYPES OF OBSERV");
-    const CalendarTime& first = context.first_obs;
-    std::fprintf(output, "%6d%6d%6d%6d%6d%13.7f%-5s%12s%-20s\n", first.year, first.month, first.day,
-                 first.hour, first.minute, first.seconds, "", "", "TIME OF FIRST OBS");
+    write_time_line(output, *context, context->first_obs, "TIME OF FIRST OBS");
+    write_interval_and_reserve(output, context);
     write_header_line(output, "", "END OF HEADER");
+}
+
+// RINEX 3.04. SBAS satellites may appear among the GPS ones, so the file is mixed and
+// both systems have their observation types and phase shifts. The GLONASS records that
+// 3.04 lists as mandatory say "no GLONASS satellite" and "no biases".
+void write_header_3(FILE* output, RinexObsContext* context) {
+    write_opening_lines(output, *context, 3.04, "M: MIXED");
+    const char* marker_type =
+        context->header.marker_type[0] != '\0' ? context->header.marker_type : "NON_GEODETIC";
+    std::fprintf(output, "%-20s%-40s%-20s\n", marker_type, "", "MARKER TYPE");
+    write_equipment_lines(output, *context);
+    write_position_lines(output, *context);
+    for (const char* system : {"G", "S"}) {
+        std::fprintf(output, "%-1s  %3d %-53s%-20s\n", system, 4, "C1C L1C D1C S1C", "SYS / # / OBS TYPES");
+    }
+    for (const char* system : {"G", "S"}) {
+        std::fprintf(output, "%-1s %-3s %8.5f%-46s%-20s\n", system, "L1C", 0.0, "", "SYS / PHASE SHIFT");
+    }
+    write_time_line(output, *context, context->first_obs, "TIME OF FIRST OBS");
+    write_interval_and_reserve(output, context);
+    std::fprintf(output, "%3d%-57s%-20s\n", 0, "", "GLONASS SLOT / FRQ #");
+    write_header_line(output, "", "GLONASS COD/PHS/BIS");
+    write_header_line(output, "", "END OF HEADER");
+}
+
+}  // namespace
+
+int32_t write_obs_header(FILE* output, RinexObsContext* context) {
+    if (context->version == 3) {
+        write_header_3(output, context);
+    } else {
+        write_header_2(output, context);
+    }
     return 1;
 }
 
-int32_t write_obs_epoch(FILE* output, const ObservationEpoch& epoch, ReportCount* phase_reports) {
+void fill_reserved_lines(FILE* output, RinexObsContext* context) {
+    if (context->tail_reserved == 0 || std::fflush(output) != 0) return;
+    if (std::fsetpos(output, &context->tail_pos) != 0) return;
+    if (context->window.interval <= 0.0) {
+        const int64_t spacing = span_most_common_spacing(context->span);
+        if (spacing > 0) {
+            write_interval_line(output, static_cast<double>(spacing) / 1000.0);
+        } else {
+            write_header_line(output, "", "COMMENT");
+        }
+    }
+    CalendarTime last{};
+    gps_time_to_calendar(context->span.last_week, context->span.last_seconds, &last);
+    write_time_line(output, *context, last, "TIME OF LAST OBS");
+    std::fseek(output, 0, SEEK_END);
+    context->tail_reserved = 0;
+}
+
+int32_t write_obs_epoch(FILE* output, const RinexObsContext& context, const ObservationEpoch& epoch,
+                        ReportCount* phase_reports) {
     if (epoch.match_count == 0) return -1;
+    const bool version3 = context.version == 3;
     BlockText block;
-    if (!append_epoch_line(block, epoch)) return -1;
+    if (!(version3 ? append_epoch_record(block, epoch) : append_epoch_line(block, epoch))) return -1;
     for (const ChannelSlot& slot : epoch.slots) {
         if (slot.in_use == 0) continue;
-        if (!append_observation_line(output, block, epoch, slot, phase_reports)) return -1;
+        if (!append_observations(output, block, epoch, slot, phase_reports, version3)) return -1;
     }
     return flush_block(output, block) ? 0 : -1;
 }

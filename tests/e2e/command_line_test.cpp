@@ -11,7 +11,8 @@ const std::string kUsage =
     "\nOptions:\n"
     "    -f, --infile                Input file, default: - (stdin)\n"
     "    -F, --outfile               Output file, default: - (stdout)\n"
-    "    -o, --outtype               Output type: dump / nmea / rinex / rinex-nav / rtcm / report. default: "
+    "    -o, --outtype               Output type: dump / nmea / rinex / rinex-nav / rtcm / report / rinex3. "
+    "default: "
     "nmea\n"
     "    -2, --gsw230                Use alternate byte order that is used on GSW 2.3.0 - 2.9.9 firmwares\n"
     "        --marker NAME           RINEX MARKER NAME (60 characters)\n"
@@ -29,6 +30,10 @@ const std::string kUsage =
     "                                (1002 1005 1006 1008 1019 1033 1074 1077), default: 1002,1019\n"
     "        --station-id N          RTCM reference station ID, 0 - 4095, default: 0\n"
     "        --align                 rinex and rtcm epochs moved to the nearest whole second\n"
+    "        --start TIME            first epoch kept, GPS time \"YYYY-MM-DD HH:MM:SS\"\n"
+    "        --end TIME              epochs kept before this GPS time\n"
+    "        --interval SECONDS      keep epochs on multiples of SECONDS (RINEX INTERVAL)\n"
+    "        --tolerance SECONDS     off a multiple by at most this much, default: 0.005\n"
     "    -h, --help                  Help\n"
     "    -v, --version               Show version\n"
     "\n";
@@ -85,7 +90,8 @@ TEST(CommandLine, WrongOutputTypeExitsOneEvenAfterValidOptions) {
              {"-o", "Dump"}, {"-f", "-", "-o", "dump", "-o", "rinex_nav"}, {"--outtype=", "-v"}}) {
         const BinaryRun run = run_binary(args);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "Wrong output type\nOutput types: dump, nmea, rinex, rinex-nav, rtcm, report\n");
+        EXPECT_EQ(run.err,
+                  "Wrong output type\nOutput types: dump, nmea, rinex, rinex-nav, rtcm, report, rinex3\n");
         EXPECT_EQ(run.status, 1);
     }
 }

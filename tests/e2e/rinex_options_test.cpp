@@ -2,11 +2,29 @@
 // status 2, values taken into the file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "binary_run.h"
 #include "rinex/obs_payloads.h"
 #include "support/rinex_check.h"
 
 namespace {
+
+// Epochs of three satellites at 1 Hz, the first at 2013-01-03 00:00:00.
+Bytes epochs_log(int count) {
+    std::vector<Bytes> payloads;
+    for (int second = 0; second < count; ++second) {
+        for (uint8_t channel = 0; channel < 3; ++channel) {
+            Mid28Fields m;
+            m.channel = channel;
+            m.sv_id = static_cast<uint8_t>(5 + channel);
+            m.gps_software_time = 345600.00025 + second;
+            payloads.push_back(mid28(m));
+        }
+        payloads.push_back(mid7(1721, 34560000 + 100 * second, 3, 95000, 250000));
+    }
+    return sirf_frames(payloads);
+}
 
 Bytes one_epoch_log() {
     Mid28Fields m;
@@ -40,6 +58,11 @@ TEST(RinexOptions, ValuesThatDoNotFitAreRefusedWithExitTwo) {
         {{"--position", "1,2,3,"}, "--position 1,2,3,: expected X,Y,Z in metres"},
         {{"--position", "1e10,0,0"}, "a value does not fit the 14 columns of its header field"},
         {{"--position", "nan,0,0"}, "expected X,Y,Z in metres"},
+        {{"--start", "2013-01-03 00:00"}, "--start 2013-01-03 00:00: expected a GPS date and time"},
+        {{"--end", "1980-01-05"}, "--end 1980-01-05: expected a GPS date and time"},
+        {{"--interval", "0"}, "--interval 0: expected seconds above 0"},
+        {{"--interval", "1s"}, "expected seconds above 0"},
+        {{"--tolerance", "-0.1"}, "--tolerance -0.1: expected seconds from 0"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"-o", "rinex"};
@@ -71,6 +94,79 @@ TEST(RinexOptions, ValuesAtTheirWidthsAreTaken) {
          }) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
     }
+}
+
+// The program's standard output when it is a pipe (the status is that of the reader).
+BinaryRun through_pipe(const ScratchDir& dir, const std::vector<std::string>& args) {
+    std::string command = ::quoted(std::getenv("SKYTRAWL_BIN"));
+    for (const std::string& a : args) command += " " + ::quoted(a);
+    const std::string out = dir.path("pipe.out");
+    BinaryRun result;
+    result.status = run(command + " 2>/dev/null | cat > " + ::quoted(out));
+    result.out = read_file(out);
+    return result;
+}
+
+const char* const kFirstObs =
+    "  2013     1     3     0     0    0.0000000                 TIME OF FIRST OBS   \n";
+const char* const kEnd = "                                                            END OF HEADER       \n";
+
+TEST(RinexOptions, IntervalAndLastObsFilledOnAFileLeftOutOnAPipe) {
+    const ScratchDir dir;
+    const std::string input = dir.write("log.sirf", epochs_log(7));
+    for (const char* kind : {"rinex", "rinex3"}) {
+        SCOPED_TRACE(kind);
+        const bool v3 = std::string(kind) == "rinex3";
+        const std::string first =
+            v3 ? "  2013     1     3     0     0    0.0000000     GPS         TIME OF FIRST OBS   \n"
+               : kFirstObs;
+        const std::string last =
+            v3 ? "  2013     1     3     0     0    6.0000000     GPS         TIME OF LAST OBS    \n"
+               : "  2013     1     3     0     0    6.0000000                 TIME OF LAST OBS    \n";
+        const std::string interval =
+            "     1.000                                                  INTERVAL            \n";
+        const std::string file = dir.path("out.obs");
+        const BinaryRun on_file = run_binary({"-o", kind, "-f", input, "-F", file});
+        EXPECT_EQ(on_file.status, 0);
+        const std::string filled = read_file(file);
+        EXPECT_RINEX_SOUND(filled);
+        EXPECT_NE(filled.find(first + interval + last), std::string::npos) << filled;
+
+        const BinaryRun on_pipe = through_pipe(dir, {"-o", kind, "-f", input});
+        EXPECT_EQ(on_pipe.status, 0);
+        EXPECT_RINEX_SOUND(on_pipe.out);
+        EXPECT_EQ(on_pipe.out.find("INTERVAL"), std::string::npos);
+        EXPECT_EQ(on_pipe.out.find("TIME OF LAST OBS"), std::string::npos);
+        // The same file, but for the two lines.
+        std::string without = filled;
+        without.erase(without.find(interval), interval.size());
+        without.erase(without.find(last), last.size());
+        EXPECT_EQ(on_pipe.out, without);
+
+        // With --interval, INTERVAL is known at once: on a pipe too.
+        const BinaryRun decimated = through_pipe(dir, {"-o", kind, "-f", input, "--interval", "2"});
+        EXPECT_RINEX_SOUND(decimated.out);
+        EXPECT_NE(decimated.out.find(first +
+                                     "     2.000                                                  INTERVAL"),
+                  std::string::npos)
+            << decimated.out;
+        EXPECT_EQ(decimated.out.find("TIME OF LAST OBS"), std::string::npos);
+    }
+}
+
+TEST(RinexOptions, WindowOnTheCommandLine) {
+    const BinaryRun run = run_binary({"-o", "rinex", "--start", "2013-01-03 00:00:02", "--end",
+                                      "2013-01-03T00:00:05", "--interval", "2", "--tolerance", "0.001"},
+                                     {Stdin::pipe, epochs_log(8), ""});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_RINEX_SOUND(run.out);
+    EXPECT_NE(
+        run.out.find("  2013     1     3     0     0    2.0000000                 TIME OF FIRST OBS   \n"),
+        std::string::npos);
+    EXPECT_NE(run.out.find(" 13  1  3  0  0  2.0000000  0  3G 5G 6G 7\n"), std::string::npos);
+    EXPECT_NE(run.out.find(" 13  1  3  0  0  4.0000000  0  3G 5G 6G 7\n"), std::string::npos);
+    EXPECT_EQ(run.out.find(" 13  1  3  0  0  3.0000000"), std::string::npos);
+    EXPECT_EQ(run.out.find(" 13  1  3  0  0  6.0000000"), std::string::npos);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ const char* const kHeader =
     "     1     0                                                WAVELENGTH FACT L1/2\n"
     "     4    L1    C1    D1    S1                              # / TYPES OF OBSERV \n"
     "  2013     1     3     0     1   18.0000000                 TIME OF FIRST OBS   \n"
+    "     1.000                                                  INTERVAL            \n"
+    "  2013     1     3     0     1   19.0000000                 TIME OF LAST OBS    \n"
     "                                                            END OF HEADER       \n";
 
 TEST(RinexObsFile, HeaderAndEpochsFromMeasurementAndClockMessages) {
@@ -102,6 +104,9 @@ TEST(RinexObsFile, HeaderGoesOutWithTheFirstEpochWritten) {
     CapturedStderr err;
     std::string header = kHeader;
     header.replace(header.find("18.0000000"), 10, "19.0000000");
+    // A single epoch has no spacing: INTERVAL stays a blank comment.
+    header.replace(header.find("     1.000      "), 60, std::string(60, ' '));
+    header.replace(header.find("INTERVAL    "), 20, "COMMENT             ");
     EXPECT_EQ(kind.run(payloads), header +
                                       " 13  1  3  0  1 19.0000000  0  1G 5\n"
                                       " 104727874.513    19930051.885 5     97627.518          35.000\n");

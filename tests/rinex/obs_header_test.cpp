@@ -45,6 +45,8 @@ const char* const kEnd =
     "     1     0                                                WAVELENGTH FACT L1/2\n"
     "     4    L1    C1    D1    S1                              # / TYPES OF OBSERV \n"
     "  2013     1     3     0     1   18.0000000                 TIME OF FIRST OBS   \n"
+    "                                                            COMMENT             \n"
+    "  2013     1     3     0     1   18.0000000                 TIME OF LAST OBS    \n"
     "                                                            END OF HEADER       \n";
 
 template <size_t N>
@@ -92,6 +94,55 @@ TEST(RinexObsHeader, EveryMetadataSettingInItsRecordAndColumns) {
                   "  4027893.5678  -307045.2500  4919474.1250                  APPROX POSITION XYZ \n"
                   "        1.5000       -0.0125        0.2500                  ANTENNA: DELTA H/E/N\n" +
                   kEnd);
+}
+
+TEST(RinexObsHeader, Version304EveryMandatoryRecordWithTheMetadata) {
+    RinexObsSetup setup;
+    setup.version = 3;
+    setup.station.has_position = true;
+    setup.station.position[0] = 4027893.5678;
+    setup.station.has_antenna_delta = true;
+    setup.station.antenna_delta[0] = 0.125;
+    setup.station.has_antenna = true;
+    set(setup.station.antenna_type, "TRM55971.00");
+    set(setup.header.marker_name, "ROOF");
+    set(setup.header.marker_type, "GEODETIC");
+    set(setup.header.observer, "A. Surveyor");
+    set(setup.header.agency, "IGG");
+    set(setup.header.comments[0], "one comment");
+    setup.header.comment_count = 1;
+    ObsKind kind(setup);
+    std::vector<Bytes> log = one_epoch({mid6("GSW3.1.1", "")});
+    const std::string text = kind.run(log);
+    EXPECT_EQ(text,
+              "     3.04           OBSERVATION DATA    M: MIXED            RINEX VERSION / TYPE\n"
+              "skytrawl                                20130305 140700 UTC PGM / RUN BY / DATE \n"
+              "one comment                                                 COMMENT             \n"
+              "ROOF                                                        MARKER NAME         \n"
+              "GEODETIC                                                    MARKER TYPE         \n"
+              "A. Surveyor         IGG                                     OBSERVER / AGENCY   \n"
+              "                                        GSW3.1.1            REC # / TYPE / VERS \n"
+              "                    TRM55971.00     NONE                    ANT # / TYPE        \n"
+              "  4027893.5678        0.0000        0.0000                  APPROX POSITION XYZ \n"
+              "        0.1250        0.0000        0.0000                  ANTENNA: DELTA H/E/N\n"
+              "G    4 C1C L1C D1C S1C                                      SYS / # / OBS TYPES \n"
+              "S    4 C1C L1C D1C S1C                                      SYS / # / OBS TYPES \n"
+              "G L1C  0.00000                                              SYS / PHASE SHIFT   \n"
+              "S L1C  0.00000                                              SYS / PHASE SHIFT   \n"
+              "  2013     1     3     0     1   18.0000000     GPS         TIME OF FIRST OBS   \n"
+              "                                                            COMMENT             \n"
+              "  2013     1     3     0     1   18.0000000     GPS         TIME OF LAST OBS    \n"
+              "  0                                                         GLONASS SLOT / FRQ #\n"
+              "                                                            GLONASS COD/PHS/BIS \n"
+              "                                                            END OF HEADER       \n"
+              "> 2013 01 03 00 01 18.0000000  0  1\n"
+              "G05  19925051.885 6         0.000       95000.000          40.000\n");
+    // Without --marker-type: NON_GEODETIC.
+    setup.header.marker_type[0] = '\0';
+    ObsKind plain(setup);
+    EXPECT_NE(plain.run(log).find(
+                  "\nNON_GEODETIC                                                MARKER TYPE         \n"),
+              std::string::npos);
 }
 
 TEST(RinexObsHeader, AntennaWithoutRadomeIsNone) {

@@ -60,18 +60,37 @@ inline Bytes mid2(int32_t x, int32_t y, int32_t z, uint8_t mode1) {
 
 // A rinex context whose creation date is fixed at 5-MAR-13 14:07.
 struct ObsKind {
-    explicit ObsKind(uint32_t gsw230 = 0, const StationSettings& station = {},
-                     const RinexSettings& header = {}) {
+    explicit ObsKind(const RinexObsSetup& setup) {
         setenv("SKYTRAWL_NOW", "1362492420", 1);
-        context = rinex_obs_context_create(gsw230, station, header);
+        context = rinex_obs_context_create(setup);
         unsetenv("SKYTRAWL_NOW");
     }
+    explicit ObsKind(uint32_t gsw230 = 0, const StationSettings& station = {},
+                     const RinexSettings& header = {})
+        : ObsKind(setup_of(gsw230, station, header)) {}
     ~ObsKind() { rinex_obs_context_release(context); }
-    // The file written from `payloads`, which must pass the RINEX checker when not empty.
+    ObsKind(const ObsKind&) = delete;
+    ObsKind& operator=(const ObsKind&) = delete;
+
+    // The file written from `payloads` to the end of the input (a seekable file, so with
+    // the lines filled at the end), which must pass the RINEX checker when not empty.
     std::string run(const std::vector<Bytes>& payloads) {
-        std::string text = run_handler(rinex_handle_packet, context, payloads);
+        CapturedOutput out;
+        for (const Bytes& p : payloads) feed(rinex_handle_packet, context, out.stream(), p);
+        rinex_obs_fill_header(context, out.stream());
+        std::string text = out.text();
         if (!text.empty()) { EXPECT_RINEX_SOUND(text); }
         return text;
     }
     RinexObsContext* context;
+
+  private:
+    static RinexObsSetup setup_of(uint32_t gsw230, const StationSettings& station,
+                                  const RinexSettings& header) {
+        RinexObsSetup setup;
+        setup.gsw230 = gsw230;
+        setup.station = station;
+        setup.header = header;
+        return setup;
+    }
 };

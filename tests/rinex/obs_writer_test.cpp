@@ -37,7 +37,8 @@ ObservationEpoch one_slot_epoch(const ChannelSlot& slot, uint32_t bias_ns, uint3
 
 std::string written_epoch(const ObservationEpoch& epoch, int32_t* result = nullptr) {
     CapturedOutput out;
-    int32_t r = write_obs_epoch(out.stream(), epoch);
+    const RinexObsContext version_2{};
+    int32_t r = write_obs_epoch(out.stream(), version_2, epoch);
     if (result) *result = r;
     return out.text();
 }
@@ -170,18 +171,19 @@ TEST(WriteObsEpoch, FailedWriteIsReported) {
     FILE* full = std::fopen("/dev/full", "wb");
     if (full == nullptr) GTEST_SKIP() << "/dev/full is not available on this system";
     std::setvbuf(full, nullptr, _IONBF, 0);
-    EXPECT_EQ(write_obs_epoch(full, one_slot_epoch(slot_for(7), 0, 0)), -1);
+    const RinexObsContext version_2{};
+    EXPECT_EQ(write_obs_epoch(full, version_2, one_slot_epoch(slot_for(7), 0, 0)), -1);
     // A slot's diagnostic follows the lines before it, so a failed epoch line stops the
     // block before the diagnostic is printed.
     ChannelSlot reported = slot_for(7);
     reported.phase_error_count = 3;
     CapturedStderr err;
-    EXPECT_EQ(write_obs_epoch(full, one_slot_epoch(reported, 0, 0)), -1);
+    EXPECT_EQ(write_obs_epoch(full, version_2, one_slot_epoch(reported, 0, 0)), -1);
     EXPECT_EQ(err.text(), "");
     std::fclose(full);
 }
 
-TEST(WriteObsHeader, TwelveLinesInTheirColumns) {
+TEST(WriteObsHeader, TwelveLinesInTheirColumnsAndTwoReservedOnAFile) {
     RinexObsContext context{};
     std::snprintf(context.program_name, sizeof context.program_name, "skytrawl");
     std::snprintf(context.creation_date, sizeof context.creation_date, "5-MAR-13 14:07");
@@ -190,7 +192,7 @@ TEST(WriteObsHeader, TwelveLinesInTheirColumns) {
     context.approx_position[2] = 4919474.0f;
     context.first_obs = CalendarTime{2013, 3, 5, 14, 7, 64, 12.5};
     CapturedOutput out;
-    EXPECT_EQ(write_obs_header(out.stream(), context), 1);
+    EXPECT_EQ(write_obs_header(out.stream(), &context), 1);
     EXPECT_EQ(out.text(),
               "     2.11           OBSERVATION DATA    G                   RINEX VERSION / TYPE\n"
               "skytrawl                                5-MAR-13 14:07      PGM / RUN BY / DATE \n"
@@ -203,7 +205,10 @@ TEST(WriteObsHeader, TwelveLinesInTheirColumns) {
               "     1     0                                                WAVELENGTH FACT L1/2\n"
               "     4    L1    C1    D1    S1                              # / TYPES OF OBSERV \n"
               "  2013     3     5    14     7   12.5000000                 TIME OF FIRST OBS   \n"
+              "                                                            COMMENT             \n"
+              "                                                            COMMENT             \n"
               "                                                            END OF HEADER       \n");
+    EXPECT_EQ(context.tail_reserved, 1u);
 }
 
 }  // namespace

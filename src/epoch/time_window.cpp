@@ -1,0 +1,98 @@
+#include "epoch/time_window.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr double kSecondsPerWeek = 604800.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+// Days from 1980-01-06 to a proleptic Gregorian date.
+int64_t days_since_gps_epoch(int64_t year, int64_t month, int64_t day) {
+    const int64_t y = year - (month <= 2 ? 1 : 0);
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t year_of_era = y - era * 400;
+    const int64_t day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    constexpr int64_t kUnixToGpsDays = 3657;  // 1970-01-01 to 1980-01-06
+    return era * 146097 + day_of_era - 719468 - kUnixToGpsDays;
+}
+
+bool is_leap_year(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int days_in_month(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && is_leap_year(year) ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+double gps_seconds(int32_t week, double seconds_of_week) {
+    return static_cast<double>(week) * kSecondsPerWeek + seconds_of_week;
+}
+
+// Reads exactly `count` digits at `*p` into `value` and moves past them.
+bool read_digits(const char** p, int count, int* value) {
+    *value = 0;
+    for (int i = 0; i < count; ++i, ++*p) {
+        if (**p < '0' || **p > '9') return false;
+        *value = *value * 10 + (**p - '0');
+    }
+    return true;
+}
+
+bool read_literal(const char** p, char c) {
+    if (**p != c) return false;
+    ++*p;
+    return true;
+}
+
+bool parse_gps_date_time(const char* text, double* seconds) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, whole_second = 0;
+    const char* p = text;
+    if (!read_digits(&p, 4, &year) || !read_literal(&p, '-') || !read_digits(&p, 2, &month) ||
+        !read_literal(&p, '-') || !read_digits(&p, 2, &day)) {
+        return false;
+    }
+    double fraction = 0.0;
+    if (*p != '\0') {
+        if (*p != ' ' && *p != 'T') return false;
+        ++p;
+        if (!read_digits(&p, 2, &hour) || !read_literal(&p, ':') || !read_digits(&p, 2, &minute) ||
+            !read_literal(&p, ':') || !read_digits(&p, 2, &whole_second)) {
+            return false;
+        }
+        if (*p == '.' && p[1] >= '0' && p[1] <= '9') {
+            const char* digits = p + 1;
+            while (*digits >= '0' && *digits <= '9') ++digits;
+            char* end = nullptr;
+            fraction = std::strtod(p, &end);  // ".25": the fraction of the second
+            if (end != digits) return false;
+            p = digits;
+        }
+        if (*p != '\0') return false;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) return false;
+    if (hour > 23 || minute > 59 || whole_second > 59) return false;
+    const int64_t days = days_since_gps_epoch(year, month, day);
+    if (days < 0) return false;
+    *seconds =
+        static_cast<double>(days) * kSecondsPerDay + hour * 3600.0 + minute * 60.0 + whole_second + fraction;
+    return true;
+}
+
+bool window_keeps(const TimeWindow& window, int32_t week, double seconds_of_week) {
+    // To the 100 ns the epoch's time is written with, so that the window sees the time
+    // the file shows.
+    const double t = gps_seconds(week, std::floor(seconds_of_week * 1e7 + 0.5) / 1e7);
+    if (window.has_start && t < window.start) return false;
+    if (window.has_end && !(t < window.end)) return false;
+    if (window.interval > 0.0) {
+        const double r = std::fmod(seconds_of_week, window.interval);
+        if (!(r <= window.tolerance || window.interval - r <= window.tolerance)) return false;
+    }
+    return true;
+}

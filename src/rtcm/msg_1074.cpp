@@ -5,7 +5,6 @@
 namespace {
 
 constexpr uint32_t kMessageNumber = 1074;
-constexpr uint32_t kInvalidRoughMs = 255;
 
 }  // namespace
 
@@ -16,11 +15,8 @@ uint32_t build_msg_1074(uint8_t* payload, const MsmEpoch& epoch) {
     BitField* end = add_msm_header(fields, kMessageNumber, epoch, cells);
     const uint32_t n = cells.count;
     // Satellite data, field by field over the satellites.
-    for (uint32_t i = 0; i < n; ++i) {
-        const auto ms = static_cast<uint32_t>(cells.rough[i] >> 10);
-        *end++ = {8, ms < kInvalidRoughMs ? ms : kInvalidRoughMs};
-    }
-    for (uint32_t i = 0; i < n; ++i) *end++ = {10, static_cast<uint32_t>(cells.rough[i] & 1023)};
+    end = add_rough_milliseconds(end, cells);
+    end = add_rough_remainders(end, cells);
     // Signal data, field by field over the cells.
     for (uint32_t i = 0; i < n; ++i) {
         *end++ = {15, static_cast<uint32_t>(msm_fine(cells.sorted[i]->pseudorange, cells.rough[i], 24, 15))};

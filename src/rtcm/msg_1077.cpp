@@ -6,7 +6,6 @@
 namespace {
 
 constexpr uint32_t kMessageNumber = 1077;
-constexpr uint32_t kInvalidRoughMs = 255;
 constexpr int32_t kInvalidRoughRate = -8192;  // 14 bits
 constexpr int32_t kInvalidFineRate = -16384;  // 15 bits
 constexpr double kFineRateUnits = 10000.0;    // per m/s
@@ -31,12 +30,9 @@ uint32_t build_msg_1077(uint8_t* payload, const MsmEpoch& epoch) {
     BitField fields[kMsmMaxFields];
     BitField* end = add_msm_header(fields, kMessageNumber, epoch, cells);
     const uint32_t n = cells.count;
-    for (uint32_t i = 0; i < n; ++i) {
-        const auto ms = static_cast<uint32_t>(cells.rough[i] >> 10);
-        *end++ = {8, ms < kInvalidRoughMs ? ms : kInvalidRoughMs};
-    }
+    end = add_rough_milliseconds(end, cells);
     for (uint32_t i = 0; i < n; ++i) *end++ = {4, 0};  // extended satellite information
-    for (uint32_t i = 0; i < n; ++i) *end++ = {10, static_cast<uint32_t>(cells.rough[i] & 1023)};
+    end = add_rough_remainders(end, cells);
     for (uint32_t i = 0; i < n; ++i) {
         *end++ = {14, static_cast<uint32_t>(rate_fields(*cells.sorted[i]).rough)};
     }

@@ -71,6 +71,20 @@ BitField* add_msm_header(BitField* fields, uint32_t number, const MsmEpoch& epoc
     return fields + kMsmHeaderFields;
 }
 
+BitField* add_rough_milliseconds(BitField* fields, const MsmCells& cells) {
+    constexpr uint32_t kInvalid = 255;
+    for (uint32_t i = 0; i < cells.count; ++i) {
+        const auto ms = static_cast<uint32_t>(cells.rough[i] >> 10);
+        *fields++ = {8, ms < kInvalid ? ms : kInvalid};
+    }
+    return fields;
+}
+
+BitField* add_rough_remainders(BitField* fields, const MsmCells& cells) {
+    for (uint32_t i = 0; i < cells.count; ++i) *fields++ = {10, static_cast<uint32_t>(cells.rough[i] & 1023)};
+    return fields;
+}
+
 int32_t msm_fine(double metres, int64_t rough, int32_t scale, int32_t width) {
     const double rest_ms =
         (metres - static_cast<double>(rough) * (kLightMillisecond / kRoughUnits)) / kLightMillisecond;

@@ -22,6 +22,11 @@ MsmCells msm_cells(const MsmEpoch& epoch);
 // The fields of the header for `number`; returns the end of the list.
 BitField* add_msm_header(BitField* fields, uint32_t number, const MsmEpoch& epoch, const MsmCells& cells);
 
+// The rough range's whole milliseconds (255 beyond 254) and its remainder in 1/1024 ms,
+// one field per satellite; return the end of the list.
+BitField* add_rough_milliseconds(BitField* fields, const MsmCells& cells);
+BitField* add_rough_remainders(BitField* fields, const MsmCells& cells);
+
 // A measurement less the rough range, in units of 2^-scale ms, or `invalid` when
 // it does not fit a signed field of `width` bits.
 int32_t msm_fine(double metres, int64_t rough, int32_t scale, int32_t width);

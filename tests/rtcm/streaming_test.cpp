@@ -32,7 +32,7 @@ struct Child {
     }
 };
 
-void spawn_rtcm(const char* binary, Child& c) {
+void spawn_rtcm(const char* binary, Child& c, const std::vector<const char*>& options = {}) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     c.pid = fork();
@@ -43,7 +43,10 @@ void spawn_rtcm(const char* binary, Child& c) {
         close(in[1]);
         close(out[0]);
         close(out[1]);
-        execl(binary, binary, "-o", "rtcm", static_cast<char*>(nullptr));
+        std::vector<const char*> argv = {binary, "-o", "rtcm"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(nullptr);
+        execv(binary, const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     close(in[0]);
@@ -117,6 +120,46 @@ TEST(RtcmStreaming, EachEpochLeavesThePipeBeforeTheInputEnds) {
     ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
     child.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Every message of the station's stream leaves with its epoch: the station messages
+// due and both MSMs, before the program reads on.
+TEST(RtcmStreaming, EveryMessageOfAnEpochLeavesBeforeTheNextInput) {
+    const char* binary = std::getenv("SKYTRAWL_BIN");
+    if (binary == nullptr) GTEST_SKIP() << "SKYTRAWL_BIN is not set: run this test through ctest";
+    signal(SIGPIPE, SIG_IGN);
+
+    Child child;
+    spawn_rtcm(binary, child,
+               {"--rtcm", "1005(2),1008(2),1033(2),1074,1077,1002", "--station-id", "9", "--position",
+                "4045646.312,713356.599,4863018.851", "--antenna-delta", "1.25,0,0"});
+    ASSERT_GT(child.pid, 0);
+    for (uint32_t epoch = 0; epoch < 3; ++epoch) {
+        const uint32_t tow_hundredths = 34560036 + 100 * epoch;  // 0.36 s after the second
+        for (uint8_t channel = 0; channel < 4; ++channel) {
+            Mid28Fields m;
+            m.channel = channel;
+            m.sv_id = static_cast<uint8_t>(channel + 2);
+            m.gps_software_time = tow_hundredths / 100.0 + 0.0004;
+            m.pseudorange = 2.1e7 + 1000.0 * channel;
+            m.carrier_phase = m.pseudorange + 1.0;
+            ASSERT_TRUE(write_all(child.to_child, sirf_frame(mid28(m))));
+        }
+        ASSERT_TRUE(write_all(child.to_child, sirf_frame(mid7(1721, tow_hundredths, 4, 0, 400000))));
+        std::vector<uint32_t> expected = {1002, 1074, 1077};
+        if (epoch % 2 == 0) expected.insert(expected.begin(), {1006, 1008, 1033});
+        for (uint32_t number : expected) {
+            std::vector<uint8_t> payload;
+            ASSERT_TRUE(read_frame(child.from_child, &payload))
+                << "no message " << number << " for epoch " << epoch;
+            EXPECT_EQ(get_bits(payload.data(), 0, 12), number);
+            EXPECT_EQ(get_bits(payload.data(), 12, 12), 9u);
+        }
+    }
+    close(child.to_child);
+    child.to_child = -1;
+    uint8_t extra;
+    EXPECT_EQ(read(child.from_child, &extra, 1), 0) << "nothing follows the last epoch";
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ struct RtcmContext {
     uint64_t frames_written;  // frames handed to the output
     RtcmSettings settings;
     StationSettings station;
+    bool station_messages;  // 1005, 1006, 1008 or 1033 selected
+    bool averaging_fixes;   // a station position is to come from the MID 2 fixes
+    bool plain_1002;        // observations are 1002 on every epoch, station 0, not aligned
     // The antenna reference point: from --position, else the frozen mean of the first
     // 3-D fixes of MID 2.
     bool arp_known;

@@ -28,6 +28,11 @@ RtcmContext* rtcm_context_create(const RtcmSettings* settings, const StationSett
     context->now = -1.0;
     for (double& t : context->last_sent) t = -1.0;
     prepare_station(context);
+    const RtcmSettings& s = context->settings;
+    context->plain_1002 = choice(s, RtcmMessage::m1002).selected &&
+                          choice(s, RtcmMessage::m1002).interval == 0 &&
+                          !choice(s, RtcmMessage::m1074).selected &&
+                          !choice(s, RtcmMessage::m1077).selected && !s.align && s.station_id == 0;
     return context;
 }
 
@@ -41,13 +46,11 @@ KindOutcome rtcm_finish(void* opaque) {
     return {context->frames_written, byte_order_suspect(context->epoch.tally)};
 }
 
-int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, FILE* output) {
+namespace {
+
+void send_observations(RtcmContext* context, FILE* output) {
     ObservationEpoch& epoch = context->epoch;
-    set_epoch_clock(&epoch, clock);
-    context->now = epoch.gps_week * kSecondsPerWeek + epoch.gps_tow;
-    check_epoch_consistency(&epoch);
     const RtcmSettings& s = context->settings;
-    send_station_messages(context, output);
     const bool m1002 = choice(s, RtcmMessage::m1002).selected && take_if_due(context, RtcmMessage::m1002);
     const bool msm4 = choice(s, RtcmMessage::m1074).selected && take_if_due(context, RtcmMessage::m1074);
     const bool msm7 = choice(s, RtcmMessage::m1077).selected && take_if_due(context, RtcmMessage::m1077);
@@ -61,6 +64,22 @@ int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, F
             ++context->frames_written;
         if (msm7 && write_msm(output, epoch, RtcmMessage::m1077, s.station_id) == 0)
             ++context->frames_written;
+    }
+}
+
+}  // namespace
+
+int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, FILE* output) {
+    ObservationEpoch& epoch = context->epoch;
+    set_epoch_clock(&epoch, clock);
+    context->now = epoch.gps_week * kSecondsPerWeek + epoch.gps_tow;
+    check_epoch_consistency(&epoch);
+    if (context->station_messages) send_station_messages(context, output);
+    if (context->plain_1002) {
+        // Today's stream: 1002 on every epoch, nothing else to decide.
+        if (write_msg_1002(output, &epoch, 0) == 0) ++context->frames_written;
+    } else {
+        send_observations(context, output);
     }
     reset_epoch(&epoch);
     return 1;
@@ -78,8 +97,12 @@ int32_t rtcm_handle_packet(const Packet* packet, FILE* output, void* opaque) {
     if (status != kStatusOk) return static_cast<int32_t>(status);
 
     switch (key) {
-    case message_key(2): take_station_fix(context, record_as<MeasuredNavigationRecord>(record)); break;
-    case message_key(6): take_firmware_text(context, record_as<SoftwareVersionRecord>(record)); break;
+    case message_key(2):
+        if (context->averaging_fixes) take_station_fix(context, record_as<MeasuredNavigationRecord>(record));
+        break;
+    case message_key(6):
+        if (context->station_messages) take_firmware_text(context, record_as<SoftwareVersionRecord>(record));
+        break;
     case message_key(7): rtcm_close_epoch(context, record_as<ClockStatusRecord>(record), output); break;
     case message_key(8):
     case message_key(56, 5): {  // verified subframes of SiRFstarIV receivers, the same record

@@ -59,10 +59,15 @@ bool selected(const RtcmContext* c, RtcmMessage m) {
 
 void prepare_station(RtcmContext* context) {
     const StationSettings& s = context->station;
+    context->station_messages =
+        selected(context, RtcmMessage::m1005) || selected(context, RtcmMessage::m1006) ||
+        selected(context, RtcmMessage::m1008) || selected(context, RtcmMessage::m1033);
     if (s.has_position) {
         arp_from_marker(s, context->arp);
         context->arp_known = true;
     }
+    context->averaging_fixes = !context->arp_known && (selected(context, RtcmMessage::m1005) ||
+                                                       selected(context, RtcmMessage::m1006));
     // The IGS antenna name as in the RINEX header: the type in 16 columns, the radome
     // (NONE when not given) in the next 4.
     if (s.has_antenna) {
@@ -74,7 +79,7 @@ void prepare_station(RtcmContext* context) {
 }
 
 void take_station_fix(RtcmContext* context, const MeasuredNavigationRecord& fix) {
-    if (context->arp_known || !is_3d_fix(fix.mode1)) return;
+    if (!is_3d_fix(fix.mode1)) return;
     context->fix_sum[0] += fix.x_position;
     context->fix_sum[1] += fix.y_position;
     context->fix_sum[2] += fix.z_position;
@@ -82,6 +87,7 @@ void take_station_fix(RtcmContext* context, const MeasuredNavigationRecord& fix)
     for (int i = 0; i < 3; ++i)
         context->arp[i] = static_cast<double>(context->fix_sum[i]) / kFixesForPosition;
     context->arp_known = true;  // frozen for the rest of the run
+    context->averaging_fixes = false;
 }
 
 void take_firmware_text(RtcmContext* context, const SoftwareVersionRecord& version) {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "epoch/drift_free_doppler.h"
+
 namespace {
 
-constexpr double kSpeedOfLight = 299792458.0;                   // m/s
-constexpr double kL1Wavelength = kSpeedOfLight / 1575420000.0;  // m
 constexpr double kSecondsPerWeek = 604800.0;
 
 double clock_bias_seconds(const ObservationEpoch& epoch) {
@@ -28,7 +28,7 @@ double measured_at(const ObservationEpoch& epoch, const ChannelSlot& slot, doubl
 }  // namespace
 
 double drift_free_range_rate(const ChannelSlot& slot, uint32_t clock_drift_hz) {
-    return slot.carrier_frequency - clock_drift_hz * kL1Wavelength;
+    return -kL1Wavelength * drift_free_doppler(slot, clock_drift_hz);
 }
 
 void move_epoch_to_tag(ObservationEpoch* epoch) {
@@ -36,7 +36,8 @@ void move_epoch_to_tag(ObservationEpoch* epoch) {
     const double tag = std::round(epoch->epoch_time * 1000.0) / 1000.0;
     const double bias = clock_bias_seconds(*epoch);
     for (ChannelSlot& slot : epoch->slots) {
-        if (slot.in_use == 0) continue;
+        // A carrier frequency of exactly 0.0 is no Doppler: nothing to move it by.
+        if (slot.in_use == 0 || slot.carrier_frequency == 0.0) continue;
         const double dt = tag - (slot.gps_software_time - bias);
         move_slot(&slot, dt, drift_free_range_rate(slot, epoch->clock_drift), 0.0);
     }

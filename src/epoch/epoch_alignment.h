@@ -25,11 +25,13 @@ struct EpochAlignment {
 };
 
 // The slot's range rate free of the receiver clock drift (m/s): the carrier rate less
-// the drift the epoch's MID 7 reports.
+// the drift the epoch's MID 7 reports, -wavelength x the D1 of the rinex kind.
 double drift_free_range_rate(const ChannelSlot& slot, uint32_t clock_drift_hz);
 
 // Moves a checked epoch to its time tag, `epoch_time` rounded to the millisecond:
-// every matching slot's software time, pseudorange and carrier phase follow it.
+// every matching slot's software time, pseudorange and carrier phase follow it along
+// the drift-free range rate (-wavelength x D1). A slot without a Doppler (carrier
+// frequency exactly 0.0) is not moved.
 void move_epoch_to_tag(ObservationEpoch* epoch);
 
 // Moves a checked epoch to the nearest whole second, to second order. Where the

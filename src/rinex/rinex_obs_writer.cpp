@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "epoch/drift_free_doppler.h"
 #include "epoch/gps_time.h"
 #include "rinex/rinex_obs_format.h"
 
 namespace {
 
-constexpr double kSpeedOfLight = 299792458.0;  // m/s
-constexpr double kL1Frequency = 1575420000.0;  // Hz
 // The largest and smallest values a 14-character field with three decimals holds.
 constexpr double kUpperPrintable = 9999999999.999;
 constexpr double kLowerPrintable = -999999999.999;
@@ -96,11 +95,10 @@ struct SlotObservations {
 bool slot_observations(FILE* output, BlockText& block, const ObservationEpoch& epoch, const ChannelSlot& slot,
                        ReportCount* phase_reports, SlotObservations* o) {
     double bias = epoch.clock_bias / 1000000000.0;
-    double drift = epoch.clock_drift;
 
     o->c1 = slot.pseudorange - bias * kSpeedOfLight;
     o->l1 = slot.carrier_phase == 0.0 ? 0.0 : (slot.carrier_phase / kSpeedOfLight - bias) * kL1Frequency;
-    o->d1 = -(slot.carrier_frequency * kL1Frequency / kSpeedOfLight - drift);
+    o->d1 = drift_free_doppler(slot, epoch.clock_drift);
     o->s1 = slot.min_cno;
 
     bool locked = (slot.sync_flags & kPhaseLockSyncBit) != 0;

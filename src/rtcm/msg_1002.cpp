@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "epoch/drift_free_doppler.h"
 #include "rtcm/bit_writer.h"
 #include "rtcm/light_millisecond.h"
 #include "rtcm/rtcm_context.h"
@@ -16,9 +17,8 @@ constexpr uint32_t kPaddingUnit = 24;  // the payload is padded to whole 24-bit 
 constexpr uint32_t kMaxPayload =
     (kHeaderBits + kEpochChannelCount * kSatelliteBits + kPaddingUnit - 1) / kPaddingUnit * kPaddingUnit / 8;
 
-constexpr double kSpeedOfLight = 299792458.0;  // m/s
-constexpr double kPseudorangeUnit = 0.02;      // m
-constexpr double kPhaseUnit = 0.0005;          // m
+constexpr double kPseudorangeUnit = 0.02;  // m
+constexpr double kPhaseUnit = 0.0005;      // m
 // DF011 has no invalid value: a range no ambiguity can express goes out as 0 with
 // ambiguity 0, which decoders read as a range of 0.0 m, i.e. none. (0x80000 would reach
 // them as a real range of 10485.76 m.) An empty slot (pseudorange 0.0) is never sent.
@@ -73,6 +73,15 @@ uint32_t lock_time_indicator(uint32_t t) {
 constexpr uint32_t kHeaderFields = 7;
 constexpr uint32_t kSatelliteFields = 7;
 
+// DF004: the epoch time rounded to the nearest millisecond (a clock-corrected time a few
+// nanoseconds under the second belongs to that second, not 1 ms before it); a time that
+// rounds to the end of the week is 0 ms of the next.
+int64_t epoch_milliseconds(double epoch_time) {
+    constexpr int64_t kMsPerWeek = 604800000;
+    const int64_t ms = std::llround(epoch_time * 1000.0);
+    return ms == kMsPerWeek ? 0 : ms;
+}
+
 // Appends the satellite block's fields at `fields`; returns the end of the list.
 BitField* add_satellite(BitField* fields, const ChannelSlot& slot, double bias) {
     const L1Observables l1 = l1_observables(slot, bias);
@@ -98,7 +107,7 @@ int32_t write_msg_1002(FILE* output, const ObservationEpoch* epoch, uint32_t sta
 
     // The whole message as one field list, laid into the payload in one pass.
     BitField fields[kHeaderFields + kEpochChannelCount * kSatelliteFields];
-    const int64_t epoch_ms = static_cast<int64_t>(epoch->epoch_time * 1000.0);  // truncated
+    const int64_t epoch_ms = epoch_milliseconds(epoch->epoch_time);
     const BitField header[kHeaderFields] = {
         {12, kMessageNumber},
         {12, station_id},

@@ -54,17 +54,17 @@ void send_observations(RtcmContext* context, FILE* output) {
     const bool m1002 = choice(s, RtcmMessage::m1002).selected && take_if_due(context, RtcmMessage::m1002);
     const bool msm4 = choice(s, RtcmMessage::m1074).selected && take_if_due(context, RtcmMessage::m1074);
     const bool msm7 = choice(s, RtcmMessage::m1077).selected && take_if_due(context, RtcmMessage::m1077);
-    // Every epoch is aligned, sent or not, so that the next one has its rates.
-    if (s.align) align_epoch(&epoch, &context->alignment);
+    // Every epoch is aligned, sent or not, so that the next one has its rates; without
+    // --align every observation message gets the ranges of its millisecond tag.
+    if (s.align) {
+        align_epoch(&epoch, &context->alignment);
+    } else {
+        move_epoch_to_tag(&epoch);
+    }
     // A short write loses this epoch's message only.
     if (m1002 && write_msg_1002(output, &epoch, s.station_id) == 0) ++context->frames_written;
-    if (msm4 || msm7) {
-        if (!s.align) move_epoch_to_tag(&epoch);
-        if (msm4 && write_msm(output, epoch, RtcmMessage::m1074, s.station_id) == 0)
-            ++context->frames_written;
-        if (msm7 && write_msm(output, epoch, RtcmMessage::m1077, s.station_id) == 0)
-            ++context->frames_written;
-    }
+    if (msm4 && write_msm(output, epoch, RtcmMessage::m1074, s.station_id) == 0) ++context->frames_written;
+    if (msm7 && write_msm(output, epoch, RtcmMessage::m1077, s.station_id) == 0) ++context->frames_written;
 }
 
 }  // namespace
@@ -76,7 +76,8 @@ int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, F
     check_epoch_consistency(&epoch);
     if (context->station_messages) send_station_messages(context, output);
     if (context->plain_1002) {
-        // Today's stream: 1002 on every epoch, nothing else to decide.
+        // Today's stream: 1002 on every epoch, at its millisecond tag.
+        move_epoch_to_tag(&epoch);
         if (write_msg_1002(output, &epoch, 0) == 0) ++context->frames_written;
     } else {
         send_observations(context, output);

@@ -21,8 +21,12 @@ constexpr double kL1Wavelength = 299792458.0 / 1575420000.0;
 // The pseudorange field truncates to 0.02 m and the phase difference to 0.0005 m
 // (0.0027 cycles). Both files print three decimals, and rounding both to 0.001 cannot widen
 // a gap beyond the next multiple of 0.001 at or above it: the printed values differ by at most
-// 0.020 m and 0.003 cycles. The small margin covers reading the decimals back.
+// 0.020 m and 0.003 cycles. The small margin covers reading the decimals back. Our values
+// moved to the peer's tag leave that grid: then each file's rounding counts in full
+// (0.0005 each), and the epoch line's 100 ns rounding times the range rate.
 constexpr double kReadMargin = 1e-6;
+constexpr double kEpochRounding = 50e-9;    // s
+constexpr double kOffGridPrinting = 0.001;  // m or cycles
 constexpr double kPseudorangeTolerance = 0.020 + kReadMargin;
 constexpr double kPhaseTolerance = 0.003 + kReadMargin;  // cycles
 static_assert(0.0005 / kL1Wavelength < 0.003);
@@ -40,13 +44,17 @@ struct Differences {
 };
 
 // Every satellite of every epoch the peer decoded must be in our file with the same
-// values; our epochs without a peer epoch are counted by the caller.
+// values, ours moved from our epoch time to the message's tag along our D1 (a receiver
+// measuring off the millisecond); our epochs without a peer epoch are counted by the
+// caller.
 Differences compare_observations(const ObservationFile& ours, const ObservationFile& peer) {
     Differences d;
     for (const ObservationEpochRead& theirs : peer.epochs) {
         const ObservationEpochRead* mine = epoch_near(ours, theirs.seconds);
         if (mine == nullptr) continue;  // before our header: checked by the caller
         ++d.epochs;
+        double shift = theirs.second_of_minute - mine->second_of_minute;
+        shift -= 60.0 * std::round(shift / 60.0);
         EXPECT_EQ(mine->satellites.size(), theirs.satellites.size()) << "epoch at " << theirs.seconds;
         for (const auto& [name, sat] : theirs.satellites) {
             auto it = mine->satellites.find(name);
@@ -56,10 +64,14 @@ Differences compare_observations(const ObservationFile& ours, const ObservationF
             }
             const auto& our = it->second.values;
             const auto& their = sat.values;
+            const double doppler = our.count("D1") ? our.at("D1") : 0.0;
+            const double rate = kL1Wavelength * doppler;  // m/s
+            const double moved_margin =
+                shift == 0.0 ? 0.0 : kOffGridPrinting + kEpochRounding * std::fabs(rate);
             if (their.count("C1") && our.count("C1")) {
-                const double diff = std::fabs(their.at("C1") - our.at("C1"));
+                const double diff = std::fabs(their.at("C1") - (our.at("C1") - shift * rate));
                 d.worst_pseudorange = std::max(d.worst_pseudorange, diff);
-                EXPECT_LE(diff, kPseudorangeTolerance) << name << " C1 at " << theirs.seconds;
+                EXPECT_LE(diff, kPseudorangeTolerance + moved_margin) << name << " C1 at " << theirs.seconds;
                 ++d.pseudoranges;
             } else {
                 ADD_FAILURE() << name << " C1 missing at " << theirs.seconds;
@@ -70,9 +82,12 @@ Differences compare_observations(const ObservationFile& ours, const ObservationF
                 EXPECT_TRUE(our_phase) << name << " phase only in the decoded file at " << theirs.seconds;
             }
             if (our_phase && their_phase) {
-                const double diff = std::fabs(their.at("L1") - our.at("L1"));
+                const double diff = std::fabs(their.at("L1") - (our.at("L1") - shift * doppler));
                 d.worst_phase = std::max(d.worst_phase, diff);
-                EXPECT_LE(diff, kPhaseTolerance) << name << " L1 at " << theirs.seconds;
+                EXPECT_LE(diff,
+                          kPhaseTolerance +
+                              (shift == 0.0 ? 0.0 : kOffGridPrinting + kEpochRounding * std::fabs(doppler)))
+                    << name << " L1 at " << theirs.seconds;
                 ++d.phases;
             }
             if (their.count("S1") && our.count("S1")) {
@@ -183,7 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
     Logs, ConvbinInterop,
     ::testing::Values(Scenario{"default", "", ""},
                       Scenario{"gsw230-large-bias",
-                               "--gsw230 --clock-bias 3700000 --no-clock-steering --seed 7", "-2"}),
+                               "--gsw230 --clock-bias 3700000 --no-clock-steering --seed 7", "-2"},
+                      // Measurements 0.3127 ms after the millisecond (a SiRFstarIV phone
+                      // measures at 31.3564733 s): each 1002 range is ours moved to the tag.
+                      Scenario{"off-millisecond", "--measure-offset 0.0003127 --seed 3", ""},
+                      Scenario{"before-millisecond", "--measure-offset 0.9995781 --clock-drift 93000", ""}),
     [](const ::testing::TestParamInfo<Scenario>& info) {
         std::string n = info.param.name;
         for (char& c : n) {

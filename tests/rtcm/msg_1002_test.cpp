@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "epoch/epoch_alignment.h"
 #include "epoch/observation_epoch.h"
 #include "rtcm/light_millisecond.h"
 #include "rtcm/rtcm_context.h"
@@ -127,17 +128,69 @@ TEST(Msg1002, NoMatchingSlotWritesNothing) {
     EXPECT_TRUE(s.stream.empty());
 }
 
-TEST(Msg1002, EpochTimeIsTruncatedToMilliseconds) {
-    ObservationEpoch epoch = checked_epoch({measured(1, 2.1e7, 0)});
-    epoch.epoch_time = 345600.9999999;
-    const Sent s = send(epoch);
-    ASSERT_EQ(s.frames.size(), 1u);
-    EXPECT_EQ(parse_1002(s.frames[0].payload).tow_ms, 345600999u);
+TEST(Msg1002, EpochTimeIsRoundedToTheNearestMillisecond) {
+    const struct {
+        double epoch_time;
+        uint32_t tow_ms;
+    } cases[] = {
+        {345600.9999999, 345601000u},  // a few ns under the second: that second, not 1 ms early
+        {345600.0004999, 345600000u}, {345600.0005001, 345600001u},
+        {345600.0, 345600000u},       {0.0003, 0u},
+        {604799.9994, 604799999u},    {604799.9996, 0u},  // rounds to the end of the week: 0 ms of the next
+        {604799.9999999, 0u},
+    };
+    for (const auto& c : cases) {
+        ObservationEpoch epoch = checked_epoch({measured(1, 2.1e7, 0)});
+        epoch.epoch_time = c.epoch_time;
+        const Sent s = send(epoch);
+        ASSERT_EQ(s.frames.size(), 1u);
+        EXPECT_EQ(parse_1002(s.frames[0].payload).tow_ms, c.tow_ms) << c.epoch_time;
+    }
 
     // A clock bias moves the epoch time back from the software time.
     const Sent biased = send(checked_epoch({measured(1, 2.1e7, 0)}, 2500000));
     ASSERT_EQ(biased.frames.size(), 1u);
     EXPECT_EQ(parse_1002(biased.frames[0].payload).tow_ms, 345600000u);
+}
+
+// A receiver measuring off the millisecond: the kind moves range and phase to the tag
+// (the shared epoch step) along the Doppler free of the clock drift (D1 of the rinex kind), never the raw carrier
+// frequency, which holds the drift (here 93 kHz, 17.2 km/s). Expected fields computed
+// independently: 2e7 m and 1.25 m more of phase, lambda x D1 = 500 m/s.
+TEST(Msg1002, RangesAndPhasesMoveToTheTagByTheDriftFreeDoppler) {
+    constexpr double kC = 299792458.0, kF = 1575420000.0;
+    constexpr uint32_t kDrift = 93000;
+    const double carrier_with_drift = kDrift * kC / kF - 500.0;
+    const struct {
+        const char* what;
+        double epoch_time;
+        double carrier_frequency;
+        uint32_t drift;
+        uint32_t pseudorange;  // DF011
+        int32_t phase_difference;
+    } cases[] = {
+        {"on the millisecond: not moved", 345600.0, carrier_with_drift, kDrift, 10684888u, 2523},
+        {"0.3127 ms late: back to the tag", 345600.0003127, carrier_with_drift, kDrift, 10684896u, 2516},
+        {"0.3127 ms early: on to the tag", 345599.9996873, carrier_with_drift, kDrift, 10684880u, 2531},
+        {"the same Doppler without a drift", 345600.0003127, -500.0, 0, 10684896u, 2516},
+        {"no Doppler (carrier frequency 0.0): not moved", 345600.0003127, 0.0, kDrift, 10684888u, 2523},
+    };
+    for (const auto& c : cases) {
+        ChannelSlot slot = measured(5, 2e7, 2e7 + 1.25);
+        slot.carrier_frequency = c.carrier_frequency;
+        slot.gps_software_time = c.epoch_time;  // no clock bias: the epoch time
+        ObservationEpoch epoch = checked_epoch({slot});
+        epoch.clock_drift = c.drift;
+        move_epoch_to_tag(&epoch);  // as the kind does before it writes
+        const Sent s = send(epoch);
+        ASSERT_EQ(s.frames.size(), 1u) << c.what;
+        const Message1002 m = parse_1002(s.frames[0].payload);
+        EXPECT_EQ(m.tow_ms, 345600000u) << c.what;
+        ASSERT_EQ(m.satellites.size(), 1u);
+        EXPECT_EQ(m.satellites[0].ambiguity, 66u) << c.what;
+        EXPECT_EQ(m.satellites[0].pseudorange, c.pseudorange) << c.what;
+        EXPECT_EQ(m.satellites[0].phase_difference, c.phase_difference) << c.what;
+    }
 }
 
 TEST(Msg1002, PseudorangeModulusAndAmbiguity) {

@@ -15,7 +15,8 @@ struct ObservedSatellite {
 };
 
 struct ObservationEpochRead {
-    double seconds;  // since 2000-01-01 00:00, as printed in the epoch line
+    double seconds;           // since 2000-01-01 00:00, as printed in the epoch line
+    double second_of_minute;  // the epoch line's seconds field alone, to 100 ns
     std::map<std::string, ObservedSatellite> satellites;  // "G05" -> observations
 };
 
@@ -91,6 +92,7 @@ inline ObservationFile read_observation_file(const std::string& path) {
         double second = std::atof(field(l, 15, 11).c_str());
         const int count = std::atoi(field(l, 29, 3).c_str());
         ObservationEpochRead epoch;
+        epoch.second_of_minute = second;
         epoch.seconds =
             days_since_2000(2000 + year, month, day) * 86400.0 + hour * 3600.0 + minute * 60.0 + second;
         std::vector<std::string> names;

@@ -146,6 +146,7 @@ void print_usage(FILE* stream) {
         "        --end TIME              epochs kept before this GPS time\n"
         "        --interval SECONDS      keep epochs on multiples of SECONDS (RINEX INTERVAL)\n"
         "        --tolerance SECONDS     off a multiple by at most this much, default: 0.005\n"
+        "        --date YYYY-MM-DD       day of the recording, for logs with only 10-bit GPS weeks\n"
         "    -h, --help                  Help\n"
         "    -v, --version               Show version\n"
         "\n",

@@ -7,7 +7,9 @@
 #include "codec/decode.h"
 #include "dump/dump.h"
 #include "nmea/nmea.h"
+#include "nmea/nmea_context.h"
 #include "report/report.h"
+#include "rinex/creation_time.h"
 #include "rinex/rinex_nav.h"
 #include "rinex/rinex_obs.h"
 #include "rtcm/rtcm.h"
@@ -23,7 +25,7 @@ constexpr const char* kRawMeasurementsNeeded = "MID 28 and MID 7, the receiver's
 
 constexpr OutputKind kOutputKinds[] = {
     {"dump", OutputType::dump, dump_handle_packet, dump_finish, "a message of the catalogue"},
-    {"nmea", OutputType::nmea, nmea_handle_packet, nmea_finish, "MID 41 or MID 4"},
+    {"nmea", OutputType::nmea, nmea_handle_packet, nmea_finish, "MID 41, MID 2, MID 67 or MID 4"},
     {"rinex", OutputType::rinex, rinex_handle_packet, rinex_obs_finish, kRawMeasurementsNeeded},
     {"rinex-nav", OutputType::rinex_nav, rinex_nav_handle_packet, rinex_nav_finish,
      "complete subframes 1 to 3 in MID 8"},
@@ -76,9 +78,13 @@ bool start_output_kind(RunContext* context, int argc, char** argv) {
         dump_options = context->gsw230 ? kAlternateDoubleOrder : 0;
         context->handler_context = new (std::nothrow) DumpContext{};
         return context->handler_context != nullptr;
-    case OutputType::nmea:
-        context->handler_context = new (std::nothrow) NmeaContext{};
+    case OutputType::nmea: {
+        NmeaSettings settings;
+        settings.recording_day = context->date_given ? context->recording_day : kNoDay;
+        settings.now = creation_time_now();
+        context->handler_context = nmea_context_create(settings);
         return context->handler_context != nullptr;
+    }
     case OutputType::rinex:
     case OutputType::rinex3:
         context->handler_context = rinex_obs_context_create(
@@ -106,6 +112,9 @@ bool start_output_kind(RunContext* context, int argc, char** argv) {
 void finish_output_kind(RunContext* context) {
     if (context->handler_context == nullptr) return;
     switch (context->output_type) {
+    case OutputType::nmea:
+        nmea_write_held(static_cast<NmeaContext*>(context->handler_context), context->output);
+        break;
     case OutputType::report:
         report_write_page(static_cast<ReportContext*>(context->handler_context), context->output,
                           &context->frame_counts);
@@ -129,7 +138,7 @@ void stop_output_kind(RunContext* context) {
     case OutputType::rtcm: rtcm_context_release(static_cast<RtcmContext*>(kind_context)); break;
     case OutputType::report: report_context_release(static_cast<ReportContext*>(kind_context)); break;
     case OutputType::dump: delete static_cast<DumpContext*>(kind_context); break;
-    case OutputType::nmea: delete static_cast<NmeaContext*>(kind_context); break;
+    case OutputType::nmea: nmea_context_release(static_cast<NmeaContext*>(kind_context)); break;
     }
 }
 

@@ -31,6 +31,8 @@ struct RunContext {
     char* output_path;       // -F; nullptr means the standard output
     OutputType output_type;  // -o
     uint32_t gsw230;         // -2: alternate byte order of double fields
+    bool date_given;         // --date: the day of the recording, for 10-bit GPS weeks
+    int64_t recording_day;   // days since 1970-01-01
     int32_t input_fd;        // 0 for the standard input, -1 before opening
     uint8_t read_buffer[kReadBufferSize];
     uint32_t read_pos;   // first unread byte

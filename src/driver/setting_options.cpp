@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+
+#include "epoch/week_resolution.h"
 
 #include "epoch/time_window.h"
 #include "rtcm/station_position.h"
@@ -211,6 +214,19 @@ bool settings_agree(const RunContext* c) {
     return true;
 }
 
+// --date YYYY-MM-DD: a calendar day, four digits of year, two of month and of day.
+bool take_date(RunContext* c, const char* value) {
+    const char* why = "expected a day as YYYY-MM-DD";
+    if (std::strlen(value) != 10 || value[4] != '-' || value[7] != '-') return refuse("date", value, why);
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (value[i] < '0' || value[i] > '9') return refuse("date", value, why);
+    const int32_t year = std::atoi(value), month = std::atoi(value + 5), day = std::atoi(value + 8);
+    if (!day_of_date(year, month, day, &c->recording_day))
+        return refuse("date", value, "not a day of the calendar");
+    c->date_given = true;
+    return true;
+}
+
 const SettingOption kSettingOptions[] = {
     {{"position", required_argument, nullptr, kFirstSettingCode + 0}, take_position},
     {{"antenna-delta", required_argument, nullptr, kFirstSettingCode + 1}, take_antenna_delta},
@@ -229,5 +245,6 @@ const SettingOption kSettingOptions[] = {
     {{"end", required_argument, nullptr, kFirstSettingCode + 14}, take_end},
     {{"interval", required_argument, nullptr, kFirstSettingCode + 15}, take_interval},
     {{"tolerance", required_argument, nullptr, kFirstSettingCode + 16}, take_tolerance},
+    {{"date", required_argument, nullptr, kFirstSettingCode + 20}, take_date},
 };
 const int kSettingOptionCount = sizeof kSettingOptions / sizeof kSettingOptions[0];

@@ -5,10 +5,8 @@
 
 #include "codec/packet.h"
 
-// The nmea kind's run state; a handler given none counts nothing.
-struct NmeaContext {
-    uint64_t sentences_written = 0;
-};
-
+// `context`: an NmeaContext (nmea_context.h); without one each message gives its own
+// sentences alone and nothing is counted.
 int32_t nmea_handle_packet(const Packet* packet, FILE* output, void* context);
+// The sentences written in the run.
 KindOutcome nmea_finish(void* context);

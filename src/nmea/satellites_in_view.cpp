@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr uint32_t kChannels = 12;
 constexpr uint32_t kSatellitesPerPage = 4;
 
 // A channel counts when it names a satellite and its first C/N0 sample is not 0.
@@ -52,17 +51,17 @@ uint32_t satellites_in_view(const TrackerDataRecord& record) {
 
 }  // namespace
 
-uint32_t gsv_sentence_count(const TrackerDataRecord* record) {
-    if (record == nullptr || record->channel_count > kChannels) return 0;
+uint32_t gsv_sentence_count(const TrackerDataRecord* record, uint32_t channels) {
+    if (record == nullptr || record->channel_count > channels || channels > kChannelsWide) return 0;
     const uint32_t pages = (satellites_in_view(*record) + kSatellitesPerPage - 1) / kSatellitesPerPage;
     return pages == 0 ? 1 : pages;
 }
 
 uint32_t build_gsv(const TrackerDataRecord* record, char* body, uint32_t* capacity,
-                   SentenceSequence* sequence) {
+                   SentenceSequence* sequence, uint32_t channels) {
     if (record == nullptr || body == nullptr || capacity == nullptr || sequence == nullptr)
         return kNmeaCannotBuild;
-    if (record->channel_count > kChannels) return kNmeaCannotBuild;
+    if (record->channel_count > channels || channels > kChannelsWide) return kNmeaCannotBuild;
     const uint32_t page = *sequence;
     const uint32_t in_view = satellites_in_view(*record);
     const uint32_t pages = (in_view + kSatellitesPerPage - 1) / kSatellitesPerPage;

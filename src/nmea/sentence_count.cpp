@@ -9,7 +9,7 @@ uint32_t nmea_sentence_count(MessageKey key, const MessageRecord* record, int32_
     case message_key(41): return 5;
     case message_key(4): {
         const TrackerDataRecord tracker = record_as<TrackerDataRecord>(*record);
-        return gsv_sentence_count(&tracker);
+        return gsv_sentence_count(&tracker, tracker_data_channels(record_length));
     }
     case message_key(166):
     case message_key(232, 1): break;

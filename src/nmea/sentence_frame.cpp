@@ -36,7 +36,7 @@ uint32_t build_sentence_body(MessageKey key, const MessageRecord* record, int32_
     case kGeodeticNavigationKey: return build_geodetic_sentence(*record, body, capacity, sequence);
     case kTrackerDataKey: {
         const TrackerDataRecord tracker = record_as<TrackerDataRecord>(*record);
-        return build_gsv(&tracker, body, capacity, sequence);
+        return build_gsv(&tracker, body, capacity, sequence, tracker_data_channels(record_length));
     }
     case kSetMessageRateKey: {
         const SetMessageRateRecord rate = record_as<SetMessageRateRecord>(*record);

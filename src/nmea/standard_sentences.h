@@ -15,12 +15,13 @@ uint32_t build_gsa(const GeodeticNavigationRecord* record, char* body, uint32_t*
 uint32_t build_vtg(const GeodeticNavigationRecord* record, char* body, uint32_t* capacity);
 
 // One page of satellites in view; `sequence` in: the page asked for, out: pages and page.
-// Returns 1 when the channel count exceeds 12 or the page is beyond the last.
+// `channels`: the blocks the message has (12, or 18 in its 278-byte form). Returns 1
+// when the channel count exceeds them or the page is beyond the last.
 uint32_t build_gsv(const TrackerDataRecord* record, char* body, uint32_t* capacity,
-                   SentenceSequence* sequence);
+                   SentenceSequence* sequence, uint32_t channels = kChannelsClassic);
 
 // The GSV sentences one MID 4 yields (0 when its channel count exceeds 12).
-uint32_t gsv_sentence_count(const TrackerDataRecord* record);
+uint32_t gsv_sentence_count(const TrackerDataRecord* record, uint32_t channels = kChannelsClassic);
 
 // Room `format_fixed_point` needs at most (sign, 12 integer digits, point, 11 fraction
 // digits, terminator).

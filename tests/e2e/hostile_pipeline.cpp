@@ -75,6 +75,7 @@ PipelineRun run_pipeline(const Bytes& input, OutputType kind, bool gsw230, Feed 
     PipelineRun run{"", 0};
     if (!start_output_kind(context, 1, argv)) throw std::runtime_error("cannot start the kind");
     run.read_errno = read_packets(context);
+    finish_output_kind(context);
     stop_output_kind(context);
     context->output = nullptr;
     run_context_release(context);  // closes the input

@@ -61,7 +61,8 @@ TEST(InputOutput, DefaultKindReadsStdinAndWritesStdout) {
     // The nmea kind has nothing to say about raw-copy messages, and says so.
     const BinaryRun run = run_binary({}, {Stdin::pipe, raw_copy_log(), ""});
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "skytrawl: standard input: -o nmea wrote nothing: needs MID 41 or MID 4\n");
+    EXPECT_EQ(run.err,
+              "skytrawl: standard input: -o nmea wrote nothing: needs MID 41, MID 2, MID 67 or MID 4\n");
     EXPECT_EQ(run.status, 3);
 }
 
@@ -73,7 +74,7 @@ TEST(InputOutput, EveryKindRunsToTheEndOfInputAndSaysWhatItNeeds) {
         const char* needs;  // nullptr: writes something
     } cases[] = {
         {"dump", nullptr},
-        {"nmea", "MID 41 or MID 4"},
+        {"nmea", "MID 41, MID 2, MID 67 or MID 4"},
         {"rinex", "MID 28 and MID 7, the receiver's raw measurements"},
         {"rinex-nav", "complete subframes 1 to 3 in MID 8"},
         {"rtcm", "MID 28 and MID 7, the receiver's raw measurements"},

@@ -94,13 +94,6 @@ Bytes sample_log(const std::vector<Geodetic>& geodetic) {
 
 // The Debian package installs pynmea2 for the system's interpreter, which another python3
 // earlier on the PATH may not see.
-std::string python_with_pynmea2() {
-    for (const char* python : {"python3", "/usr/bin/python3"}) {
-        if (std::system((std::string(python) + " -c 'import pynmea2' >/dev/null 2>&1").c_str()) == 0)
-            return python;
-    }
-    return "";
-}
 
 const char* kParserScript = R"PY(
 import datetime, sys

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,4 +79,14 @@ inline std::string framed(const std::string& body) {
 
 inline std::string nmea_output(const std::vector<Bytes>& payloads) {
     return run_handler(nmea_handle_packet, nullptr, payloads);
+}
+
+// A python that has pynmea2 (the Debian package installs it for the system's python3),
+// or an empty text.
+inline std::string python_with_pynmea2() {
+    for (const char* python : {"python3", "/usr/bin/python3"}) {
+        if (std::system((std::string(python) + " -c 'import pynmea2' >/dev/null 2>&1").c_str()) == 0)
+            return python;
+    }
+    return "";
 }

@@ -1,0 +1,48 @@
+#include "nmea/earth_position.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kSemiMajor = 6378137.0;
+constexpr double kFlattening = 1 / 298.257223563;
+constexpr double kEccentricity2 = kFlattening * (2 - kFlattening);
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegrees = 180 / kPi;
+
+}  // namespace
+
+// Iterated on the latitude; a handful of steps reach far below a millimetre.
+GeodeticPosition geodetic_from_ecef(double x, double y, double z) {
+    const double p = std::hypot(x, y);
+    GeodeticPosition g{0, std::atan2(y, x) * kDegrees, 0};
+    if (p == 0 && z == 0) {
+        g.height = -kSemiMajor;
+        return g;
+    }
+    double latitude = std::atan2(z, p * (1 - kEccentricity2));
+    double height = 0;
+    for (int i = 0; i < 8; ++i) {
+        const double s = std::sin(latitude);
+        const double n = kSemiMajor / std::sqrt(1 - kEccentricity2 * s * s);
+        const double c = std::cos(latitude);
+        height = std::fabs(c) > 1e-12 ? p / c - n : std::fabs(z) - n * (1 - kEccentricity2);
+        latitude = std::atan2(z, p * (1 - kEccentricity2 * n / (n + height)));
+    }
+    g.latitude = latitude * kDegrees;
+    g.height = height;
+    return g;
+}
+
+GroundVelocity ground_velocity(const GeodeticPosition& at, double vx, double vy, double vz) {
+    const double lat = at.latitude / kDegrees, lon = at.longitude / kDegrees;
+    const double east = -std::sin(lon) * vx + std::cos(lon) * vy;
+    const double north =
+        -std::sin(lat) * std::cos(lon) * vx - std::sin(lat) * std::sin(lon) * vy + std::cos(lat) * vz;
+    const double up =
+        std::cos(lat) * std::cos(lon) * vx + std::cos(lat) * std::sin(lon) * vy + std::sin(lat) * vz;
+    GroundVelocity v{std::hypot(east, north), std::atan2(east, north) * kDegrees, up};
+    if (v.course < 0) v.course += 360;
+    if (v.course >= 360) v.course -= 360;
+    return v;
+}

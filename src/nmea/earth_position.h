@@ -1,0 +1,19 @@
+// Earth-centred Earth-fixed positions and velocities as WGS-84 geodetic values.
+#pragma once
+
+struct GeodeticPosition {
+    double latitude;   // degrees
+    double longitude;  // degrees
+    double height;     // metres above the ellipsoid
+};
+
+GeodeticPosition geodetic_from_ecef(double x, double y, double z);
+
+struct GroundVelocity {
+    double speed;   // m/s over ground
+    double course;  // degrees from north, 0 to below 360
+    double climb;   // m/s up
+};
+
+// The ECEF velocity resolved at a geodetic position.
+GroundVelocity ground_velocity(const GeodeticPosition& at, double vx, double vy, double vz);

@@ -1,0 +1,60 @@
+// The nmea kind's state over a run: which message the fix comes from, what is held
+// until its GPS second is complete, the week resolution and the MID 67 satellite sets.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "codec/records_gnss.h"
+#include "codec/records_navigation.h"
+#include "epoch/week_resolution.h"
+
+inline constexpr int64_t kNoSecond = INT64_MIN;
+// Sentences written while a MID 41 without a fix waits for its second's MID 2 (GSV and
+// proprietary sentences of a second): held in order, written after the chosen fix.
+inline constexpr uint32_t kDeferredSize = 4096;
+// Up to 15 messages of 15 satellites in a MID 67 SID 16 set; more than any receiver sends.
+inline constexpr uint32_t kSetSatellitesMax = 15 * kGnssSatellitesPerMessage;
+
+struct NmeaSettings {
+    int64_t recording_day = kNoDay;  // --date, days since 1970-01-01
+    int64_t now = 0;                 // seconds since 1970-01-01
+};
+
+struct NmeaContext {
+    uint64_t sentences_written;
+    WeekResolution weeks;
+    bool week_inference_reported;
+    bool seen_mid41;
+    bool last_mid41_had_fix;
+    bool seen_mid67_solution;  // MID 67 SID 1 is the source from then on
+    bool multi_gnss;           // other systems in view: NMEA 0183 4.10 from then on
+    int64_t written_second;    // GPS second (10-bit week) of the last set written
+
+    bool mid41_pending;  // a MID 41 without a fix waits for its second's MID 2
+    int64_t pending_second;
+    GeodeticNavigationRecord pending;
+
+    bool mid2_held;  // a MID 2 with a fix waits for its second's MID 41
+    int64_t held_second;
+    MeasuredNavigationRecord held;
+    uint32_t held_slots;
+
+    char deferred[kDeferredSize];
+    uint32_t deferred_length;
+    uint32_t deferred_sentences;
+
+    // The MID 67 SID 16 set being gathered, and the last complete one.
+    uint32_t set_total;  // messages in the set, 0 when none is being gathered
+    uint32_t set_next;   // number of the message expected next
+    uint32_t set_count;
+    GnssSatellite set[kSetSatellitesMax];
+    bool complete_seen;
+    uint32_t complete_count;
+    GnssSatellite complete[kSetSatellitesMax];
+};
+
+NmeaContext* nmea_context_create(const NmeaSettings& settings);
+void nmea_context_release(NmeaContext* context);
+
+// At the end of input: writes what is still held for the last second.
+void nmea_write_held(NmeaContext* context, FILE* output);

@@ -123,7 +123,7 @@ void print_usage(FILE* stream) {
         "    -f, --infile                Input file, default: - (stdin)\n"
         "    -F, --outfile               Output file, default: - (stdout)\n"
         "    -o, --outtype               Output type: dump / nmea / rinex / rinex-nav / rtcm / report / "
-        "rinex3. "
+        "rinex3 / rinex3-nav. "
         "default: nmea\n"
         "    -2, --gsw230                Use alternate byte order that is used on GSW 2.3.0 - 2.9.9 "
         "firmwares\n"

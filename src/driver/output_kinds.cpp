@@ -32,6 +32,8 @@ constexpr OutputKind kOutputKinds[] = {
     {"rtcm", OutputType::rtcm, rtcm_handle_packet, rtcm_finish, kRawMeasurementsNeeded},
     {"report", OutputType::report, report_handle_packet, page_written, "its input"},
     {"rinex3", OutputType::rinex3, rinex_handle_packet, rinex_obs_finish, kRawMeasurementsNeeded},
+    {"rinex3-nav", OutputType::rinex3_nav, rinex_nav_handle_packet, rinex_nav_finish,
+     "complete subframes 1 to 3 in MID 8"},
 };
 
 RinexObsSetup rinex_obs_setup(const RunContext& context, uint32_t version) {
@@ -71,7 +73,7 @@ void print_output_kind_names(FILE* stream) {
     }
 }
 
-bool start_output_kind(RunContext* context, int argc, char** argv) {
+bool start_output_kind(RunContext* context, int, char**) {
     context->handler = selected_output_kind(context).handler;
     switch (context->output_type) {
     case OutputType::dump:
@@ -91,7 +93,9 @@ bool start_output_kind(RunContext* context, int argc, char** argv) {
             rinex_obs_setup(*context, context->output_type == OutputType::rinex3 ? 3 : 2));
         return context->handler_context != nullptr;
     case OutputType::rinex_nav:
-        context->handler_context = rinex_nav_context_create(argc, argv);
+    case OutputType::rinex3_nav:
+        context->handler_context =
+            rinex_nav_context_create(context->output_type == OutputType::rinex3_nav ? 3 : 2);
         return context->handler_context != nullptr;
     case OutputType::rtcm:
         context->rtcm.align = context->align;
@@ -134,7 +138,10 @@ void stop_output_kind(RunContext* context) {
     switch (context->output_type) {
     case OutputType::rinex:
     case OutputType::rinex3: rinex_obs_context_release(static_cast<RinexObsContext*>(kind_context)); break;
-    case OutputType::rinex_nav: rinex_nav_context_release(static_cast<RinexNavContext*>(kind_context)); break;
+    case OutputType::rinex_nav:
+    case OutputType::rinex3_nav:
+        rinex_nav_context_release(static_cast<RinexNavContext*>(kind_context));
+        break;
     case OutputType::rtcm: rtcm_context_release(static_cast<RtcmContext*>(kind_context)); break;
     case OutputType::report: report_context_release(static_cast<ReportContext*>(kind_context)); break;
     case OutputType::dump: delete static_cast<DumpContext*>(kind_context); break;

@@ -17,7 +17,8 @@ enum class OutputType : uint32_t {
     rinex_nav = 3,
     rtcm = 4,
     report = 5,
-    rinex3 = 6
+    rinex3 = 6,
+    rinex3_nav = 7
 };
 
 // Room for the largest frame the reader accepts: 8 bytes of framing around the payload.

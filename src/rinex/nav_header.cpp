@@ -18,6 +18,12 @@ void write_iono_line(FILE* output, const double values[4], const char* label) {
                  "", label);
 }
 
+// RINEX 3: "GPSA" or "GPSB" and the four coefficients.
+void write_iono_line_3(FILE* output, const char* kind, const double values[4]) {
+    std::fprintf(output, "%-4s %12.4E%12.4E%12.4E%12.4E%-7s%-20s\n", kind, values[0], values[1], values[2],
+                 values[3], "", "IONOSPHERIC CORR");
+}
+
 }  // namespace
 
 int32_t write_iono_utc_lines(FILE* output, RinexNavContext* context, const SatelliteEphemeris* entry) {
@@ -30,13 +36,22 @@ int32_t write_iono_utc_lines(FILE* output, RinexNavContext* context, const Satel
     if (context->header_written == 1 && context->iono_written == 0 && context->header_pos_valid == 1) {
         repositioned = std::fsetpos(output, &context->header_pos) == 0;
     }
+    // RINEX 3 files keep the placeholders rather than header lines among the records.
+    if (context->version == 3 && context->header_written == 1 && !repositioned) return 0;
 
     uint32_t reference_week = utc_reference_week(*context, *entry);
     uint32_t reference_time = static_cast<uint32_t>(std::floor(store.tot));
-    write_iono_line(output, store.alpha, "ION ALPHA");
-    write_iono_line(output, store.beta, "ION BETA");
-    std::fprintf(output, "   %19.12E%19.12E%9u%9u %-20s\n", store.a0, store.a1, reference_time,
-                 reference_week, "DELTA-UTC: A0,A1,T,W");
+    if (context->version == 3) {
+        write_iono_line_3(output, "GPSA", store.alpha);
+        write_iono_line_3(output, "GPSB", store.beta);
+        std::fprintf(output, "%-4s %17.10E%16.9E %6u %4u%-10s%-20s\n", "GPUT", store.a0, store.a1,
+                     reference_time, reference_week, "", "TIME SYSTEM CORR");
+    } else {
+        write_iono_line(output, store.alpha, "ION ALPHA");
+        write_iono_line(output, store.beta, "ION BETA");
+        std::fprintf(output, "   %19.12E%19.12E%9u%9u %-20s\n", store.a0, store.a1, reference_time,
+                     reference_week, "DELTA-UTC: A0,A1,T,W");
+    }
     std::fprintf(output, "%6d%-54s%-20s\n", store.leap_seconds, "", "LEAP SECONDS");
 
     if (repositioned) std::fseek(output, 0, SEEK_END);
@@ -44,8 +59,13 @@ int32_t write_iono_utc_lines(FILE* output, RinexNavContext* context, const Satel
 }
 
 int32_t write_nav_header(FILE* output, RinexNavContext* context, const SatelliteEphemeris* entry) {
-    std::fprintf(output, "%9.2f%-11s%c%-19s%-20s%-20s\n", 2.1, "", 'N', ": GPS NAV DATA", "",
-                 "RINEX VERSION / TYPE");
+    if (context->version == 3) {
+        std::fprintf(output, "%9.2f%-11s%-20s%-20s%-20s\n", 3.04, "", "N: GNSS NAV DATA", "G: GPS",
+                     "RINEX VERSION / TYPE");
+    } else {
+        std::fprintf(output, "%9.2f%-11s%c%-19s%-20s%-20s\n", 2.1, "", 'N', ": GPS NAV DATA", "",
+                     "RINEX VERSION / TYPE");
+    }
     std::fprintf(output, "%-20s%-20s%-20s%-20s\n", context->program_name, context->run_by,
                  context->creation_date, "PGM / RUN BY / DATE");
     context->iono_written = write_iono_utc_lines(output, context, entry);

@@ -35,24 +35,48 @@ int32_t write_nav_record(FILE* output, const RinexNavContext* context, const Sat
     CalendarTime epoch{};
     gps_time_to_calendar(static_cast<int32_t>(full_week), static_cast<double>(clock.toc), &epoch);
 
-    std::fprintf(output, "%2u%3u%3u%3u%3u%3u%5.1f%19.12E%19.12E%19.12E\n", unsigned{first.sv_id},
-                 static_cast<unsigned>(epoch.year % 100), static_cast<unsigned>(epoch.month),
-                 static_cast<unsigned>(epoch.day), static_cast<unsigned>(epoch.hour),
-                 static_cast<unsigned>(epoch.minute), epoch.seconds, clock.af0, clock.af1, clock.af2);
-    std::fprintf(output,
-                 "   %19.12E%19.12E%19.12E%19.12E\n"
-                 "   %19.12E%19.12E%19.12E%19.12E\n"
-                 "   %19.12E%19.12E%19.12E%19.12E\n"
-                 "   %19.12E%19.12E%19.12E%19.12E\n"
-                 "   %19.12E%19.12E%19.12E%19.12E\n"
-                 "   %19.12E%19.12E%19.12E%19.12E\n"
-                 "   %19.12E\n",
-                 static_cast<double>(orbit2.iode), orbit2.crs, orbit2.delta_n * kPi, orbit2.m0, orbit2.cuc,
-                 orbit2.e, orbit2.cus, orbit2.sqrt_a, static_cast<double>(orbit2.toe), orbit3.cic,
-                 orbit3.omega0 * kPi, orbit3.cis, orbit3.i0 * kPi, orbit3.crc, orbit3.omega * kPi,
-                 orbit3.omega_dot * kPi, orbit3.idot * kPi, static_cast<double>(clock.l2_code),
-                 static_cast<double>(full_week), static_cast<double>(clock.l2p_flag),
-                 ura_to_metres(clock.ura_index), static_cast<double>(clock.health), clock.tgd,
-                 static_cast<double>(clock.iodc), static_cast<double>(first.tow));
+    if (context->version == 3) {
+        // "G05 2013 01 03 00 00 00": the system, the PRN in two digits, a four-digit year.
+        std::fprintf(output, "G%02u %04d %02d %02d %02d %02d %02d%19.12E%19.12E%19.12E\n",
+                     unsigned{first.sv_id} % 100, epoch.year, epoch.month, epoch.day, epoch.hour,
+                     epoch.minute, static_cast<int>(epoch.seconds), clock.af0, clock.af1, clock.af2);
+    } else {
+        std::fprintf(output, "%2u%3u%3u%3u%3u%3u%5.1f%19.12E%19.12E%19.12E\n", unsigned{first.sv_id},
+                     static_cast<unsigned>(epoch.year % 100), static_cast<unsigned>(epoch.month),
+                     static_cast<unsigned>(epoch.day), static_cast<unsigned>(epoch.hour),
+                     static_cast<unsigned>(epoch.minute), epoch.seconds, clock.af0, clock.af1, clock.af2);
+    }
+    const double orbit[25] = {static_cast<double>(orbit2.iode),
+                              orbit2.crs,
+                              orbit2.delta_n * kPi,
+                              orbit2.m0,
+                              orbit2.cuc,
+                              orbit2.e,
+                              orbit2.cus,
+                              orbit2.sqrt_a,
+                              static_cast<double>(orbit2.toe),
+                              orbit3.cic,
+                              orbit3.omega0 * kPi,
+                              orbit3.cis,
+                              orbit3.i0 * kPi,
+                              orbit3.crc,
+                              orbit3.omega * kPi,
+                              orbit3.omega_dot * kPi,
+                              orbit3.idot * kPi,
+                              static_cast<double>(clock.l2_code),
+                              static_cast<double>(full_week),
+                              static_cast<double>(clock.l2p_flag),
+                              ura_to_metres(clock.ura_index),
+                              static_cast<double>(clock.health),
+                              clock.tgd,
+                              static_cast<double>(clock.iodc),
+                              static_cast<double>(first.tow)};
+    // The orbit lines are indented by 3 columns in RINEX 2, by 4 in RINEX 3.
+    const char* indent = context->version == 3 ? "    " : "   ";
+    for (int line = 0; line < 6; ++line) {
+        const double* v = orbit + 4 * line;
+        std::fprintf(output, "%s%19.12E%19.12E%19.12E%19.12E\n", indent, v[0], v[1], v[2], v[3]);
+    }
+    std::fprintf(output, "%s%19.12E\n", indent, orbit[24]);
     return 1;
 }

@@ -10,11 +10,16 @@
 #include "rinex/nav_record.h"
 #include "rinex/rinex_nav_context.h"
 
-RinexNavContext* rinex_nav_context_create(int, char**) {
+RinexNavContext* rinex_nav_context_create(uint32_t version) {
     RinexNavContext* context = new (std::nothrow) RinexNavContext{};
     if (context == nullptr) return nullptr;
+    context->version = version;
     std::snprintf(context->program_name, sizeof context->program_name, "%s", "skytrawl");
-    format_creation_date(creation_time_now(), context->creation_date, sizeof context->creation_date);
+    if (version == 3) {
+        format_creation_date_3(creation_time_now(), context->creation_date, sizeof context->creation_date);
+    } else {
+        format_creation_date(creation_time_now(), context->creation_date, sizeof context->creation_date);
+    }
     context->current_week = kNoMid7Week;
     ephemeris_store_init(&context->store);
     return context;

@@ -1,4 +1,5 @@
-// The rinex-nav output kind: a RINEX navigation file from the broadcast subframes.
+// The rinex-nav and rinex3-nav output kinds: a RINEX 2.10 or 3.04 GPS navigation file
+// from the broadcast subframes.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -7,8 +8,9 @@
 
 struct RinexNavContext;
 
-// Returns a new context, or nullptr when memory is exhausted.
-RinexNavContext* rinex_nav_context_create(int argc, char** argv);
+// Returns a new context for RINEX `version` 2 (2.10, -o rinex-nav) or 3 (3.04,
+// -o rinex3-nav), or nullptr when memory is exhausted.
+RinexNavContext* rinex_nav_context_create(uint32_t version = 2);
 void rinex_nav_context_release(RinexNavContext* context);
 int32_t rinex_nav_handle_packet(const Packet* packet, FILE* output, void* context);
 KindOutcome rinex_nav_finish(void* context);

@@ -10,6 +10,7 @@ inline constexpr size_t kNavHeaderTextSize = 21;  // 20 characters and the termi
 inline constexpr int32_t kNoMid7Week = 1024;      // full week assumed before any MID 7
 
 struct RinexNavContext {
+    uint32_t version;  // 2 (RINEX 2.10) or 3 (RINEX 3.04)
     char program_name[kNavHeaderTextSize];
     char run_by[kNavHeaderTextSize];
     char creation_date[kNavHeaderTextSize];

@@ -11,7 +11,8 @@ const std::string kUsage =
     "\nOptions:\n"
     "    -f, --infile                Input file, default: - (stdin)\n"
     "    -F, --outfile               Output file, default: - (stdout)\n"
-    "    -o, --outtype               Output type: dump / nmea / rinex / rinex-nav / rtcm / report / rinex3. "
+    "    -o, --outtype               Output type: dump / nmea / rinex / rinex-nav / rtcm / report / rinex3 / "
+    "rinex3-nav. "
     "default: "
     "nmea\n"
     "    -2, --gsw230                Use alternate byte order that is used on GSW 2.3.0 - 2.9.9 firmwares\n"
@@ -92,7 +93,8 @@ TEST(CommandLine, WrongOutputTypeExitsOneEvenAfterValidOptions) {
         const BinaryRun run = run_binary(args);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err,
-                  "Wrong output type\nOutput types: dump, nmea, rinex, rinex-nav, rtcm, report, rinex3\n");
+                  "Wrong output type\nOutput types: dump, nmea, rinex, rinex-nav, rtcm, report, rinex3, "
+                  "rinex3-nav\n");
         EXPECT_EQ(run.status, 1);
     }
 }

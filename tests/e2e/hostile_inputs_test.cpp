@@ -217,7 +217,10 @@ TEST(HostileInputs, EveryLengthOfEveryMessageThroughEveryKind) {
     for (OutputType kind : kAllKinds) {
         for (bool gsw230 : {false, true}) {
             // The -2 byte order changes only what dump, rinex and rtcm decode.
-            if (gsw230 && (kind == OutputType::nmea || kind == OutputType::rinex_nav)) continue;
+            if (gsw230 && (kind == OutputType::nmea || kind == OutputType::rinex_nav ||
+                           kind == OutputType::rinex3_nav)) {
+                continue;
+            }
             char* text = nullptr;
             size_t text_size = 0;
             FILE* memory = open_memstream(&text, &text_size);

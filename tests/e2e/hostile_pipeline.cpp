@@ -44,6 +44,8 @@ const char* kind_name(OutputType kind) {
     case OutputType::rinex_nav: return "rinex-nav";
     case OutputType::rtcm: return "rtcm";
     case OutputType::report: return "report";
+    case OutputType::rinex3: return "rinex3";
+    case OutputType::rinex3_nav: return "rinex3-nav";
     }
     return "?";
 }

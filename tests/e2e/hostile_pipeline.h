@@ -8,8 +8,9 @@
 #include "driver/run_context.h"
 #include "support/frame_builder.h"
 
-inline constexpr OutputType kAllKinds[] = {OutputType::dump, OutputType::nmea, OutputType::rinex,
-                                           OutputType::rinex_nav, OutputType::rtcm};
+inline constexpr OutputType kAllKinds[] = {OutputType::dump,      OutputType::nmea, OutputType::rinex,
+                                           OutputType::rinex_nav, OutputType::rtcm, OutputType::rinex3,
+                                           OutputType::rinex3_nav};
 
 const char* kind_name(OutputType kind);
 

@@ -45,6 +45,30 @@ const char* const kRecordPrn12 =
     "    4.000000000000E+00 0.000000000000E+00 1.862645149231E-09 3.300000000000E+01\n"
     "    6.000000000000E+02\n";
 
+// A RINEX 2.10 record as RINEX 3.04 writes it: "G07 2013 01 03 00 00 00" in place of
+// " 7 13  1  3  0  0  0.0", and the orbit lines one column further in.
+std::string as_version_3(const std::string& record) {
+    std::string out;
+    size_t start = 0;
+    for (size_t line = 0; start < record.size(); ++line) {
+        const size_t end = record.find('\n', start) + 1;
+        const std::string text = record.substr(start, end - start);
+        if (line == 0) {
+            char epoch[24];
+            std::snprintf(epoch, sizeof epoch, "G%02d 20%02d %02d %02d %02d %02d %02d",
+                          std::stoi(text.substr(0, 2)), std::stoi(text.substr(2, 3)),
+                          std::stoi(text.substr(5, 3)), std::stoi(text.substr(8, 3)),
+                          std::stoi(text.substr(11, 3)), std::stoi(text.substr(14, 3)),
+                          static_cast<int>(std::stod(text.substr(17, 5))));
+            out += epoch + text.substr(22);
+        } else {
+            out += " " + text;
+        }
+        start = end;
+    }
+    return out;
+}
+
 ClockParams clock_prn12() {
     ClockParams c;
     c.ura_index = 2;
@@ -114,20 +138,52 @@ TEST(RinexNavFile, SubframesOfMid56Sid5AreTakenAsMid8) {
     EXPECT_EQ(run(mixed), expected);
 }
 
-TEST(RinexNavFile, OnAPipeTheLinesFollowTheRecordsWrittenSoFar) {
+TEST(RinexNavFile, Version304HeaderAndRecords) {
+    setenv("SKYTRAWL_NOW", "1362492420", 1);
+    NavContextPtr context(rinex_nav_context_create(3));
+    unsetenv("SKYTRAWL_NOW");
+    const std::string text = run_handler(rinex_nav_handle_packet, context.get(), small_log());
+    EXPECT_RINEX_SOUND(text);
+    EXPECT_EQ(text,
+              "     3.04           N: GNSS NAV DATA    G: GPS              RINEX VERSION / TYPE\n"
+              "skytrawl                                20130305 140700 UTC PGM / RUN BY / DATE \n"
+              "GPSA   1.1176E-08  7.4506E-09 -5.9605E-08 -5.9605E-08       IONOSPHERIC CORR    \n"
+              "GPSB   9.0112E+04  0.0000E+00 -1.9661E+05 -6.5536E+04       IONOSPHERIC CORR    \n"
+              "GPUT -9.3132257462E-10-3.552713679E-15 405504 1744          TIME SYSTEM CORR    \n"
+              "    16                                                      LEAP SECONDS        \n" +
+                  std::string(kEndOfHeader) + as_version_3(kRecordPrn7) + as_version_3(kRecordPrn12));
+}
+
+// What the kind writes of `log` into a pipe (the whole file fits in the pipe's buffer).
+std::string written_to_a_pipe(RinexNavContext* context, const std::vector<Bytes>& log) {
     int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    if (pipe(fds) != 0) return "";
     FILE* writer = fdopen(fds[1], "wb");
-    ASSERT_NE(writer, nullptr);
-    NavContextPtr context = make_nav_context();
-    for (const Bytes& payload : small_log()) feed(rinex_nav_handle_packet, context.get(), writer, payload);
-    EXPECT_EQ(context->iono_written, 1);
-    std::fclose(writer);  // the whole file fits in the pipe's buffer
+    if (writer == nullptr) return "";
+    for (const Bytes& payload : log) feed(rinex_nav_handle_packet, context, writer, payload);
+    std::fclose(writer);
     std::string text;
     char buf[4096];
     ssize_t n;
     while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
     close(fds[0]);
+    return text;
+}
+
+TEST(RinexNavFile, Version304OnAPipeKeepsThePlaceholders) {
+    NavContextPtr context(rinex_nav_context_create(3));
+    const std::string text = written_to_a_pipe(context.get(), small_log());
+    EXPECT_RINEX_SOUND(text);
+    EXPECT_NE(text.find(std::string(kPlaceholders) + kEndOfHeader + as_version_3(kRecordPrn7) +
+                        as_version_3(kRecordPrn12)),
+              std::string::npos)
+        << text;
+}
+
+TEST(RinexNavFile, OnAPipeTheLinesFollowTheRecordsWrittenSoFar) {
+    NavContextPtr context = make_nav_context();
+    const std::string text = written_to_a_pipe(context.get(), small_log());
+    EXPECT_EQ(context->iono_written, 1);
     EXPECT_EQ(text, std::string(kHeaderStart) + kPlaceholders + kEndOfHeader + kRecordPrn7 + kIonoUtcLines +
                         kRecordPrn12);
     // Lines of the header among the records: what a reader sees on a pipe.

@@ -18,7 +18,7 @@ using NavContextPtr = std::unique_ptr<RinexNavContext, NavContextDeleter>;
 
 inline NavContextPtr make_nav_context() {
     setenv("SKYTRAWL_NOW", kFixedNow, 1);
-    NavContextPtr context(rinex_nav_context_create(0, nullptr));
+    NavContextPtr context(rinex_nav_context_create());
     unsetenv("SKYTRAWL_NOW");
     return context;
 }

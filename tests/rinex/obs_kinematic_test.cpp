@@ -1,6 +1,7 @@
 // RTKLIB's rnx2rtkp on our observation files of two simulated receivers 865 m apart:
 // carrier-phase kinematic solutions with the rover's antenna and its delta H/E/N taken
-// from our header.
+// from our header, and the single-point and kinematic solutions of our RINEX 3.04 files
+// equal to those of our RINEX 2.11 files, epoch by epoch.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -97,6 +98,19 @@ void write_antex(const std::string& path, const std::string& type_and_radome) {
                         << line("   G01", "END OF FREQUENCY") << line("", "END OF ANTENNA");
 }
 
+std::vector<Solution> single(Fixture& f, const std::string& rover, const std::string& nav) {
+    {
+        std::ofstream conf(f.dir / "single.conf");
+        conf << "pos1-posmode=single\npos1-ionoopt=brdc\npos1-tropopt=saas\nout-solformat=xyz\n";
+    }
+    const std::string out = f.dir / "single.pos";
+    EXPECT_EQ(run("rnx2rtkp -k " + ::quoted(f.dir / "single.conf") + " -o " + ::quoted(out) + " " +
+                  ::quoted(rover) + " " + ::quoted(nav) + " >/dev/null 2>&1"),
+              0);
+    std::string header;
+    return read_solutions(out, &header);
+}
+
 std::vector<Solution> kinematic(Fixture& f, const std::string& rover, const std::string& base,
                                 const std::string& nav, std::string* header) {
     write_antex(f.dir / "antennas.atx", "TRM55971.00     TZGD");
@@ -139,6 +153,43 @@ TEST(RinexObsKinematic, RoverAntennaDeltaFromOurHeaderMovesTheMarker) {
     const Solution& last = fixes.back();
     EXPECT_EQ(last.quality, 1) << "an integer-fixed solution expected";
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(last.xyz[i], kRover[i] - 1.5 * up[i], 0.05) << i;
+}
+
+void expect_same_solutions(const std::vector<Solution>& a, const std::vector<Solution>& b, const char* what) {
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].time, b[i].time) << what << " " << i;
+        EXPECT_EQ(a[i].quality, b[i].quality) << what << " " << a[i].time;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[i].xyz[k], b[i].xyz[k], 0.0001) << what << " " << a[i].time;
+    }
+}
+
+TEST(RinexObsKinematic, Version304GivesTheSolutionsOf211EpochByEpoch) {
+    if (!tool_available("rnx2rtkp")) GTEST_SKIP() << "rnx2rtkp not found: install the Debian package rtklib";
+    Fixture f;
+    ASSERT_TRUE(f.ready) << "SKYTRAWL_BIN and the simulator are needed";
+    const std::string rover_log = f.log("rover.sirf", kRoverStation),
+                      base_log = f.log("base.sirf", kBaseStation);
+    const std::string base_position = std::string(" --position ") + kBaseStation;
+    const std::string nav2 = f.convert(rover_log, "-o rinex-nav", "rover.nav");
+    const std::string nav3 = f.convert(rover_log, "-o rinex3-nav", "rover.rnx.nav");
+    const std::string rover2 = f.convert(rover_log, "-o rinex", "rover.obs");
+    const std::string rover3 = f.convert(rover_log, "-o rinex3", "rover.rnx");
+    const std::string base2 = f.convert(base_log, "-o rinex" + base_position, "base.obs");
+    const std::string base3 = f.convert(base_log, "-o rinex3" + base_position, "base.rnx");
+
+    const std::vector<Solution> single2 = single(f, rover2, nav2), single3 = single(f, rover3, nav3);
+    EXPECT_GE(single2.size(), 115u);
+    expect_same_solutions(single2, single3, "single point");
+
+    std::string header;
+    const std::vector<Solution> fixed2 = kinematic(f, rover2, base2, nav2, &header);
+    const std::vector<Solution> fixed3 = kinematic(f, rover3, base3, nav3, &header);
+    EXPECT_GE(fixed2.size(), 115u);
+    expect_same_solutions(fixed2, fixed3, "kinematic");
+    ASSERT_FALSE(fixed3.empty());
+    EXPECT_EQ(fixed3.back().quality, 1);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(fixed3.back().xyz[k], kRover[k], 0.05);
 }
 
 }  // namespace

@@ -25,8 +25,19 @@ struct Epoch {
     std::vector<std::string> c1;          // the 14-character C1 fields
 };
 
-// Our RINEX 2.11 body: epoch lines and observation lines L1 C1 D1 S1.
+// A RINEX 2.11 body (ours: L1 C1 D1 S1; convbin's: C1 L1 D1 S1): epoch lines and
+// observation lines, the C1 field found by the header's # / TYPES OF OBSERV.
 std::vector<Epoch> parse_ours(const std::string& text) {
+    size_t c1_column = 1;
+    {
+        const size_t at = text.find("# / TYPES OF OBSERV");
+        if (at != std::string::npos) {
+            const std::string line = text.substr(text.rfind('\n', at) + 1, 60);
+            for (size_t k = 0; 10 + 6 * k + 2 <= line.size(); ++k) {
+                if (line.substr(10 + 6 * k, 2) == "C1") c1_column = k;
+            }
+        }
+    }
     std::vector<Epoch> epochs;
     std::vector<std::string> lines = lines_after_header(text);
     for (size_t i = 0; i < lines.size();) {
@@ -44,7 +55,7 @@ std::vector<Epoch> parse_ours(const std::string& text) {
             std::string name = head.substr(32 + 3 * k, 3);
             if (name[1] == ' ') name[1] = '0';
             e.satellites.push_back(name);
-            e.c1.push_back(lines[i + 1 + k].substr(16, 14));
+            e.c1.push_back(lines[i + 1 + k].substr(16 * c1_column, 14));
         }
         epochs.push_back(e);
         i += 1 + count;
@@ -88,15 +99,18 @@ std::vector<Epoch> parse_rtklib(const std::string& text) {
     return epochs;
 }
 
-// Has convbin read `ours` (a file in `dir`) and expects back exactly what we wrote.
-// Returns the number of epochs written.
-size_t expect_convbin_reads(const TempDir& dir, const std::string& ours_path) {
+// Has convbin read `ours_path` (a file in `dir`, RINEX 2.11 or 3.04) and write it as
+// RINEX `version`; expects back exactly the epochs, satellites and pseudoranges of
+// `written` (our RINEX 2.11 text of the same epochs). Returns the number of epochs.
+size_t expect_convbin_reads(const TempDir& dir, const std::string& ours_path, const std::string& written_text,
+                            const char* version = "3.04") {
     EXPECT_RINEX_SOUND(read_file(ours_path));
-    std::string command = "convbin -r rinex -v 3.04 -od -os -o '" + dir / "rtklib.obs" + "' '" + ours_path +
-                          "' >'" + dir / "convbin.log" + "' 2>&1";
+    std::string command = "convbin -r rinex -v " + std::string(version) + " -od -os -o '" +
+                          dir / "rtklib.obs" + "' '" + ours_path + "' >'" + dir / "convbin.log" + "' 2>&1";
     EXPECT_EQ(run(command), 0) << read_file(dir / "convbin.log");
-    std::vector<Epoch> written = parse_ours(read_file(ours_path));
-    std::vector<Epoch> seen = parse_rtklib(read_file(dir / "rtklib.obs"));
+    std::vector<Epoch> written = parse_ours(written_text);
+    const std::string peer = read_file(dir / "rtklib.obs");
+    std::vector<Epoch> seen = std::string(version) == "2.11" ? parse_ours(peer) : parse_rtklib(peer);
     EXPECT_EQ(seen.size(), written.size());
     for (size_t i = 0; i < written.size() && i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].time, written[i].time) << i;
@@ -104,6 +118,10 @@ size_t expect_convbin_reads(const TempDir& dir, const std::string& ours_path) {
         EXPECT_EQ(seen[i].c1, written[i].c1) << i;
     }
     return written.size();
+}
+
+size_t expect_convbin_reads(const TempDir& dir, const std::string& ours_path) {
+    return expect_convbin_reads(dir, ours_path, read_file(ours_path));
 }
 
 // Thirty 1 Hz epochs of up to nine satellites, SBAS included, satellites rising and
@@ -145,6 +163,26 @@ TEST(RinexObsRtklib, ConvbinSeesEveryEpochSatelliteAndPseudorange) {
         out << kind.run(receiver_log());
     }
     EXPECT_EQ(expect_convbin_reads(dir, dir / "ours.obs"), 30u);
+}
+
+TEST(RinexObsRtklib, ConvbinReadsOurVersion304AsTheSameEpochs) {
+    if (!tool_available("convbin")) {
+        GTEST_SKIP() << "convbin (Debian package rtklib) is not installed; this check needs it";
+    }
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    ObsKind version_2;
+    const std::string written = version_2.run(receiver_log());
+    RinexObsSetup setup;
+    setup.version = 3;
+    ObsKind version_3(setup);
+    {
+        std::ofstream out(dir / "ours.rnx", std::ios::binary);
+        out << version_3.run(receiver_log());
+    }
+    // SBAS satellites are S20 in RINEX 3 and convbin writes them so in 2.11 too.
+    EXPECT_EQ(expect_convbin_reads(dir, dir / "ours.rnx", written, "3.04"), 30u);
+    EXPECT_EQ(expect_convbin_reads(dir, dir / "ours.rnx", written, "2.11"), 30u);
 }
 
 TEST(RinexObsRtklib, ConvbinReadsTheConversionOfASimulatedLog) {

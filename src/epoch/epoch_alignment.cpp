@@ -82,5 +82,11 @@ uint32_t align_epoch(ObservationEpoch* epoch, EpochAlignment* alignment) {
         move_slot(&slot, dt, rate, acceleration);
     }
     epoch->epoch_time = target;
+    const double absolute_target = epoch->gps_week * kSecondsPerWeek + target;
+    if (absolute_target == alignment->last_target) {
+        for (ChannelSlot& slot : epoch->slots) slot.in_use = 0;
+        epoch->match_count = 0;
+    }
+    if (epoch->match_count > 0) alignment->last_target = absolute_target;
     return epoch->match_count;
 }

@@ -22,6 +22,7 @@ struct EpochAlignment {
     uint32_t in_track[kAlignmentSatellites];  // ms
     double phase_rate[kAlignmentSatellites];  // m/s over the interval before the latest epoch; 0: none
     double interval[kAlignmentSatellites];    // s, the length of that interval
+    double last_target;                       // GPS seconds of the last epoch aligned; 0: none
 };
 
 // The slot's range rate free of the receiver clock drift (m/s): the carrier rate less
@@ -42,6 +43,8 @@ void move_epoch_to_tag(ObservationEpoch* epoch);
 // drift-free Doppler, and without an unbroken phase the rate is the Doppler. A
 // satellite without a measurement in the previous kMaxAccelerationBaseline seconds (the
 // first epoch of its pass) is moved to first order when the move is at most
-// kFirstOrderLimit, and else left out of this epoch. Records this epoch in `alignment`
-// for the next one. Returns the epoch's match count after it.
+// kFirstOrderLimit, and else left out of this epoch. Of epochs closer together than a
+// second (some receivers add one now and then) that meet at the same second, the first
+// is kept and the others left out whole. Records this epoch in `alignment` for the
+// next one. Returns the epoch's match count after it.
 uint32_t align_epoch(ObservationEpoch* epoch, EpochAlignment* alignment);

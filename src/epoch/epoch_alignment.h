@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "epoch/drift_free_doppler.h"
 #include "epoch/observation_epoch.h"
 
 inline constexpr uint32_t kAlignmentSatellites = 256;  // indexed by sv_id

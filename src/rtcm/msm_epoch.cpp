@@ -8,9 +8,8 @@
 
 namespace {
 
-constexpr double kSpeedOfLight = 299792458.0;  // m/s
-constexpr uint32_t kMaxPhaseErrorCount = 49;   // a higher count makes the phase unusable
-constexpr uint32_t kPhaseLockFlag = 0x02;      // sync flag: carrier phase valid
+constexpr uint32_t kMaxPhaseErrorCount = 49;  // a higher count makes the phase unusable
+constexpr uint32_t kPhaseLockFlag = 0x02;     // sync flag: carrier phase valid
 constexpr double kMillisecondsPerWeek = 604800000.0;
 
 bool phase_usable(const ChannelSlot& slot) {

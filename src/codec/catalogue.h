@@ -1,11 +1,13 @@
 // The catalogue: every message key with a layout, its record and its dump line.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 
 #include "codec/layout.h"
 #include "codec/line_layout.h"
+#include "codec/line_plan.h"
 #include "codec/message_key.h"
 
 struct CatalogueEntry {
@@ -27,28 +29,37 @@ const CatalogueEntry* catalogue_find(MessageKey key);
 // length, else the first (whose length rule then reports the fault).
 const CatalogueEntry* catalogue_find_form(MessageKey key, uint32_t length);
 
-// The form of a key that decoded into a record image of `record_length` bytes.
-const CatalogueEntry* catalogue_find_decoded(MessageKey key, int32_t record_length);
+// An entry with its dump line laid out when the program is compiled.
+struct CatalogueItem {
+    const CatalogueEntry* entry;
+    LinePlan line_plan;
+};
+
+// The form of a key that decoded into a record image of `record_length` bytes, with its
+// line's plan; nullptr when the key has no layout.
+const CatalogueItem* catalogue_find_decoded(MessageKey key, int32_t record_length);
 
 // Every entry of the catalogue, for tests that walk all keys.
 std::span<const CatalogueEntry* const> catalogue_all();
 
 // The message groups; each is defined in its own messages_*.cpp file.
-std::span<const CatalogueEntry* const> navigation_messages();  // MIDs 2, 4, 7, 8, 28, 41
-std::span<const CatalogueEntry* const> gnss_messages();        // MID 67
-std::span<const CatalogueEntry* const> status_messages();      // MIDs 5 to 20
-std::span<const CatalogueEntry* const> navlib_messages();      // MIDs 27 to 31
-std::span<const CatalogueEntry* const> text_messages();        // MIDs 10, 255
-std::span<const CatalogueEntry* const> extended_43_50_messages();
-std::span<const CatalogueEntry* const> extended_51_77_messages();
-std::span<const CatalogueEntry* const> extended_line_messages();  // MIDs 161 to 234 with lines
-std::span<const CatalogueEntry* const> extended_raw_messages();   // MIDs 161 to 232 without lines
-std::span<const CatalogueEntry* const> host_messages();           // MIDs 128 to 170
+std::span<const CatalogueItem> navigation_messages();  // MIDs 2, 4, 7, 8, 28, 41
+std::span<const CatalogueItem> gnss_messages();        // MID 67
+std::span<const CatalogueItem> status_messages();      // MIDs 5 to 20
+std::span<const CatalogueItem> navlib_messages();      // MIDs 27 to 31
+std::span<const CatalogueItem> text_messages();        // MIDs 10, 255
+std::span<const CatalogueItem> extended_43_50_messages();
+std::span<const CatalogueItem> extended_51_77_messages();
+std::span<const CatalogueItem> extended_line_messages();  // MIDs 161 to 234 with lines
+std::span<const CatalogueItem> extended_raw_messages();   // MIDs 161 to 232 without lines
+std::span<const CatalogueItem> host_messages();           // MIDs 128 to 170
 
-// Compile-time checks of an entry: rows in wire order without overlap, inside the record;
-// the line's formats fit its fields. (A function address cannot be compared in a
-// constant expression, so whether the entry has its own decoder is passed in.)
-consteval bool entry_rows_are_consistent(const CatalogueEntry& entry, bool fixed_length) {
+// Compile-time checks of an entry: rows in wire order without overlap, inside the
+// record; the line's formats fit its fields. (That the rows of an entry without a decoder
+// of its own end exactly at the message's length is a test: whether a function pointer is
+// null is no constant expression where the function is defined in another file and the
+// compiler may not assume its address is set, as under the sanitizers.)
+consteval bool entry_is_consistent(const CatalogueEntry& entry) {
     uint32_t header = mid_carries_sid_constexpr(key_mid(entry.key)) ? 2 : 1;
     uint32_t next = header;
     for (const FieldRow& f : entry.fields) {
@@ -60,16 +71,23 @@ consteval bool entry_rows_are_consistent(const CatalogueEntry& entry, bool fixed
             next = f.wire_offset + f.count * f.width;
         }
     }
-    if (fixed_length && entry.fields.size() > 0 && fields_end(entry.fields) != entry.length) return false;
-    if (fixed_length && entry.length < header) return false;
     return line_matches(entry.line);
 }
 
-// A fixed-length entry: the rows also end exactly at the message's length.
-consteval bool entry_is_consistent(const CatalogueEntry& entry) {
-    return entry_rows_are_consistent(entry, true);
+// The steps of an entry's line, in read-only data beside the entry.
+template <const CatalogueEntry& Entry>
+inline constexpr auto kEntryLineSteps =
+    line_plan_build::steps_of<line_plan_build::step_count(Entry.line)>(Entry.line);
+
+template <const CatalogueEntry& Entry>
+consteval CatalogueItem catalogue_item() {
+    if (!entry_is_consistent(Entry)) throw "catalogue entry inconsistent: rows, length or line";
+    return {&Entry, {kEntryLineSteps<Entry>, line_plan_build::max_length(Entry.line)}};
 }
-// An entry with its own decoder for counted or variable parts.
-consteval bool variable_entry_is_consistent(const CatalogueEntry& entry) {
-    return entry_rows_are_consistent(entry, false);
+
+// A message group as its messages_*.cpp file lists it: every entry checked and its line
+// laid out when the program is compiled.
+template <const CatalogueEntry&... Entries>
+consteval std::array<CatalogueItem, sizeof...(Entries)> catalogue_group() {
+    return {catalogue_item<Entries>()...};
 }

@@ -71,11 +71,43 @@ enum class LineKind : uint8_t {
     RawBytesWithSid,  // the MID and the SID, then each byte of the image
 };
 
+// The buffers a line is formatted within: the whole line, and each piece of its parts
+// (a piece is cut at the piece buffer, the line at the line buffer).
+inline constexpr size_t kDumpLineSize = 4096;
+inline constexpr size_t kDumpPieceSize = 250;
+
 struct DumpLine {
     LineKind kind = LineKind::RawBytes;
     LinePiece head = {nullptr, {}};               // first format, bounded by the line buffer
     std::initializer_list<LineBlock> parts = {};  // each piece bounded by the piece buffer
 };
+
+// The characters that end a conversion of a format.
+constexpr bool is_conversion_char(char c) {
+    switch (c) {
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o':
+    case 'c':
+    case 's':
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G': return true;
+    default: return false;
+    }
+}
+
+// Whether an argument is printed as a real: a floating field, or one scaled or divided.
+constexpr bool prints_real(const LineArg& a) {
+    return is_float_type(a.type) || a.transform == ArgTransform::Scale ||
+           a.transform == ArgTransform::ScaleFloat || a.transform == ArgTransform::DivideFloat;
+}
 
 // Compile-time check that every conversion of a format has an argument of a fitting kind.
 consteval bool format_matches(const char* format, std::initializer_list<LineArg> args) {
@@ -92,33 +124,12 @@ consteval bool format_matches(const char* format, std::initializer_list<LineArg>
         }
         while (*p == 'l' || *p == 'h') ++p;
         if (arg == args.end()) return false;
-        bool floating = is_float_type(arg->type) || arg->transform == ArgTransform::Scale ||
-                        arg->transform == ArgTransform::ScaleFloat ||
-                        arg->transform == ArgTransform::DivideFloat;
+        bool floating = prints_real(*arg);
         bool text = arg->type == WireType::TEXT;
-        switch (*p) {
-        case 'd':
-        case 'i':
-        case 'u':
-        case 'x':
-        case 'X':
-        case 'o':
-        case 'c':
-            if (floating || text) return false;
-            break;
-        case 'f':
-        case 'F':
-        case 'e':
-        case 'E':
-        case 'g':
-        case 'G':
-            if (!floating) return false;
-            break;
-        case 's':
-            if (!text) return false;
-            break;
-        default: return false;
-        }
+        if (!is_conversion_char(*p)) return false;
+        const bool wants_text = *p == 's';
+        const bool wants_real = *p == 'f' || *p == 'F' || *p == 'e' || *p == 'E' || *p == 'g' || *p == 'G';
+        if (text != wants_text || (!text && floating != wants_real)) return false;
         ++arg;
     }
     return arg == args.end();

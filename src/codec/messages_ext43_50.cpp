@@ -331,19 +331,12 @@ constexpr CatalogueEntry mid50 = {
         },
 };
 
-static_assert(variable_entry_is_consistent(mid45) && entry_is_consistent(mid46) &&
-              entry_is_consistent(mid48sid1) && entry_is_consistent(mid48sid2) &&
-              entry_is_consistent(mid48sid3) && entry_is_consistent(mid48sid5) &&
-              entry_is_consistent(mid48sid6) && entry_is_consistent(mid48sid7) &&
-              entry_is_consistent(mid48sid8) && entry_is_consistent(mid48sid80) &&
-              entry_is_consistent(mid50));
-
-constexpr const CatalogueEntry* kExtended43To50Messages[] = {&mid45,     &mid46,      &mid48sid1, &mid48sid2,
-                                                             &mid48sid3, &mid48sid5,  &mid48sid6, &mid48sid7,
-                                                             &mid48sid8, &mid48sid80, &mid50};
+constexpr auto kExtended43To50Messages =
+    catalogue_group<mid45, mid46, mid48sid1, mid48sid2, mid48sid3, mid48sid5, mid48sid6, mid48sid7, mid48sid8,
+                    mid48sid80, mid50>();
 
 }  // namespace
 
-std::span<const CatalogueEntry* const> extended_43_50_messages() {
+std::span<const CatalogueItem> extended_43_50_messages() {
     return kExtended43To50Messages;
 }

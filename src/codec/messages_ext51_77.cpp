@@ -343,24 +343,13 @@ constexpr CatalogueEntry mid68 = {
     .decode = decode_text_message,
 };
 
-static_assert(entry_is_consistent(mid51_sid1) && entry_is_consistent(mid51_sid4) &&
-              entry_is_consistent(mid51_sid6) && entry_is_consistent(mid51_sid7) &&
-              entry_is_consistent(mid51_sid8) && entry_is_consistent(mid54_sid1) &&
-              entry_is_consistent(mid56_sid1) && entry_is_consistent(mid56_sid2) &&
-              entry_is_consistent(mid56_sid3) && entry_is_consistent(mid56_sid4) &&
-              entry_is_consistent(mid56_sid5) && entry_is_consistent(mid56_sid255) &&
-              entry_is_consistent(mid64_sid1) && entry_is_consistent(mid64_sid2) &&
-              entry_is_consistent(mid64_sid3) && entry_is_consistent(mid65_sid192) &&
-              entry_is_consistent(mid66) && variable_entry_is_consistent(mid68));
-
-constexpr const CatalogueEntry* kExtended51To77Messages[] = {
-    &mid51_sid1, &mid51_sid4, &mid51_sid6, &mid51_sid7,   &mid51_sid8, &mid54_sid1,
-    &mid56_sid1, &mid56_sid2, &mid56_sid3, &mid56_sid4,   &mid56_sid5, &mid56_sid255,
-    &mid64_sid1, &mid64_sid2, &mid64_sid3, &mid65_sid192, &mid66,      &mid68,
-};
+constexpr auto kExtended51To77Messages =
+    catalogue_group<mid51_sid1, mid51_sid4, mid51_sid6, mid51_sid7, mid51_sid8, mid54_sid1, mid56_sid1,
+                    mid56_sid2, mid56_sid3, mid56_sid4, mid56_sid5, mid56_sid255, mid64_sid1, mid64_sid2,
+                    mid64_sid3, mid65_sid192, mid66, mid68>();
 
 }  // namespace
 
-std::span<const CatalogueEntry* const> extended_51_77_messages() {
+std::span<const CatalogueItem> extended_51_77_messages() {
     return kExtended51To77Messages;
 }

@@ -544,35 +544,20 @@ constexpr CatalogueEntry mid234_sid2 = {
     .decode = decode_two_bit_value,
 };
 
-static_assert(entry_is_consistent(mid161_sid5) && entry_is_consistent(mid161_sid6) &&
-              entry_is_consistent(mid161_sid7) && variable_entry_is_consistent(mid172_sid9) &&
-              entry_is_consistent(mid172_sid10) && entry_is_consistent(mid172_sid11) &&
-              variable_entry_is_consistent(mid172_sid19) && entry_is_consistent(mid172_sid80) &&
-              entry_is_consistent(mid172_sid81) && entry_is_consistent(mid178_sid48) &&
-              entry_is_consistent(mid178_sid49) && entry_is_consistent(mid207) &&
-              entry_is_consistent(mid218_sid0) && entry_is_consistent(mid218_sid2) &&
-              entry_is_consistent(mid218_sid3) && entry_is_consistent(mid218_sid4) &&
-              entry_is_consistent(mid225_sid6) && entry_is_consistent(mid232_sid1) &&
-              entry_is_consistent(mid232_sid16) && variable_entry_is_consistent(mid232_sid18) &&
-              entry_is_consistent(mid232_sid252) && entry_is_consistent(mid232_sid254) &&
-              entry_is_consistent(mid232_sid255) && variable_entry_is_consistent(mid234_sid1) &&
-              entry_is_consistent(mid234_sid2));
 // The counted layouts' fixed headers, and the layouts with a check beyond their rows.
 static_assert(fields_end(mid172_sid9.fields) == kEntriesHeader + 11 * kMid172Sid9Entry &&
               fields_end(mid172_sid19.fields) == kEntriesHeader + 11 * kMid172Sid19Entry &&
               fields_end(mid232_sid18.fields) == kMid232Sid18Data && fields_end(mid234_sid1.fields) == 4 &&
               fields_end(mid234_sid2.fields) == mid234_sid2.length);
 
-constexpr const CatalogueEntry* kExtendedLineMessages[] = {
-    &mid161_sid5,   &mid161_sid6,   &mid161_sid7,   &mid172_sid9,  &mid172_sid10,
-    &mid172_sid11,  &mid172_sid19,  &mid172_sid80,  &mid172_sid81, &mid178_sid48,
-    &mid178_sid49,  &mid207,        &mid218_sid0,   &mid218_sid2,  &mid218_sid3,
-    &mid218_sid4,   &mid225_sid6,   &mid232_sid1,   &mid232_sid16, &mid232_sid18,
-    &mid232_sid252, &mid232_sid254, &mid232_sid255, &mid234_sid1,  &mid234_sid2,
-};
+constexpr auto kExtendedLineMessages =
+    catalogue_group<mid161_sid5, mid161_sid6, mid161_sid7, mid172_sid9, mid172_sid10, mid172_sid11,
+                    mid172_sid19, mid172_sid80, mid172_sid81, mid178_sid48, mid178_sid49, mid207, mid218_sid0,
+                    mid218_sid2, mid218_sid3, mid218_sid4, mid225_sid6, mid232_sid1, mid232_sid16,
+                    mid232_sid18, mid232_sid252, mid232_sid254, mid232_sid255, mid234_sid1, mid234_sid2>();
 
 }  // namespace
 
-std::span<const CatalogueEntry* const> extended_line_messages() {
+std::span<const CatalogueItem> extended_line_messages() {
     return kExtendedLineMessages;
 }

@@ -428,32 +428,19 @@ constexpr CatalogueEntry mid232_sid2 = {
         },
 };
 
-static_assert(entry_is_consistent(mid161_sid1) && entry_is_consistent(mid161_sid2) &&
-              entry_is_consistent(mid161_sid3) && entry_is_consistent(mid161_sid8) &&
-              variable_entry_is_consistent(mid172_sid0) && entry_is_consistent(mid172_sid1) &&
-              entry_is_consistent(mid172_sid2) && entry_is_consistent(mid172_sid3) &&
-              entry_is_consistent(mid172_sid4) && entry_is_consistent(mid172_sid5) &&
-              entry_is_consistent(mid172_sid6) && entry_is_consistent(mid172_sid7) &&
-              entry_is_consistent(mid178_sid1) && entry_is_consistent(mid178_sid2) &&
-              variable_entry_is_consistent(mid178_sid3) && entry_is_consistent(mid205_sid16) &&
-              variable_entry_is_consistent(mid206) && entry_is_consistent(mid220_sid1) &&
-              entry_is_consistent(mid221_sid0) && entry_is_consistent(mid221_sid1) &&
-              entry_is_consistent(mid221_sid2) && entry_is_consistent(mid221_sid3) &&
-              entry_is_consistent(mid232_sid2) && entry_is_consistent(mid232_sid17));
 // Layouts decoded with a step beyond their rows: where their rows end.
 static_assert(fields_end(mid161_sid8.fields) == mid161_sid8.length && fields_end(mid172_sid0.fields) == 38 &&
               fields_end(mid178_sid1.fields) == mid178_sid1.length && fields_end(mid178_sid3.fields) == 8 &&
               fields_end(mid206.fields) == 2 && fields_end(mid220_sid1.fields) == mid220_sid1.length);
 
-constexpr const CatalogueEntry* kExtendedRawMessages[] = {
-    &mid161_sid1, &mid161_sid2, &mid161_sid3, &mid161_sid8,  &mid172_sid0, &mid172_sid1,
-    &mid172_sid2, &mid172_sid3, &mid172_sid4, &mid172_sid5,  &mid172_sid6, &mid172_sid7,
-    &mid178_sid1, &mid178_sid2, &mid178_sid3, &mid205_sid16, &mid206,      &mid220_sid1,
-    &mid221_sid0, &mid221_sid1, &mid221_sid2, &mid221_sid3,  &mid232_sid2, &mid232_sid17,
-};
+constexpr auto kExtendedRawMessages =
+    catalogue_group<mid161_sid1, mid161_sid2, mid161_sid3, mid161_sid8, mid172_sid0, mid172_sid1, mid172_sid2,
+                    mid172_sid3, mid172_sid4, mid172_sid5, mid172_sid6, mid172_sid7, mid178_sid1, mid178_sid2,
+                    mid178_sid3, mid205_sid16, mid206, mid220_sid1, mid221_sid0, mid221_sid1, mid221_sid2,
+                    mid221_sid3, mid232_sid2, mid232_sid17>();
 
 }  // namespace
 
-std::span<const CatalogueEntry* const> extended_raw_messages() {
+std::span<const CatalogueItem> extended_raw_messages() {
     return kExtendedRawMessages;
 }

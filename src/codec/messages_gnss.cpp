@@ -103,12 +103,10 @@ constexpr CatalogueEntry mid67_sid16 = {
         },
 };
 
-static_assert(entry_is_consistent(mid67_sid1) && entry_is_consistent(mid67_sid16));
-
-constexpr const CatalogueEntry* kGnssMessages[] = {&mid67_sid1, &mid67_sid16};
+constexpr auto kGnssMessages = catalogue_group<mid67_sid1, mid67_sid16>();
 
 }  // namespace
 
-std::span<const CatalogueEntry* const> gnss_messages() {
+std::span<const CatalogueItem> gnss_messages() {
     return kGnssMessages;
 }

@@ -327,23 +327,14 @@ constexpr CatalogueEntry mid170 = {
         },
 };
 
-static_assert(entry_is_consistent(mid128) && entry_is_consistent(mid129) && entry_is_consistent(mid130) &&
-              variable_entry_is_consistent(mid132) && entry_is_consistent(mid133) &&
-              entry_is_consistent(mid136) && entry_is_consistent(mid137) && entry_is_consistent(mid138) &&
-              entry_is_consistent(mid139) && entry_is_consistent(mid140) && entry_is_consistent(mid143) &&
-              entry_is_consistent(mid144) && entry_is_consistent(mid146) && entry_is_consistent(mid147) &&
-              entry_is_consistent(mid148) && entry_is_consistent(mid149) && entry_is_consistent(mid150) &&
-              entry_is_consistent(mid151) && entry_is_consistent(mid152) && entry_is_consistent(mid166) &&
-              entry_is_consistent(mid167) && entry_is_consistent(mid170));
 static_assert(fields_end(mid132.fields) == mid132.length);
 
-constexpr const CatalogueEntry* kHostMessages[] = {
-    &mid128, &mid129, &mid130, &mid132, &mid133, &mid136, &mid137, &mid138, &mid139, &mid140, &mid143,
-    &mid144, &mid146, &mid147, &mid148, &mid149, &mid150, &mid151, &mid152, &mid166, &mid167, &mid170,
-};
+constexpr auto kHostMessages =
+    catalogue_group<mid128, mid129, mid130, mid132, mid133, mid136, mid137, mid138, mid139, mid140, mid143,
+                    mid144, mid146, mid147, mid148, mid149, mid150, mid151, mid152, mid166, mid167, mid170>();
 
 }  // namespace
 
-std::span<const CatalogueEntry* const> host_messages() {
+std::span<const CatalogueItem> host_messages() {
     return kHostMessages;
 }

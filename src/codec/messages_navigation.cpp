@@ -268,15 +268,11 @@ constexpr CatalogueEntry mid41 = {
         },
 };
 
-static_assert(entry_is_consistent(mid2) && entry_is_consistent(mid2_wide) && entry_is_consistent(mid4) &&
-              entry_is_consistent(mid4_wide) && entry_is_consistent(mid7) && entry_is_consistent(mid8) &&
-              entry_is_consistent(mid28) && entry_is_consistent(mid41));
-
-constexpr const CatalogueEntry* kNavigationMessages[] = {&mid2, &mid2_wide, &mid4,  &mid4_wide,
-                                                         &mid7, &mid8,      &mid28, &mid41};
+constexpr auto kNavigationMessages =
+    catalogue_group<mid2, mid2_wide, mid4, mid4_wide, mid7, mid8, mid28, mid41>();
 
 }  // namespace
 
-std::span<const CatalogueEntry* const> navigation_messages() {
+std::span<const CatalogueItem> navigation_messages() {
     return kNavigationMessages;
 }

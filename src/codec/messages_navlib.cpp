@@ -172,13 +172,10 @@ constexpr CatalogueEntry mid31 = {
         },
 };
 
-static_assert(entry_is_consistent(mid27) && entry_is_consistent(mid29) && entry_is_consistent(mid30) &&
-              entry_is_consistent(mid31));
-
-constexpr const CatalogueEntry* kNavLibMessages[] = {&mid27, &mid29, &mid30, &mid31};
+constexpr auto kNavLibMessages = catalogue_group<mid27, mid29, mid30, mid31>();
 
 }  // namespace
 
-std::span<const CatalogueEntry* const> navlib_messages() {
+std::span<const CatalogueItem> navlib_messages() {
     return kNavLibMessages;
 }

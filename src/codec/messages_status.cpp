@@ -320,18 +320,11 @@ constexpr CatalogueEntry mid20 = {
         },
 };
 
-static_assert(entry_is_consistent(mid5) && variable_entry_is_consistent(mid6) && entry_is_consistent(mid9) &&
-              entry_is_consistent(mid11) && entry_is_consistent(mid12) && entry_is_consistent(mid11_short) &&
-              entry_is_consistent(mid12_short) && variable_entry_is_consistent(mid13) &&
-              entry_is_consistent(mid14) && entry_is_consistent(mid15) && entry_is_consistent(mid18) &&
-              entry_is_consistent(mid19) && entry_is_consistent(mid20));
-
-constexpr const CatalogueEntry* kStatusMessages[] = {&mid5,  &mid6,        &mid9,  &mid11, &mid11_short,
-                                                     &mid12, &mid12_short, &mid13, &mid14, &mid15,
-                                                     &mid18, &mid19,       &mid20};
+constexpr auto kStatusMessages = catalogue_group<mid5, mid6, mid9, mid11, mid11_short, mid12, mid12_short,
+                                                 mid13, mid14, mid15, mid18, mid19, mid20>();
 
 }  // namespace
 
-std::span<const CatalogueEntry* const> status_messages() {
+std::span<const CatalogueItem> status_messages() {
     return kStatusMessages;
 }

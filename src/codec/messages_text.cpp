@@ -63,12 +63,10 @@ constexpr CatalogueEntry mid255 = {
     .decode = decode_text_message,
 };
 
-static_assert(variable_entry_is_consistent(mid10) && variable_entry_is_consistent(mid255));
-
-constexpr const CatalogueEntry* kTextMessages[] = {&mid10, &mid255};
+constexpr auto kTextMessages = catalogue_group<mid10, mid255>();
 
 }  // namespace
 
-std::span<const CatalogueEntry* const> text_messages() {
+std::span<const CatalogueItem> text_messages() {
     return kTextMessages;
 }

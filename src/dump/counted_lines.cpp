@@ -10,17 +10,6 @@
 #include "dump/custom_lines.h"
 #include "dump/format_line.h"
 
-void build_counted_line(const LinePiece& head, const LinePiece& piece, uint32_t count, uint16_t stride,
-                        const uint8_t* record, char* line) {
-    // The line's lists live until the end of this full expression, which covers the build.
-    build_table_line(
-        DumpLine{.kind = LineKind::Own,
-                 .head = head,
-                 .parts = {LineBlock{
-                     .pieces = {piece}, .repeat = static_cast<uint16_t>(count), .stride = stride}}},
-        record, line);
-}
-
 // MID 13: the satellites the message counted, at most 32.
 using R13 = VisibleListRecord;
 constexpr LinePiece kVisibleListHead = {"Visible List\n", {}};
@@ -32,8 +21,8 @@ static_assert(format_matches(kVisibleSatelliteLine.format, kVisibleSatelliteLine
 uint32_t visible_list_line(const uint8_t* record, int32_t, char* line, size_t) {
     uint32_t count = record[offsetof(R13, visible_count)];
     if (count > kVisibleSatellitesMax) count = kVisibleSatellitesMax;
-    build_counted_line(kVisibleListHead, kVisibleSatelliteLine, count, sizeof(VisibleSatellite), record,
-                       line);
+    build_counted_line(planned_piece<kVisibleListHead>(), planned_piece<kVisibleSatelliteLine>(), count,
+                       sizeof(VisibleSatellite), record, line);
     return kStatusOk;
 }
 
@@ -49,7 +38,8 @@ static_assert(format_matches(kMid45BlockLine.format, kMid45BlockLine.args));
 uint32_t mid45_line(const uint8_t* record, int32_t record_length, char* line, size_t) {
     uint32_t blocks = record_length > 0 ? static_cast<uint32_t>(record_length) / sizeof(Mid45Block) : 0;
     if (blocks > kMid45BlocksMax) blocks = kMid45BlocksMax;
-    build_counted_line(kMid45Head, kMid45BlockLine, blocks, sizeof(Mid45Block), record, line);
+    build_counted_line(planned_piece<kMid45Head>(), planned_piece<kMid45BlockLine>(), blocks,
+                       sizeof(Mid45Block), record, line);
     return kStatusOk;
 }
 
@@ -69,7 +59,8 @@ uint32_t mid68_line(const uint8_t* record, int32_t record_length, char* line, si
     const uint8_t* text = record + offsetof(R68, text);
     if (text[0] == 0xE1 && text[1] == 0) {
         uint32_t bytes_after = record_length > 2 ? record_length - 2 : 0;
-        build_counted_line(kMid68BytesHead, kMid68Byte, bytes_after, 1, record, line);
+        build_counted_line(planned_piece<kMid68BytesHead>(), planned_piece<kMid68Byte>(), bytes_after, 1,
+                           record, line);
         return kStatusOk;
     }
     // Only the MID: the text would start beyond the record, so nothing follows the comma.
@@ -100,8 +91,8 @@ static_assert(format_matches(kMid172Sid19Head.format, kMid172Sid19Head.args) &&
 uint32_t mid172_sid19_line(const uint8_t* record, int32_t, char* line, size_t) {
     uint32_t count = record[offsetof(R172s19, entry_count)];
     if (count > kMid172Sid19Entries) return kStatusCountTooLarge;
-    build_counted_line(kMid172Sid19Head, kMid172Sid19EntryLine, count, sizeof(Mid172Sid19Entry), record,
-                       line);
+    build_counted_line(planned_piece<kMid172Sid19Head>(), planned_piece<kMid172Sid19EntryLine>(), count,
+                       sizeof(Mid172Sid19Entry), record, line);
     return kStatusOk;
 }
 
@@ -115,6 +106,7 @@ uint32_t mid232_sid18_line(const uint8_t* record, int32_t, char* line, size_t) {
     uint32_t data_length;
     std::memcpy(&data_length, record + offsetof(R232s18, data_length), sizeof data_length);
     if (data_length > kMid232Sid18Capacity) return kStatusCountTooLarge;
-    build_counted_line(kMid232Sid18Head, kMid232Sid18Byte, data_length, 1, record, line);
+    build_counted_line(planned_piece<kMid232Sid18Head>(), planned_piece<kMid232Sid18Byte>(), data_length, 1,
+                       record, line);
     return kStatusOk;
 }

@@ -14,11 +14,6 @@ using CustomLineFn = uint32_t (*)(const uint8_t* record, int32_t record_length, 
 // The function of a catalogue line of kind LineKind::Custom; nullptr for any other key.
 CustomLineFn custom_line_for(MessageKey key);
 
-// Builds a line of `head` followed by `piece` for each of `count` blocks, `stride` bytes
-// apart in the record, as a table line with that many repetitions would be built.
-void build_counted_line(const LinePiece& head, const LinePiece& piece, uint32_t count, uint16_t stride,
-                        const uint8_t* record, char* line);
-
 // The lines, by message.
 uint32_t error_line(const uint8_t* record, int32_t record_length, char* line, size_t size);         // 10
 uint32_t visible_list_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 13

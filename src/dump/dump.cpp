@@ -69,14 +69,15 @@ uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record
                           uint32_t* capacity) {
     if (!record_ptr || !output || !capacity) return kStatusCountTooLarge;
     const uint8_t* record = static_cast<const uint8_t*>(record_ptr);
-    const CatalogueEntry* entry = catalogue_find_decoded(key, record_length);
+    const CatalogueItem* item = catalogue_find_decoded(key, record_length);
+    const CatalogueEntry* entry = item ? item->entry : nullptr;
 
     char line[kDumpLineSize];
     line[0] = '\0';
     size_t length = 0;
     LineKind kind = line_kind_of(key, entry);
     if (kind == LineKind::Own) {
-        build_catalogue_line(entry->line, record, line);
+        if (!build_planned_line(item->line_plan, record, line)) build_table_line(entry->line, record, line);
         length = std::strlen(line);
     } else if (kind == LineKind::Custom) {
         CustomLineFn custom = custom_line_for(key);

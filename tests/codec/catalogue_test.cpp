@@ -242,10 +242,23 @@ TEST(Catalogue, HoldsEveryFormOnce) {
     for (const CatalogueEntry* entry : catalogue_all()) {
         EXPECT_TRUE(forms.insert({entry->key, entry->length}).second) << std::hex << entry->key;
         if (keys.insert(entry->key).second) { EXPECT_EQ(catalogue_find(entry->key), entry); }
-        EXPECT_EQ(catalogue_find_decoded(entry->key, entry->record_length), entry);
+        EXPECT_EQ(catalogue_find_decoded(entry->key, entry->record_length)->entry, entry);
         if (entry->decode == nullptr) { EXPECT_EQ(catalogue_find_form(entry->key, entry->length), entry); }
     }
     EXPECT_EQ(keys.size(), 125u);
+}
+
+// An entry without a decoder of its own is read by the fixed rule: its rows end exactly
+// at the message's length, which holds at least the header.
+TEST(Catalogue, FixedLengthRowsEndAtTheLength) {
+    for (const CatalogueEntry* entry : catalogue_all()) {
+        if (entry->decode != nullptr) continue;
+        const uint32_t header = mid_carries_sid(key_mid(entry->key)) ? 2 : 1;
+        EXPECT_GE(entry->length, header) << entry->record_name;
+        if (entry->fields.size() > 0) {
+            EXPECT_EQ(fields_end(entry->fields), entry->length) << entry->record_name;
+        }
+    }
 }
 
 TEST(Catalogue, EveryKeysLengthRule) {

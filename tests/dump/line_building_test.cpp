@@ -1,6 +1,6 @@
 // How lines are built, where the builder takes shortcuts: pieces repeated until they
-// fill the piece and the line buffers, formats remembered by address, and the part of
-// the record the dump handler clears. The model: one snprintf per conversion (length
+// fill the piece and the line buffers, lines laid out when the program is compiled, and
+// the part of the record the dump handler clears. The model: one snprintf per conversion (length
 // modifiers dropped, so %ld prints 32 bits), the head bounded by the 4096-byte line
 // buffer, each repeated piece bounded by the 250-byte piece buffer and appended with
 // append_text.
@@ -246,24 +246,66 @@ TEST(FormatLine, LinesNeverPrintBytesBeyondTheLayoutsImage) {
     EXPECT_GT(lines_compared, 200);
 }
 
-// A catalogue line is read once into a single run of steps where it can never reach a
-// buffer's end; whether run that way or piece by piece, it must print what the pieces
-// printed one by one print, whatever the record holds.
-TEST(FormatLine, CatalogueLinesReadIntoOneRunPrintAsTheirPieces) {
+// Every catalogue line is laid out when the program is compiled where it can never reach
+// a buffer's end; its plan must print what the bounded interpreter prints and what the
+// pieces printed one by one print, whatever the record holds.
+TEST(FormatLine, EveryCatalogueLinesPlanPrintsAsTheInterpreterAndThePieces) {
     std::mt19937_64 random(4096);
     MessageRecord record;
     int lines_compared = 0;
-    auto compare = [&](const DumpLine& line, const char* name) {
+    for (const CatalogueEntry* entry : catalogue_all()) {
+        if (entry->line.kind != LineKind::Own) continue;
+        const CatalogueItem* item = catalogue_find_decoded(entry->key, entry->record_length);
+        ASSERT_EQ(item->entry, entry);
+        // Only a line that prints a text field has no plan (its length is the text's).
+        bool has_text = false;
+        auto note_texts = [&](const LinePiece& p) {
+            for (const LineArg& a : p.args) has_text |= a.type == WireType::TEXT;
+        };
+        note_texts(entry->line.head);
+        for (const LineBlock& block : entry->line.parts)
+            for (const LinePiece& p : block.pieces) note_texts(p);
+        EXPECT_EQ(item->line_plan.steps.empty(), has_text) << entry->record_name;
+        for (int i = 0; i < 20; ++i) {
+            fill_random(record, random);
+            char planned[kDumpLineSize];
+            char interpreted[kDumpLineSize];
+            build_table_line(entry->line, record.bytes, interpreted);
+            ASSERT_EQ(std::string(interpreted), model_line(entry->line, record.bytes)) << entry->record_name;
+            if (!build_planned_line(item->line_plan, record.bytes, planned)) break;
+            ASSERT_EQ(std::string(planned), std::string(interpreted)) << entry->record_name;
+            EXPECT_LE(std::strlen(planned), item->line_plan.max_length) << entry->record_name;
+        }
+        ++lines_compared;
+    }
+    EXPECT_GT(lines_compared, 60);
+}
+
+// Lines that reach the piece or the line buffer are built piece by piece within them.
+TEST(FormatLine, LongLinesAreCutAsThePiecesAre) {
+    std::mt19937_64 random(4097);
+    MessageRecord record;
+    for (const DumpLine& line : kLongLines)
         for (int i = 0; i < 20; ++i) {
             fill_random(record, random);
             char built[kDumpLineSize];
-            build_catalogue_line(line, record.bytes, built);
-            ASSERT_EQ(std::string(built), model_line(line, record.bytes)) << name;
+            build_table_line(line, record.bytes, built);
+            ASSERT_EQ(std::string(built), model_line(line, record.bytes)) << line.head.format;
         }
-        ++lines_compared;
-    };
-    for (const CatalogueEntry* entry : catalogue_all())
-        if (entry->line.kind == LineKind::Own) compare(entry->line, entry->record_name);
-    for (const DumpLine& line : kLongLines) compare(line, line.head.format);
-    EXPECT_GT(lines_compared, 20);
+}
+
+// The formatting functions read the format text at every call: the same buffer holding
+// another format prints that format.
+TEST(FormatLine, AFormatChangedInTheSameBufferPrintsTheNewFormat) {
+    MessageRecord record{};
+    record.bytes[0] = 42;
+    const std::initializer_list<LineArg> args = {LineArg{0, WireType::U8}};
+    char format[16];
+    char text[kDumpPieceSize];
+    std::strcpy(format, "A=%u");
+    format_piece(text, sizeof text, format, args, record.bytes, 0);
+    EXPECT_STREQ(text, "A=42");
+    std::strcpy(format, "B:%x!");
+    format_piece(text, sizeof text, format, args, record.bytes, 0);
+    EXPECT_STREQ(text, "B:2a!");
 }

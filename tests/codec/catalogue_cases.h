@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "codec/decode.h"
@@ -16,6 +17,14 @@ struct Decoded {
     int32_t record_length;
     MessageRecord record;
 };
+
+// Appends ",v" for each value (the way the dump lines separate their fields).
+inline void append_values(std::string& text, std::initializer_list<long long> values) {
+    for (long long v : values) {
+        text += ',';
+        text += std::to_string(v);
+    }
+}
 
 inline Decoded decode_payload(const Bytes& payload, uint32_t options = 0) {
     Decoded d{};

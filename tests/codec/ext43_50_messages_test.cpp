@@ -74,8 +74,7 @@ TEST(Extended43To50, Mid45OneOrTenBlocks) {
     std::string expected = "45";
     for (uint32_t i = 0; i < 10; ++i) {
         block(ten, i);
-        expected += "," + std::to_string(4000000000u + i) + "," + std::to_string(-1 - int(i)) + "," +
-                    std::to_string(i) + "," + std::to_string(60000 + i) + "," + std::to_string(i);
+        append_values(expected, {4000000000ll + i, -1 - int(i), i, 60000 + i, i});
     }
     d = decode_payload(ten);
     EXPECT_EQ(d.status, kStatusOk);
@@ -194,8 +193,7 @@ TEST(Extended43To50, LinesInFieldOrder) {
     std::string expected = "48,8,1,2,3";
     for (int i = 0; i < 10; ++i) {
         sid8.u32(100 + i).u16(200 + i).i16(-300 - i);
-        expected +=
-            "," + std::to_string(100 + i) + "," + std::to_string(200 + i) + "," + std::to_string(-300 - i);
+        append_values(expected, {100 + i, 200 + i, -300 - i});
     }
     EXPECT_EQ(dump(sid8), expected + "\r\n");
 

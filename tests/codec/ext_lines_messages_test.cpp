@@ -60,12 +60,13 @@ void add_sensor(PayloadBuilder& p, uint8_t list1, uint8_t list2, uint8_t list3) 
 }
 
 std::string sensor_text(uint8_t list1, uint8_t list2, uint8_t list3) {
-    std::string s = ",1000,2,3,4,5,6,7,8," + std::to_string(list1) + ",9";
-    for (int i = 0; i < list1; ++i) s += "," + std::to_string(10 + i) + "," + std::to_string(11 + i);
-    s += ",20,21,22," + std::to_string(list2);
-    for (int i = 0; i < list2; ++i) s += "," + std::to_string(30 + i) + "," + std::to_string(31 + i);
-    s += "," + std::to_string(list3) + ",23";
-    for (int i = 0; i < list3; ++i) s += "," + std::to_string(40 + i) + "," + std::to_string(41 + i);
+    std::string s = ",1000,2,3,4,5,6,7,8";
+    append_values(s, {list1, 9});
+    for (int i = 0; i < list1; ++i) append_values(s, {10 + i, 11 + i});
+    append_values(s, {20, 21, 22, list2});
+    for (int i = 0; i < list2; ++i) append_values(s, {30 + i, 31 + i});
+    append_values(s, {list3, 23});
+    for (int i = 0; i < list3; ++i) append_values(s, {40 + i, 41 + i});
     return s;
 }
 

@@ -117,8 +117,8 @@ TEST(WideForms, Mid4WithEighteenChannels) {
     EXPECT_EQ(tracker_data_channels(d.record_length), 18u);
     std::string expected = "4,2050,26745199,18";
     for (uint32_t c = 1; c <= 18; ++c) {
-        expected += "," + std::to_string(c) + ",45,45,191";
-        for (int i = 0; i < 10; ++i) expected += "," + std::to_string(40 + c);
+        append_values(expected, {c, 45, 45, 191});
+        for (int i = 0; i < 10; ++i) append_values(expected, {40 + c});
     }
     EXPECT_EQ(dump(p), expected + "\r\n");
     for (size_t n : {189, 277, 279})

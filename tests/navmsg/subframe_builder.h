@@ -3,6 +3,7 @@
 // The parity here follows the term lists of IS-GPS-200, independently of the masks
 // used by the code under test.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -98,8 +99,10 @@ inline Bytes mid8_payload(uint8_t sv_id, const TransmittedWords& words, uint8_t 
 // The same subframe as SiRFstarIV receivers also send it: MID 56 SID 5, then the bytes
 // of a MID 8 after its MID.
 inline Bytes as_mid56_sid5(const Bytes& mid8) {
-    Bytes out = {56, 5};
-    out.insert(out.end(), mid8.begin() + 1, mid8.end());
+    Bytes out(mid8.size() + 1);
+    out[0] = 56;
+    out[1] = 5;
+    std::copy(mid8.begin() + 1, mid8.end(), out.begin() + 2);
     return out;
 }
 

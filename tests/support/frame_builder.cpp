@@ -1,5 +1,6 @@
 #include "support/frame_builder.h"
 
+#include <algorithm>
 #include <cstring>
 
 PayloadBuilder& PayloadBuilder::u8(uint32_t v) {
@@ -53,8 +54,12 @@ uint16_t sirf_checksum(const Bytes& payload) {
 }
 
 Bytes sirf_frame(const Bytes& payload) {
-    Bytes frame{0xA0, 0xA2, static_cast<uint8_t>(payload.size() >> 8), static_cast<uint8_t>(payload.size())};
-    frame.insert(frame.end(), payload.begin(), payload.end());
+    Bytes frame(4 + payload.size());
+    frame[0] = 0xA0;
+    frame[1] = 0xA2;
+    frame[2] = static_cast<uint8_t>(payload.size() >> 8);
+    frame[3] = static_cast<uint8_t>(payload.size());
+    std::copy(payload.begin(), payload.end(), frame.begin() + 4);
     uint16_t sum = sirf_checksum(payload);
     frame.push_back(static_cast<uint8_t>(sum >> 8));
     frame.push_back(static_cast<uint8_t>(sum));

@@ -173,6 +173,24 @@ TEST(ConvbinStation, StationMessagesReachTheDecodedHeader) {
               "5501                TRM57971.00     TZGD");
     EXPECT_EQ(header_line(peer_obs, "APPROX POSITION XYZ").substr(0, 42),
               "  4045640.1234   713350.5678  4863010.9012");
+
+    // With --antenna-delta the position goes as 1006, the antenna height with it, and the
+    // position is the antenna reference point: the marker raised by the height.
+    ASSERT_EQ(run(program + " -o rtcm --rtcm 1074,1005 --position 4045640.1234,713350.5678,4863010.9012" +
+                  " --antenna-delta 1.5,0,0 -F " + ::quoted(stream) + " 2>/dev/null"),
+              0);
+    ASSERT_EQ(run(decode(stream, peer_obs, read_observation_file(obs))), 0);
+    EXPECT_EQ(header_line(peer_obs, "ANTENNA: DELTA H/E/N").substr(0, 42),
+              "        1.5000        0.0000        0.0000");
+    double arp[3] = {};
+    ASSERT_EQ(std::sscanf(header_line(peer_obs, "APPROX POSITION XYZ").c_str(), "%lf %lf %lf", &arp[0],
+                          &arp[1], &arp[2]),
+              3);
+    const double marker[3] = {4045640.1234, 713350.5678, 4863010.9012};
+    const double up = std::sqrt(std::pow(arp[0] - marker[0], 2) + std::pow(arp[1] - marker[1], 2) +
+                                std::pow(arp[2] - marker[2], 2));
+    EXPECT_NEAR(up, 1.5, 0.0002);
+    EXPECT_GT(arp[2], marker[2]);  // up, at 50 degrees north
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "driver/diagnostics.h"
+#include "driver/live_input.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool open_input(RunContext* context) {
         context->input_fd = 0;
         return true;
     }
-    context->input_fd = open(context->input_path, O_RDONLY | O_CLOEXEC);
+    context->input_fd = open_input_path(context, context->input_path);
     if (context->input_fd < 0) {
         report_error(context->input_path, errno);
         return false;

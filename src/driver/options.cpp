@@ -8,6 +8,7 @@
 #include "driver/diagnostics.h"
 #include "driver/output_kinds.h"
 #include "driver/setting_options.h"
+#include "driver/terminal_device.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ const option kBasicOptions[] = {
     {"version", no_argument, nullptr, 'v'},       {"help", no_argument, nullptr, 'h'},
     {"infile", required_argument, nullptr, 'f'},  {"outfile", required_argument, nullptr, 'F'},
     {"outtype", required_argument, nullptr, 'o'}, {"gsw230", no_argument, nullptr, '2'},
+    {"baud", required_argument, nullptr, 'b'},    {"raw", required_argument, nullptr, 'r'},
 };
 constexpr int kBasicOptionCount = sizeof kBasicOptions / sizeof kBasicOptions[0];
 
@@ -76,6 +78,18 @@ void forget_earlier_errors() {
     opterr = saved_opterr;
 }
 
+// -b: a standard line speed in decimal digits alone.
+bool read_line_speed(const char* text, uint32_t* baud) {
+    uint32_t value = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9' || value > 10000000) return false;
+        value = value * 10 + static_cast<uint32_t>(*c - '0');
+    }
+    if (!is_standard_line_speed(value)) return false;
+    *baud = value;
+    return true;
+}
+
 }  // namespace
 
 OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
@@ -84,7 +98,7 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
     opterr = 1;
     for (;;) {
         const int optind_before = optind;
-        const int option = getopt_long(argc, argv, "vh?f:F:o:2", kLongOptions, nullptr);
+        const int option = getopt_long(argc, argv, "vh?f:F:o:2b:r:", kLongOptions, nullptr);
         switch (option) {
         case -1: return settings_agree(context) ? OptionsOutcome::run : OptionsOutcome::bad_value;
         case 'v': return OptionsOutcome::show_version;
@@ -102,6 +116,18 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
             break;
         }
         case '2': context->gsw230 = 1; break;
+        case 'b':
+            if (!read_line_speed(optarg, &context->line_speed)) {
+                std::fprintf(stderr,
+                             "%s: -b %s: not a standard line speed (4800, 9600, 19200, 38400, 57600, "
+                             "115200, 230400, 460800 or 921600)\n",
+                             kProgramName, optarg);
+                return OptionsOutcome::bad_line_speed;
+            }
+            break;
+        case 'r':
+            if (!replace_path(context->raw_path, optarg)) return OptionsOutcome::out_of_memory;
+            break;
         case '?':
             if (is_explicit_question_mark(argv, optind_before)) return OptionsOutcome::show_usage;
             return OptionsOutcome::usage_error;
@@ -147,6 +173,9 @@ void print_usage(FILE* stream) {
         "        --interval SECONDS      keep epochs on multiples of SECONDS (RINEX INTERVAL)\n"
         "        --tolerance SECONDS     off a multiple by at most this much, default: 0.005\n"
         "        --date YYYY-MM-DD       day of the recording, for logs with only 10-bit GPS weeks\n"
+        "    -b, --baud                  Line speed of the device named by -f: 4800 ... 921600. default: as "
+        "set\n"
+        "    -r, --raw                   Raw copy of every byte read, default: none\n"
         "    -h, --help                  Help\n"
         "    -v, --version               Show version\n"
         "\n",

@@ -1,5 +1,5 @@
 // The command line: -f/--infile, -F/--outfile, -o/--outtype, -2/--gsw230,
-// -h/--help, -?, -v/--version.
+// -b/--baud, -r/--raw, -h/--help, -?, -v/--version.
 #pragma once
 #include <cstdio>
 
@@ -13,6 +13,7 @@ enum class OptionsOutcome {
     wrong_output_type,  // -o named no output kind
     out_of_memory,      // a path could not be copied
     bad_value,          // a setting's value refused (the message is out); exit 2
+    bad_line_speed,     // -b named no standard line speed (the message is out); usage, exit 2
 };
 
 // Reads the options in command-line order into `context`. -v, -h and -? end the scan

@@ -100,12 +100,7 @@ bool start_output_kind(RunContext* context, int, char**) {
     case OutputType::rtcm:
         context->rtcm.align = context->align;
         context->handler_context = rtcm_context_create(&context->rtcm, &context->station, context->gsw230);
-        if (context->handler_context == nullptr) return false;
-        // Every frame must reach a pipe before the program waits for more input. A
-        // stream flushed before each read keeps that promise without a system call per
-        // frame, which an unbuffered stream would cost.
-        context->flush_before_read = 1;
-        return true;
+        return context->handler_context != nullptr;
     case OutputType::report:
         context->handler_context = report_context_create(context->input_path, context->gsw230);
         return context->handler_context != nullptr;

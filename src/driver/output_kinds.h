@@ -21,8 +21,8 @@ const OutputKind* find_output_kind(const char* name);
 void print_output_kind_names(FILE* stream);
 
 // Installs the handler of context->output_type and creates its context (rinex,
-// rinex-nav, rtcm); sets the dump options word; for rtcm has the reader flush the
-// output before every read. False when the kind's context cannot be created.
+// rinex-nav, rtcm); sets the dump options word. False when the kind's context cannot
+// be created.
 bool start_output_kind(RunContext* context, int argc, char** argv);
 
 // Writes what a kind writes only at the end of its input (the report's page).

@@ -1,11 +1,11 @@
 #include "driver/reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "driver/live_input.h"
 
 int32_t refill_buffer(RunContext* context) {
     uint8_t* buffer = context->read_buffer;
@@ -15,19 +15,9 @@ int32_t refill_buffer(RunContext* context) {
         context->read_end = unread;
         context->read_pos = 0;
     }
-    // A streaming kind's output is handed on before the program may wait for input.
-    if (context->flush_before_read && context->output != nullptr && std::fflush(context->output) != 0 &&
-        context->output_errno == 0) {
-        context->output_errno = errno != 0 ? errno : EIO;  // the reader stops after the next packet
-    }
-    ssize_t count;
-    do {
-        count = read(context->input_fd, buffer + context->read_end, kReadBufferSize - context->read_end);
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        context->read_errno = errno;
-        return -1;
-    }
+    const int64_t count =
+        read_input(context, buffer + context->read_end, kReadBufferSize - context->read_end);
+    if (count < 0) return -1;
     if (context->bytes_read < kInputHeadSize) {
         const uint64_t kept = std::min<uint64_t>(kInputHeadSize - context->bytes_read, count);
         std::memcpy(context->input_head + context->bytes_read, buffer + context->read_end, kept);

@@ -14,6 +14,6 @@ constexpr uint32_t kMaxPayloadLength = kReadBufferSize - 8;
 int32_t read_packets(RunContext* context);
 
 // Reads more input after read_end, first moving the unread bytes to the front when
-// the buffer is full. Returns the count read, 0 at end of input, negative on error
-// (with read_errno set). Interrupted reads are retried.
+// the buffer is full. Returns the count read, 0 at end of input or when the reading
+// must stop (see read_input), negative on error (with read_errno set).
 int32_t refill_buffer(RunContext* context);

@@ -5,11 +5,15 @@
 
 #include "driver/diagnostics.h"
 #include "driver/files.h"
+#include "driver/live_input.h"
 #include "driver/nothing_written.h"
 #include "driver/options.h"
 #include "driver/output_kinds.h"
+#include "driver/raw_copy.h"
 #include "driver/reader.h"
 #include "driver/run_context.h"
+#include "driver/run_end.h"
+#include "driver/stop_signals.h"
 
 namespace {
 
@@ -34,6 +38,7 @@ int finish_options(RunContext* context, OptionsOutcome outcome) {
         report_system_error(ENOMEM);
         return release_with(context, kExitFailure);
     case OptionsOutcome::bad_value: return release_with(context, kExitUsageError);
+    case OptionsOutcome::bad_line_speed: print_usage(stderr); return release_with(context, kExitUsageError);
     case OptionsOutcome::run: break;
     }
     return kExitSuccess;
@@ -53,22 +58,25 @@ int run_skytrawl(int argc, char** argv) {
     const OptionsOutcome outcome = parse_options(context, argc, argv);
     if (outcome != OptionsOutcome::run) return finish_options(context, outcome);
 
-    if (!open_input(context) || !open_output(context)) return release_with(context, kExitFailure);
+    if (!open_input(context)) return release_with(context, kExitFailure);
+    if (!line_speed_applies(context)) return release_with(context, kExitUsageError);
+    if (!open_output(context) || !open_raw_copy(context)) return release_with(context, kExitFailure);
     if (!start_output_kind(context, argc, argv)) {
         report_system_error(ENOMEM);
         return release_with(context, kExitFailure);
     }
+    if (!start_live_input(context)) return release_with(context, kExitFailure);
 
+    // Runs to the end of the input, a failure or a stop signal; a stop ends as the input's end does.
     const int32_t read_error = read_packets(context);
     if (read_error == 0 && context->output_errno == 0) finish_output_kind(context);
     const KindOutcome kind_outcome = output_kind_outcome(context);
     // Whatever the kind still holds unwritten is dropped; what was written is kept.
     stop_output_kind(context);
-    const int32_t write_error = close_output(context);
-    if (read_error != 0) report_error(input_name(context), read_error);
-    if (write_error != 0) report_error(output_name(context), write_error);
-    // An error outranks an empty result; an empty input is no failure of anyone's.
-    int status = (read_error != 0 || write_error != 0) ? kExitFailure : kExitSuccess;
+    RunEnd end{read_error, close_output(context), close_raw_copy(context), stop_signal()};
+    end_live_input(context);
+    // An error outranks a stop, a stop an empty result; an empty input is no failure of anyone's.
+    int status = report_run_end(context, end);
     if (status == kExitSuccess && kind_outcome.records_written == 0 && context->bytes_read > 0) {
         report_nothing_written(context, kind_outcome);
         status = kExitNothingWritten;

@@ -10,6 +10,7 @@ RunContext* run_context_create() {
     if (context == nullptr) return nullptr;
     context->output_type = OutputType::nmea;
     context->input_fd = -1;
+    context->terminal.fd = -1;
     return context;
 }
 
@@ -17,7 +18,10 @@ void run_context_release(RunContext* context) {
     if (context == nullptr) return;
     std::free(context->input_path);
     std::free(context->output_path);
+    std::free(context->raw_path);
+    terminal_restore(&context->terminal);
     if (context->input_fd > 0) close(context->input_fd);
     if (context->output != nullptr && context->output != stdout) std::fclose(context->output);
+    if (context->raw_copy != nullptr) std::fclose(context->raw_copy);
     delete context;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "codec/packet.h"
+#include "driver/terminal_device.h"
 #include "epoch/time_window.h"
 #include "rinex/rinex_settings.h"
 #include "rtcm/rtcm_settings.h"
@@ -19,6 +20,14 @@ enum class OutputType : uint32_t {
     report = 5,
     rinex3 = 6,
     rinex3_nav = 7
+};
+
+// How reads of the input behave (see live_input.h).
+enum class InputKind : uint32_t {
+    plain = 0,     // read as it comes: a context that no run has set up
+    regular_file,  // reads never wait; the output stays fully buffered
+    may_wait,      // pipe, FIFO, socket, terminal: outputs handed on before a read that would wait
+    non_blocking,  // opened non-blocking by whoever gave it: a read that would wait fails
 };
 
 // Room for the largest frame the reader accepts: 8 bytes of framing around the payload.
@@ -43,7 +52,6 @@ struct RunContext {
     PacketHandler handler;
     void* handler_context;               // the kind's context
     int32_t output_errno;                // error number of the first failed write; 0 while output is sound
-    uint32_t flush_before_read;          // rtcm: every frame must leave before the next read may block
     StationSettings station;             // --position, --antenna-delta, --antenna, --receiver
     RinexSettings rinex;                 // --marker, --observer, --agency, --comment, ...
     TimeWindow window;                   // --start, --end, --interval, --tolerance
@@ -53,6 +61,13 @@ struct RunContext {
     uint8_t input_head[kInputHeadSize];  // the first bytes of the input, to say what it is
     RtcmSettings rtcm;                   // --rtcm, --station-id
     bool align;                          // --align, for rinex and rtcm
+    // Live input: -b, -r, the kind of input and the terminal device it may be.
+    uint32_t line_speed;      // -b; 0 keeps the device's speed
+    char* raw_path;           // -r; nullptr for no raw copy
+    FILE* raw_copy;           // opened raw_path
+    int32_t raw_errno;        // error number of the first failed write of the raw copy
+    InputKind input_kind;     // set when the run starts reading
+    TerminalDevice terminal;  // the input when -f names a terminal device; fd -1 otherwise
 };
 
 // Returns a context with its initial values, or nullptr when memory is exhausted.

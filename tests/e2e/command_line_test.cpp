@@ -36,6 +36,8 @@ const std::string kUsage =
     "        --interval SECONDS      keep epochs on multiples of SECONDS (RINEX INTERVAL)\n"
     "        --tolerance SECONDS     off a multiple by at most this much, default: 0.005\n"
     "        --date YYYY-MM-DD       day of the recording, for logs with only 10-bit GPS weeks\n"
+    "    -b, --baud                  Line speed of the device named by -f: 4800 ... 921600. default: as set\n"
+    "    -r, --raw                   Raw copy of every byte read, default: none\n"
     "    -h, --help                  Help\n"
     "    -v, --version               Show version\n"
     "\n";
@@ -84,6 +86,46 @@ TEST(CommandLine, UsageErrorsPrintTheDiagnosticAndUsageOnStandardErrorAndExitTwo
         ASSERT_NE(usage, std::string::npos) << run.err;
         EXPECT_EQ(usage + kUsage.size(), run.err.size()) << "the usage text follows the diagnostic";
         EXPECT_EQ(run.status, 2) << c.args[0];
+    }
+}
+
+// -b takes the standard line speeds alone; any other value is a usage error with the
+// usage text on standard error, and so is a speed for an input that is no terminal.
+TEST(CommandLine, LineSpeedMustBeStandardAndNeedsATerminalDevice) {
+    for (const char* speed :
+         {"0", "4799", "57600 ", "+9600", "1e5", "", "1000000", "99999999999", "38400x"}) {
+        const BinaryRun run = run_binary({"-o", "dump", "-b", speed});
+        EXPECT_EQ(run.out, "") << speed;
+        EXPECT_EQ(run.err, "skytrawl: -b " + std::string(speed) +
+                               ": not a standard line speed (4800, 9600, 19200, 38400, 57600, 115200, "
+                               "230400, 460800 or 921600)\n" +
+                               kUsage)
+            << speed;
+        EXPECT_EQ(run.status, 2) << speed;
+    }
+    ScratchDir dir;
+    const std::string log = dir.write("log.sirf", sirf_frame(PayloadBuilder(190).raw({0x01})));
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } misplaced[] = {
+        {{"-b", "57600", "-f", log}, "skytrawl: -b 57600: " + log + " is not a terminal device\n"},
+        {{"--baud", "4800", "-f", "/dev/null"}, "skytrawl: -b 4800: /dev/null is not a terminal device\n"},
+        {{"--baud=921600"},
+         "skytrawl: -b 921600: sets the speed of a terminal device named with -f; standard input is left "
+         "as it is\n"},
+    };
+    for (const auto& c : misplaced) {
+        const BinaryRun run = run_binary(c.args, {Stdin::file, {}, log});
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, 2);
+    }
+    // Every standard speed is taken as an option (the input then decides).
+    for (const char* speed :
+         {"4800", "9600", "19200", "38400", "57600", "115200", "230400", "460800", "921600"}) {
+        EXPECT_EQ(run_binary({"-b", speed, "-f", log}).status, 2) << speed;
+        EXPECT_EQ(run_binary({"-o", "dump", "-f", log, "-b", speed, "-v"}).status, 0) << speed;
     }
 }
 

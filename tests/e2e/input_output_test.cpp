@@ -201,13 +201,23 @@ TEST(InputOutput, AFailedWriteIsReportedWithExitOne) {
         BinaryRun run = run_binary({"-o", kind, "-F", "/dev/full"}, {Stdin::pipe, log, ""});
         EXPECT_EQ(run.err, "skytrawl: /dev/full: No space left on device\n");
         EXPECT_EQ(run.status, 1);
-        // Standard output on a full device, and on a pipe nobody reads with SIGPIPE ignored.
+        // Standard output on a full device.
         run = run_binary({"-o", kind}, {Stdin::pipe, log, ""}, "/dev/full");
         EXPECT_EQ(run.err, "skytrawl: standard output: No space left on device\n");
         EXPECT_EQ(run.status, 1);
-        run = run_binary({"-o", kind}, {Stdin::pipe, log, ""}, "", true);
-        EXPECT_EQ(run.err, "skytrawl: standard output: Broken pipe\n");
-        EXPECT_EQ(run.status, 1);
+    }
+}
+
+// A consumer that went away (| head) is no failure: the run ends quietly with the
+// status of SIGPIPE, also when the program was started with SIGPIPE ignored.
+TEST(InputOutput, AConsumerThatGoesAwayEndsTheRunQuietlyWith141) {
+    for (const Stdin kind : {Stdin::pipe, Stdin::file}) {
+        ScratchDir dir;
+        const std::string log = dir.write("log.sirf", raw_copy_log());
+        const BinaryRun run = run_binary({"-o", "dump"}, {kind, raw_copy_log(), log}, "", true);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 141);
     }
 }
 

@@ -1,0 +1,127 @@
+#include "driver/live_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "driver/diagnostics.h"
+#include "driver/raw_copy.h"
+#include "driver/stop_signals.h"
+#include "driver/terminal_device.h"
+
+namespace {
+
+// What was converted so far goes out before the program may wait for more input.
+bool hand_on_outputs(RunContext* context) {
+    if (context->output != nullptr) {
+        errno = 0;
+        if (std::fflush(context->output) != 0) {
+            if (context->output_errno == 0) context->output_errno = errno != 0 ? errno : EIO;
+            return false;
+        }
+    }
+    return flush_raw_copy(context);
+}
+
+}  // namespace
+
+int32_t open_input_path(RunContext* context, const char* path) {
+    struct stat path_stat;
+    if (stat(path, &path_stat) == 0 && S_ISCHR(path_stat.st_mode)) {
+        const int32_t fd = terminal_open(path, O_RDONLY);
+        if (fd >= 0 && isatty(fd)) context->terminal.fd = fd;
+        return fd;
+    }
+    return open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+bool line_speed_applies(const RunContext* context) {
+    if (context->line_speed == 0 || context->terminal.fd >= 0) return true;
+    if (context->input_path == nullptr) {
+        std::fprintf(stderr,
+                     "skytrawl: -b %u: sets the speed of a terminal device named with -f; standard "
+                     "input is left as it is\n",
+                     context->line_speed);
+    } else {
+        std::fprintf(stderr, "skytrawl: -b %u: %s is not a terminal device\n", context->line_speed,
+                     context->input_path);
+    }
+    return false;
+}
+
+bool start_live_input(RunContext* context) {
+    struct stat input_stat;
+    const int flags = fcntl(context->input_fd, F_GETFL);
+    if (fstat(context->input_fd, &input_stat) != 0 || flags < 0) {
+        report_error(input_name(context), errno);
+        return false;
+    }
+    if (S_ISREG(input_stat.st_mode)) {
+        context->input_kind = InputKind::regular_file;
+    } else {
+        context->input_kind = (flags & O_NONBLOCK) != 0 ? InputKind::non_blocking : InputKind::may_wait;
+    }
+    if (!install_stop_signals()) {
+        report_system_error(errno);
+        return false;
+    }
+    if (context->terminal.fd >= 0 && !terminal_enter_raw(&context->terminal, context->line_speed)) {
+        if (errno == EINVAL && context->line_speed != 0) {
+            std::fprintf(stderr, "skytrawl: %s: the device does not take a line speed of %u baud\n",
+                         input_name(context), context->line_speed);
+        } else {
+            report_error(input_name(context), errno);
+        }
+        return false;
+    }
+    return true;
+}
+
+void end_live_input(RunContext* context) {
+    terminal_restore(&context->terminal);
+}
+
+int64_t read_input(RunContext* context, uint8_t* into, size_t room) {
+    const int32_t fd = context->input_fd;
+    switch (context->input_kind) {
+    case InputKind::plain: break;
+    case InputKind::regular_file:
+        if (stop_signal_pending() != 0) return 0;
+        break;
+    case InputKind::may_wait:
+    case InputKind::non_blocking:
+        if (!input_ready_now(fd)) {
+            if (stop_signal() != 0 || !hand_on_outputs(context)) return 0;
+            if (context->input_kind == InputKind::may_wait && wait_for_input(fd) <= 0) {
+                if (stop_signal() == 0) {
+                    context->read_errno = errno != 0 ? errno : EIO;
+                    return -1;
+                }
+                return 0;
+            }
+        }
+        break;
+    }
+    ssize_t count;
+    do { count = read(fd, into, room); } while (count < 0 && errno == EINTR && stop_signal() == 0);
+    if (count < 0) {
+        if (errno == EINTR) return 0;
+        context->read_errno = errno;
+        return -1;
+    }
+    if (count == 0 && context->terminal.fd == fd && room > 0) {
+        context->read_errno = kDeviceHungUp;
+        return -1;
+    }
+    if (count > 0 && !write_raw_copy(context, into, static_cast<size_t>(count))) return 0;
+    return count;
+}
+
+const char* read_error_text(int32_t read_errno) {
+    if (read_errno == kDeviceHungUp) return "the device hung up (unplugged, or its other side closed)";
+    return std::strerror(read_errno);
+}

@@ -1,0 +1,41 @@
+// How the run reads its input. A regular file is read straight through with the output
+// fully buffered. Any other input (pipe, FIFO, socket, terminal device) may keep the
+// program waiting, so before a read that would wait every output is handed on, and
+// the wait lets the stop signals in. A terminal device named by -f is opened without
+// becoming the controlling terminal and read in raw mode.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "driver/run_context.h"
+
+// read_errno of a terminal device whose other side hung up (a read returned 0 where a
+// raw device returns at least one byte): a USB adapter pulled out, a closed pty.
+constexpr int32_t kDeviceHungUp = -1;
+
+// Opens `path` read-only for the run: a character device through terminal_open (no
+// controlling terminal, no wait for modem lines), anything else as it is. A terminal
+// is kept in context->terminal. Returns the descriptor, or -1 with errno set.
+int32_t open_input_path(RunContext* context, const char* path);
+
+// -b sets the speed of a terminal device named by -f alone: false, with a message on
+// standard error, when a speed is given for any other input.
+bool line_speed_applies(const RunContext* context);
+
+// Sets up the reading of an open input: learns its kind, installs the stop signals and
+// puts a terminal device in raw mode at line_speed. On a failure the message goes to
+// standard error and false is returned.
+bool start_live_input(RunContext* context);
+
+// Gives a terminal device its own settings back (also when start_live_input failed
+// half-way); nothing for other inputs.
+void end_live_input(RunContext* context);
+
+// Reads up to `room` bytes of input into `into`, copying them to the raw copy. Returns
+// the count, 0 at the end of the input or when the reading must stop (a stop signal,
+// an output or raw copy that failed), or -1 with read_errno set. Interrupted reads are
+// retried unless a stop signal came.
+int64_t read_input(RunContext* context, uint8_t* into, size_t room);
+
+// The text of a read_errno value.
+const char* read_error_text(int32_t read_errno);

@@ -1,0 +1,18 @@
+// How a run that got as far as reading ends: its error messages and its exit status.
+#pragma once
+#include <cstdint>
+
+#include "driver/run_context.h"
+
+struct RunEnd {
+    int32_t read_error;   // read_errno: 0, an error number or kDeviceHungUp
+    int32_t write_error;  // of the output: 0 or an error number
+    int32_t raw_error;    // of the raw copy: 0 or an error number
+    int32_t stop_signal;  // the signal that stopped the reading, or 0
+};
+
+// Writes the errors to standard error and returns the exit status: 1 when anything
+// failed, else 128 + the number of the signal that stopped the run, else 0. A consumer
+// that went away (EPIPE on the output or the raw copy) is no failure: that run ends
+// quietly with 128 + SIGPIPE.
+int report_run_end(const RunContext* context, const RunEnd& end);

@@ -1,0 +1,298 @@
+#include "live_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "binary_run.h"
+#include "driver/output_kinds.h"
+#include "driver/reader.h"
+#include "support/capture.h"
+
+namespace {
+
+// Long enough for a sanitizer build on a busy machine; only a fault waits this long.
+constexpr auto kEventLimit = std::chrono::seconds(10);
+
+void keep_from_children(int fd) {
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+template <typename Ready>
+bool wait_until(Ready ready) {
+    const auto limit = std::chrono::steady_clock::now() + kEventLimit;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        usleep(200);
+    }
+    return true;
+}
+
+}  // namespace
+
+LiveRun::LiveRun(LiveInput input, const std::vector<std::string>& args, LiveOptions options,
+                 bool wait_for_raw) {
+    const char* binary = std::getenv("SKYTRAWL_BIN");
+    if (binary == nullptr) throw std::runtime_error("SKYTRAWL_BIN is not set: run the tests through ctest");
+    std::signal(SIGPIPE, SIG_IGN);
+    setenv("SKYTRAWL_NOW", kLiveTestNow, 1);
+
+    std::vector<std::string> storage{binary};
+    storage.insert(storage.end(), args.begin(), args.end());
+    int program_input = -1;
+    if (input == LiveInput::pty) {
+        int master = -1;
+        if (openpty(&master, &slave_, nullptr, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty failed");
+        keep_from_children(master);
+        fcntl(master, F_SETFL, O_NONBLOCK);
+        keep_from_children(slave_);
+        tcgetattr(slave_, &initial_settings_);
+        device_ = ttyname(slave_);
+        to_program_ = master;
+        input_probe_ = slave_;
+        storage.push_back("-f");
+        storage.push_back(device_);
+        program_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    } else {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        to_program_ = fds[1];
+        fcntl(fds[1], F_SETFL, O_NONBLOCK);
+        program_input = fds[0];
+        input_probe_ = dup(fds[0]);
+        keep_from_children(input_probe_);
+    }
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    from_program_ = out[0];
+    char errors_name[] = "/tmp/skytrawl-live-err-XXXXXX";
+    const int errors_fd = mkostemp(errors_name, O_CLOEXEC);
+    if (errors_fd < 0) throw std::runtime_error("mkstemp failed");
+    errors_path_ = errors_name;
+
+    std::vector<char*> argv;
+    for (std::string& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        if (options.new_session) setsid();
+        dup2(program_input, 0);
+        dup2(out[1], 1);
+        dup2(errors_fd, 2);
+        std::signal(SIGPIPE, SIG_DFL);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(program_input);
+    close(out[1]);
+    close(errors_fd);
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    collector_ = std::thread(&LiveRun::collect, this);
+
+    if (input == LiveInput::pty && wait_for_raw) {
+        const bool raw = wait_until([this] {
+            termios now;
+            return tcgetattr(slave_, &now) == 0 && (now.c_lflag & ICANON) == 0;
+        });
+        if (!raw) throw std::runtime_error("the program never put the device in raw mode");
+    }
+}
+
+LiveRun::~LiveRun() {
+    if (pid_ > 0 && status_ < 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (to_program_ >= 0) close(to_program_);
+    if (collector_.joinable()) collector_.join();
+    if (from_program_ >= 0) close(from_program_);
+    if (input_probe_ >= 0 && input_probe_ != slave_) close(input_probe_);
+    if (slave_ >= 0) close(slave_);
+    if (!errors_path_.empty()) std::remove(errors_path_.c_str());
+}
+
+void LiveRun::collect() {
+    char chunk[8192];
+    for (;;) {
+        const ssize_t n = read(from_program_, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (n <= 0) {
+            output_ended_ = true;
+            arrived_.notify_all();
+            return;
+        }
+        output_.append(chunk, static_cast<size_t>(n));
+        arrived_.notify_all();
+    }
+}
+
+bool LiveRun::write(const Bytes& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        pollfd room{to_program_, POLLOUT, 0};
+        const int ready = poll(&room, 1, static_cast<int>(kEventLimit / std::chrono::milliseconds(1)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;  // the program stopped taking input
+        const ssize_t n = ::write(to_program_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool LiveRun::wait_for_output(size_t size) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return arrived_.wait_for(lock, kEventLimit, [&] { return output_.size() >= size || output_ended_; }) &&
+           output_.size() >= size;
+}
+
+bool LiveRun::wait_until_input_taken() {
+    return wait_until([this] {
+        int unread = -1;
+        return ioctl(input_probe_, FIONREAD, &unread) == 0 && unread == 0;
+    });
+}
+
+std::string LiveRun::output() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return output_;
+}
+
+void LiveRun::send_signal(int number) {
+    kill(pid_, number);
+}
+
+void LiveRun::close_input() {
+    close(to_program_);
+    to_program_ = -1;
+}
+
+int LiveRun::wait_for_exit() {
+    if (status_ >= 0) return status_;
+    int wait_status = 0;
+    bool ended = wait_until([&] { return waitpid(pid_, &wait_status, WNOHANG) == pid_; });
+    if (!ended) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &wait_status, 0);
+        status_ = 999;
+    } else {
+        status_ = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+    }
+    if (collector_.joinable()) collector_.join();
+    return status_;
+}
+
+std::string LiveRun::errors() {
+    return read_file(errors_path_);
+}
+
+std::string describe_settings(const termios& s) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "iflag %o oflag %o cflag %o lflag %o ispeed %u ospeed %u vmin %u vtime %u", s.c_iflag,
+                  s.c_oflag, s.c_cflag, s.c_lflag, static_cast<unsigned>(cfgetispeed(&s)),
+                  static_cast<unsigned>(cfgetospeed(&s)), s.c_cc[VMIN], s.c_cc[VTIME]);
+    return text;
+}
+
+bool same_settings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+namespace {
+
+// The reference run's state, for the handler that watches the real one.
+struct FrameWatch {
+    PacketHandler handler;
+    RunContext* context;
+    int drain;  // read end of the output pipe
+    std::string output;
+    std::vector<size_t> frame_ends;  // input offset after each frame
+    std::vector<size_t> output_after;
+};
+FrameWatch* watch = nullptr;
+
+void drain_output(FrameWatch& w) {
+    char chunk[8192];
+    ssize_t n;
+    while ((n = read(w.drain, chunk, sizeof chunk)) > 0) w.output.append(chunk, static_cast<size_t>(n));
+}
+
+int32_t watching_handler(const Packet* packet, FILE* output, void* kind_context) {
+    const int32_t result = watch->handler(packet, output, kind_context);
+    std::fflush(output);
+    drain_output(*watch);
+    const RunContext* c = watch->context;
+    const off_t read_so_far = lseek(c->input_fd, 0, SEEK_CUR);
+    watch->frame_ends.push_back(static_cast<size_t>(read_so_far) - (c->read_end - c->read_pos));
+    watch->output_after.push_back(watch->output.size());
+    return result;
+}
+
+}  // namespace
+
+FramedFeed frame_by_frame(const Bytes& input, OutputType kind) {
+    setenv("SKYTRAWL_NOW", kLiveTestNow, 1);
+    CapturedStderr diagnostics;
+    const int input_fd = memfd_create("skytrawl-live-reference", MFD_CLOEXEC);
+    if (input_fd < 0 || ::write(input_fd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+        throw std::runtime_error("cannot hold the reference input");
+    lseek(input_fd, 0, SEEK_SET);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe failed");
+
+    RunContext* context = run_context_create();
+    context->output_type = kind;
+    context->input_fd = input_fd;
+    context->output = fdopen(out[1], "wb");
+    char program[] = "skytrawl";
+    char* argv[] = {program, nullptr};
+    if (!start_output_kind(context, 1, argv)) throw std::runtime_error("cannot start the kind");
+    FrameWatch w{context->handler, context, out[0], {}, {}, {}};
+    watch = &w;
+    context->handler = watching_handler;
+    read_packets(context);
+    stop_output_kind(context);
+    std::fclose(context->output);  // and the pipe's write end
+    context->output = nullptr;
+    drain_output(w);
+    watch = nullptr;
+    run_context_release(context);  // closes the input
+    close(out[0]);
+    (void)diagnostics.text();
+
+    FramedFeed feed;
+    size_t start = 0;
+    for (size_t i = 0; i < w.frame_ends.size(); ++i) {
+        feed.pieces.emplace_back(input.begin() + static_cast<long>(start),
+                                 input.begin() + static_cast<long>(w.frame_ends[i]));
+        feed.output_after.push_back(w.output_after[i]);
+        start = w.frame_ends[i];
+    }
+    feed.pieces.emplace_back(input.begin() + static_cast<long>(start), input.end());
+    feed.output_after.push_back(w.output.size());
+    feed.output = w.output;
+    return feed;
+}
+
+Bytes sample_log() {
+    const std::string text = read_file(source_path("samples/sample.sirf"));
+    return Bytes(text.begin(), text.end());
+}

@@ -82,8 +82,9 @@ BinaryRun run_binary(const std::vector<std::string>& args, const BinaryInput& in
     int stdout_pipe[2] = {-1, -1};
     if (ignore_sigpipe) {
         if (pipe(stdout_pipe) != 0) throw std::runtime_error("pipe failed");
+        // Nobody will read, from the start: every write of the child fails.
+        close(stdout_pipe[0]);
         posix_spawn_file_actions_adddup2(&actions, stdout_pipe[1], 1);
-        posix_spawn_file_actions_addclose(&actions, stdout_pipe[0]);
     } else if (!stdout_path.empty()) {
         posix_spawn_file_actions_addopen(&actions, 1, stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
@@ -105,10 +106,7 @@ BinaryRun run_binary(const std::vector<std::string>& args, const BinaryInput& in
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + binary);
 
-    if (ignore_sigpipe) {
-        close(stdout_pipe[0]);  // nobody will read: every write of the child fails
-        close(stdout_pipe[1]);
-    }
+    if (ignore_sigpipe) { close(stdout_pipe[1]); }
     std::thread feeder;
     if (input.kind == Stdin::pipe) {
         close(stdin_pipe[0]);

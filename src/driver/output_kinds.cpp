@@ -84,6 +84,7 @@ bool start_output_kind(RunContext* context, int, char**) {
         NmeaSettings settings;
         settings.recording_day = context->date_given ? context->recording_day : kNoDay;
         settings.now = creation_time_now();
+        settings.window = context->window;
         context->handler_context = nmea_context_create(settings);
         return context->handler_context != nullptr;
     }
@@ -99,6 +100,7 @@ bool start_output_kind(RunContext* context, int, char**) {
         return context->handler_context != nullptr;
     case OutputType::rtcm:
         context->rtcm.align = context->align;
+        context->rtcm.window = context->window;
         context->handler_context = rtcm_context_create(&context->rtcm, &context->station, context->gsw230);
         return context->handler_context != nullptr;
     case OutputType::report:

@@ -27,16 +27,24 @@ struct Writer {
     FILE* output;
 };
 
-// Every sentence that reaches the output is counted.
+// Every sentence that reaches the output is counted; outside the time window none does.
 void write_out(void* target, const char* sentence, uint32_t length) {
     Writer* w = static_cast<Writer*>(target);
+    if (!w->context->window_open) return;
     std::fwrite(sentence, 1, length, w->output);
     ++w->context->sentences_written;
 }
 
+// A fix's time opens or closes the window for its sentences and those after it.
+void take_fix_time(NmeaContext* c, const GeodeticNavigationRecord& fix) {
+    c->window_open = window_keeps(c->window, fix.extended_week, fix.gps_tow / 1000.0);
+}
+
 void flush_deferred(NmeaContext* c, FILE* output) {
-    if (c->deferred_length != 0) std::fwrite(c->deferred, 1, c->deferred_length, output);
-    c->sentences_written += c->deferred_sentences;
+    if (c->deferred_length != 0 && c->window_open) {
+        std::fwrite(c->deferred, 1, c->deferred_length, output);
+        c->sentences_written += c->deferred_sentences;
+    }
     c->deferred_length = 0;
     c->deferred_sentences = 0;
 }
@@ -44,6 +52,7 @@ void flush_deferred(NmeaContext* c, FILE* output) {
 void write_mid41_set(NmeaContext* c, const GeodeticNavigationRecord& r, FILE* output, int64_t second) {
     MessageRecord record;
     std::memcpy(record.bytes, &r, sizeof r);
+    take_fix_time(c, r);
     Writer w{c, output};
     write_message_sentences(message_key(41), record, sizeof r, write_out, &w);
     c->written_second = second;
@@ -72,6 +81,7 @@ void write_mid2_set(NmeaContext* c, const MeasuredNavigationRecord& r, uint32_t 
             "after today; give --date YYYY-MM-DD (a day near the recording) if the dates are off\n",
             stderr);
     }
+    take_fix_time(c, fix.geodetic);
     Writer w{c, output};
     const SentenceSink sink{write_out, &w};
     emit_built(build_gga, fix.geodetic, nullptr, nullptr, sink);
@@ -89,6 +99,7 @@ void write_mid2_set(NmeaContext* c, const MeasuredNavigationRecord& r, uint32_t 
 
 void write_mid67_set(NmeaContext* c, const GnssNavigationSolutionRecord& r, FILE* output) {
     const SolutionFix fix = fix_from_mid67(r);
+    take_fix_time(c, fix.geodetic);
     Writer w{c, output};
     const SentenceSink sink{write_out, &w};
     const GnssSatellite* set = c->complete_seen ? c->complete : nullptr;
@@ -264,6 +275,9 @@ NmeaContext* nmea_context_create(const NmeaSettings& settings) {
     if (c == nullptr) return nullptr;
     c->weeks = week_resolution_start(settings.recording_day, settings.now);
     c->written_second = kNoSecond;
+    c->window = settings.window;
+    // Before the first fix the sentences go out unless the window has a start.
+    c->window_open = !settings.window.has_start;
     return c;
 }
 

@@ -6,6 +6,7 @@
 
 #include "codec/records_gnss.h"
 #include "codec/records_navigation.h"
+#include "epoch/time_window.h"
 #include "epoch/week_resolution.h"
 
 inline constexpr int64_t kNoSecond = INT64_MIN;
@@ -18,10 +19,13 @@ inline constexpr uint32_t kSetSatellitesMax = 15 * kGnssSatellitesPerMessage;
 struct NmeaSettings {
     int64_t recording_day = kNoDay;  // --date, days since 1970-01-01
     int64_t now = 0;                 // seconds since 1970-01-01
+    TimeWindow window;               // --start, --end, --interval: by the fix's time
 };
 
 struct NmeaContext {
     uint64_t sentences_written;
+    TimeWindow window;
+    bool window_open;  // the last fix written lay in the window: its second's sentences go out
     WeekResolution weeks;
     bool week_inference_reported;
     bool seen_mid41;

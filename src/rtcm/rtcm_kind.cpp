@@ -48,12 +48,14 @@ KindOutcome rtcm_finish(void* opaque) {
 
 namespace {
 
+// Whether the window keeps the epoch at the time its messages carry.
+bool in_window(const RtcmContext& context) {
+    return window_keeps(context.settings.window, context.epoch.gps_week, context.epoch.epoch_time);
+}
+
 void send_observations(RtcmContext* context, FILE* output) {
     ObservationEpoch& epoch = context->epoch;
     const RtcmSettings& s = context->settings;
-    const bool m1002 = choice(s, RtcmMessage::m1002).selected && take_if_due(context, RtcmMessage::m1002);
-    const bool msm4 = choice(s, RtcmMessage::m1074).selected && take_if_due(context, RtcmMessage::m1074);
-    const bool msm7 = choice(s, RtcmMessage::m1077).selected && take_if_due(context, RtcmMessage::m1077);
     // Every epoch is aligned, sent or not, so that the next one has its rates; without
     // --align every observation message gets the ranges of its millisecond tag.
     if (s.align) {
@@ -61,6 +63,13 @@ void send_observations(RtcmContext* context, FILE* output) {
     } else {
         move_epoch_to_tag(&epoch);
     }
+    const bool kept = in_window(*context);
+    const bool m1002 =
+        kept && choice(s, RtcmMessage::m1002).selected && take_if_due(context, RtcmMessage::m1002);
+    const bool msm4 =
+        kept && choice(s, RtcmMessage::m1074).selected && take_if_due(context, RtcmMessage::m1074);
+    const bool msm7 =
+        kept && choice(s, RtcmMessage::m1077).selected && take_if_due(context, RtcmMessage::m1077);
     // A short write loses this epoch's message only.
     if (m1002 && write_msg_1002(output, &epoch, s.station_id) == 0) ++context->frames_written;
     if (msm4 && write_msm(output, epoch, RtcmMessage::m1074, s.station_id) == 0) ++context->frames_written;
@@ -78,7 +87,7 @@ int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, F
     if (context->plain_1002) {
         // Today's stream: 1002 on every epoch, at its millisecond tag.
         move_epoch_to_tag(&epoch);
-        if (write_msg_1002(output, &epoch, 0) == 0) ++context->frames_written;
+        if (in_window(*context) && write_msg_1002(output, &epoch, 0) == 0) ++context->frames_written;
     } else {
         send_observations(context, output);
     }

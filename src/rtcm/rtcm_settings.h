@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "epoch/time_window.h"
+
 inline constexpr uint32_t kMaxStationId = 4095;
 inline constexpr uint32_t kDefaultStationInterval = 10;  // s, for 1005/1006/1008/1033
 
@@ -19,6 +21,7 @@ struct RtcmSettings {
                                                                              {true, 0}, {}, {}, {}};
     uint32_t station_id = 0;
     bool align = false;  // epochs moved to the nearest whole second (the driver's --align)
+    TimeWindow window;   // the observation messages' epochs (--start, --end, --interval)
 };
 
 inline const RtcmMessageChoice& choice(const RtcmSettings& s, RtcmMessage m) {

@@ -63,7 +63,6 @@ void write_raw_section(FILE* out, const ReportContext& c) {
     phase_row(out, "a phase with phase errors counted (50 marks it unusable)", p.phase_errors,
               p.measurements);
     phase_row(out, "no carrier phase measured (0)", p.no_phase, p.measurements);
-    phase_row(out, "no pseudorange either (an empty slot)", p.no_range, p.measurements);
     std::fputs("</table>\n", out);
 
     double mean[kTimeBins], low[kTimeBins], high[kTimeBins];

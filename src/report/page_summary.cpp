@@ -268,15 +268,16 @@ void write_outputs_section(FILE* out, const ReportContext& c) {
     const Row rows[] = {
         {"dump", "dump", "messages (a labelled text may take several lines)", c.kinds.dump_messages},
         {"nmea", "nmea", "sentences", c.kinds.nmea_sentences},
-        {"rinex", "rinex", "observation epochs", c.kinds.rinex_epochs},
-        {"rinex-nav", "rinex-nav", "ephemeris records", c.kinds.rinex_nav_records},
+        {"rinex", "rinex, rinex3", "observation epochs", c.kinds.rinex_epochs},
+        {"rinex-nav", "rinex-nav, rinex3-nav", "ephemeris records", c.kinds.rinex_nav_records},
         {"rtcm-1002", "rtcm", "message 1002 frames (observations)", c.kinds.rtcm_1002},
         {"rtcm-1019", "rtcm", "message 1019 frames (ephemerides)", c.kinds.rtcm_1019},
     };
     std::fputs(
         "<section id=\"outputs\"><h2>What each output kind would produce</h2>\n<p class=\"meaning\">Counted "
         "by the same steps the kinds take (epochs, the ephemeris store, the sentence rules), without "
-        "writing their text. A kind with 0 here writes nothing useful from this log.</p>\n"
+        "writing their text, over the whole log with each kind's defaults (no --start, --end, --interval, "
+        "--align or --rtcm). A kind with 0 here writes nothing useful from this log.</p>\n"
         "<table id=\"kinds\"><tr><th>-o</th><th>Output</th><th class=\"n\">Count</th></tr>\n",
         out);
     for (const Row& row : rows) {

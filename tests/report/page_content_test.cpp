@@ -13,7 +13,7 @@
 namespace {
 
 struct Outputs {
-    std::string page, dump, nmea, rinex, rinex_nav, rtcm, page_err, rinex_err;
+    std::string page, dump, nmea, rinex, rinex_nav, rinex3, rinex3_nav, rtcm, page_err, rinex_err;
 };
 
 class ReportPage : public ::testing::Test {
@@ -51,6 +51,8 @@ class ReportPage : public ::testing::Test {
         o.nmea = kind_output(log, "nmea", extra);
         o.rinex = kind_output(log, "rinex", extra, &o.rinex_err);
         o.rinex_nav = kind_output(log, "rinex-nav", extra);
+        o.rinex3 = kind_output(log, "rinex3", extra);
+        o.rinex3_nav = kind_output(log, "rinex3-nav", extra);
         o.rtcm = kind_output(log, "rtcm", extra);
         return o;
     }
@@ -59,6 +61,9 @@ class ReportPage : public ::testing::Test {
         EXPECT_EQ(element_number(o.page, "count-dump"), static_cast<int64_t>(count_lines(o.dump)));
         EXPECT_EQ(element_number(o.page, "count-nmea"), static_cast<int64_t>(count_lines(o.nmea)));
         EXPECT_EQ(element_number(o.page, "count-rinex"), static_cast<int64_t>(count_rinex_epochs(o.rinex)));
+        EXPECT_EQ(element_number(o.page, "count-rinex"), static_cast<int64_t>(count_rinex3_epochs(o.rinex3)));
+        EXPECT_EQ(element_number(o.page, "count-rinex-nav"),
+                  static_cast<int64_t>(count_rinex3_nav_records(o.rinex3_nav)));
         EXPECT_EQ(element_number(o.page, "count-rinex-nav"),
                   static_cast<int64_t>(count_rinex_nav_records(o.rinex_nav)));
         EXPECT_EQ(element_number(o.page, "count-rtcm-1002"),

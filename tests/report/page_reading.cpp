@@ -55,6 +55,19 @@ uint64_t count_rinex_nav_records(const std::string& nav) {
     return n;
 }
 
+uint64_t count_rinex3_epochs(const std::string& obs) {
+    uint64_t n = 0;
+    for (const std::string& line : lines_after_header(obs)) n += line.compare(0, 2, "> ") == 0;
+    return n;
+}
+
+uint64_t count_rinex3_nav_records(const std::string& nav) {
+    const std::regex record("^G\\d\\d .*");
+    uint64_t n = 0;
+    for (const std::string& line : lines_after_header(nav)) n += std::regex_match(line, record) ? 1 : 0;
+    return n;
+}
+
 uint64_t count_rtcm_messages(const std::string& rtcm, uint32_t number) {
     uint64_t n = 0;
     size_t at = 0;

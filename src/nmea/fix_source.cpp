@@ -6,6 +6,7 @@
 #include "codec/records_gnss.h"
 #include "nmea/gnss_sentences.h"
 #include "nmea/sentence.h"
+#include "nmea/solution_fix.h"
 #include "nmea/standard_sentences.h"
 
 namespace {
@@ -139,7 +140,9 @@ void take_mid41(NmeaContext* c, const GeodeticNavigationRecord& r, FILE* output)
     // A MID 41 with a fix is written as it is, as every one the receiver sends.
     if (fix) {
         c->mid2_held = false;
-        write_mid41_set(c, r, output, second);
+        GeodeticNavigationRecord utc = r;
+        correct_utc(&utc);
+        write_mid41_set(c, utc, output, second);
     } else if (c->mid2_held) {
         c->mid2_held = false;
         write_mid2_set(c, c->held, c->held_slots, output, second);

@@ -24,6 +24,17 @@ uint16_t navigation_type_of_mode(uint8_t mode1);
 
 bool mid2_has_fix(const MeasuredNavigationRecord& r);
 
+// The UTC fields of a record from its full GPS week and time of week, less the leap
+// seconds of the table.
+void set_utc_of_gps_time(GeodeticNavigationRecord* g);
+
+// MID 41's UTC against its GPS time less the table's leap seconds: some firmwares
+// (SiRFstarIV GSD4t) count a default of leap seconds below the one in force until they
+// have read page 18 (UTC whole seconds late), and some (SiRFstarIII GSW3) now and then
+// give a UTC a tenth of a second off. Such a record gets the UTC of its GPS time (true);
+// any other is left as it is.
+bool correct_utc(GeodeticNavigationRecord* g);
+
 // MID 2: geodetic position from ECEF, speed and course from the ECEF velocity, height
 // above sea level by the geoid grid, UTC from the GPS time with the week completed by
 // `weeks` and the leap seconds of that time.

@@ -139,3 +139,21 @@ TEST(FixSources, EighteenSlotMid2) {
     const NmeaRun run = run_nmea({mid2_payload(39810328, 6, 18)});
     EXPECT_EQ(run.output, kMid2Set);
 }
+
+// MID 41 with the UTC of a default leap second count (15 in June 2014, when 16 were in
+// force; a SiRFstarIV before page 18), or with UTC fields a tenth of a second off their
+// GPS time: the UTC of its GPS time. A UTC with other whole seconds stays as it is.
+TEST(FixSources, Mid41UtcAgainstItsGpsTime) {
+    auto mid41 = [](uint32_t tow_ms, uint8_t second, uint16_t ms) {
+        PayloadBuilder p(41);
+        p.u16(0).u16(4).u16(1798).u32(tow_ms).u16(2014).u8(6).u8(24).u8(14).u8(21).u16(second * 1000 + ms);
+        p.u32(0).i32(437248949).i32(157995832).i32(5550).i32(1420).zeros(91 - 39);
+        return p.bytes();
+    };
+    auto time_of = [](const std::string& out) { return out.substr(out.find("GPGGA,") + 6, 10); };
+    // 224511.757 s of week 1798 is 14:21:51.757 GPS time, 14:21:35.757 UTC.
+    EXPECT_EQ(time_of(run_nmea({mid41(224511757, 36, 757)}).output), "142135.757");  // 15 s
+    EXPECT_EQ(time_of(run_nmea({mid41(224511757, 35, 657)}).output), "142135.757");  // 16.1 s
+    EXPECT_EQ(time_of(run_nmea({mid41(224511757, 35, 757)}).output), "142135.757");  // 16 s
+    EXPECT_EQ(time_of(run_nmea({mid41(224511757, 34, 757)}).output), "142134.757");  // 17 s: kept
+}

@@ -86,10 +86,12 @@ bool parse_gps_date_time(const char* text, double* seconds) {
 
 bool window_keeps(const TimeWindow& window, int32_t week, double seconds_of_week) {
     // To the 100 ns the epoch's time is written with, so that the window sees the time
-    // the file shows.
-    const double t = gps_seconds(week, std::floor(seconds_of_week * 1e7 + 0.5) / 1e7);
-    if (window.has_start && t < window.start) return false;
-    if (window.has_end && !(t < window.end)) return false;
+    // the file shows; compared as offsets within the week, since the seconds since 1980
+    // (about 10^9) hold no more than a quarter of a microsecond.
+    const double t = std::floor(seconds_of_week * 1e7 + 0.5) / 1e7;
+    const double week_start = static_cast<double>(week) * kSecondsPerWeek;
+    if (window.has_start && (week_start - window.start) + t < 0.0) return false;
+    if (window.has_end && !((week_start - window.end) + t < 0.0)) return false;
     if (window.interval > 0.0) {
         const double r = std::fmod(seconds_of_week, window.interval);
         if (!(r <= window.tolerance || window.interval - r <= window.tolerance)) return false;

@@ -71,6 +71,22 @@ TEST(TimeWindow, GpsDateAndTimeTexts) {
     }
 }
 
+// 100 ns before the start is before it, 100 ns before the end inside, also where the
+// seconds since 1980 no longer hold 100 ns (week 2300: 1.39e9 s).
+TEST(TimeWindow, EdgesToTheHundredNanoseconds) {
+    TimeWindow w;
+    w.has_start = parse_gps_date_time("2024-02-08 12:00:00", &w.start);
+    w.has_end = parse_gps_date_time("2024-02-08 12:00:10", &w.end);
+    EXPECT_FALSE(window_keeps(w, 2300, 388799.9999999));
+    EXPECT_TRUE(window_keeps(w, 2300, 388800.0));
+    EXPECT_TRUE(window_keeps(w, 2300, 388799.99999996));  // written as 12:00:00.0000000
+    EXPECT_TRUE(window_keeps(w, 2300, 388809.9999999));
+    EXPECT_FALSE(window_keeps(w, 2300, 388810.0));
+    EXPECT_FALSE(window_keeps(w, 2299, 388805.0));
+    EXPECT_FALSE(window_keeps(w, 2301, 388805.0));
+    EXPECT_TRUE(window_keeps(w, 2299, 604800.0 + 388805.0));  // a week's seconds beyond its end
+}
+
 struct WindowCase {
     const char* name;
     const char* start;  // nullptr: none

@@ -50,7 +50,7 @@ const char* kind_name(OutputType kind) {
     return "?";
 }
 
-PipelineRun run_pipeline(const Bytes& input, OutputType kind, bool gsw230, Feed feed) {
+PipelineRun run_pipeline(const Bytes& input, OutputType kind, bool gsw230, Feed feed, bool as_base) {
     setenv("SKYTRAWL_NOW", "1362492420", 1);  // 5 March 2013 14:07:00
     CapturedStderr diagnostics;
     FILE* output = std::tmpfile();
@@ -72,6 +72,13 @@ PipelineRun run_pipeline(const Bytes& input, OutputType kind, bool gsw230, Feed 
     context->gsw230 = gsw230 ? 1 : 0;
     context->input_fd = fd;
     context->output = output;
+    if (as_base) {
+        parse_rtcm_list("1002,1005(1),1008(1),1033(1),1074,1077,1019(2)", &context->rtcm);
+        context->rtcm.station_id = 4095;
+        context->align = true;
+        context->station.has_antenna_delta = true;
+        context->station.antenna_delta[0] = 1.5;
+    }
     char program[] = "skytrawl";
     char* argv[] = {program, nullptr};
     PipelineRun run{"", 0};

@@ -27,4 +27,7 @@ struct PipelineRun {
 // The input through the reader and the kind (with -2 when gsw230), its output in a
 // temporary file. The RINEX creation date is fixed, and the kind's diagnostics on
 // standard error are dropped.
-PipelineRun run_pipeline(const Bytes& input, OutputType kind, bool gsw230, Feed feed = Feed::whole);
+// With `as_base` the rtcm kind runs as a base station: every message, --align, the
+// position from the fixes.
+PipelineRun run_pipeline(const Bytes& input, OutputType kind, bool gsw230, Feed feed = Feed::whole,
+                         bool as_base = false);

@@ -26,5 +26,7 @@ TEST(FuzzRegressions, EveryFoundInputRunsCleanlyThroughEveryKind) {
                 EXPECT_TRUE(split.out == whole.out)
                     << kind_name(kind) << ": output depends on the read sizes";
             }
+        const PipelineRun base = run_pipeline(input, OutputType::rtcm, false, Feed::whole, true);
+        EXPECT_EQ(base.read_errno, 0) << "rtcm as a base station";
     }
 }

@@ -296,7 +296,8 @@ TEST(HostileInputs, EveryFrameSplitAtEveryBytePositionGivesTheSameOutput) {
         EXPECT_TRUE(split == whole) << kind_name(kind) << ": " << split.size()
                                     << " bytes from single-byte reads, " << whole.size()
                                     << " from whole reads";
-    }    const std::string base = run_pipeline(input, OutputType::rtcm, false, Feed::whole, true).out;
+    }
+    const std::string base = run_pipeline(input, OutputType::rtcm, false, Feed::whole, true).out;
     EXPECT_GT(base.size(), run_pipeline(input, OutputType::rtcm, false, Feed::whole).out.size() / 2);
     EXPECT_TRUE(run_pipeline(input, OutputType::rtcm, false, Feed::byte_by_byte, true).out == base)
         << "rtcm as a base station";

@@ -59,8 +59,8 @@ void run_kind(const uint8_t* data, size_t size, OutputType type, uint32_t gsw230
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    for (OutputType type :
-         {OutputType::dump, OutputType::nmea, OutputType::rinex, OutputType::rinex_nav, OutputType::rtcm})
+    for (OutputType type : {OutputType::dump, OutputType::nmea, OutputType::rinex, OutputType::rinex_nav,
+                            OutputType::rtcm, OutputType::rinex3, OutputType::rinex3_nav})
         for (uint32_t gsw230 : {0u, 1u}) run_kind(data, size, type, gsw230);
     run_kind(data, size, OutputType::rtcm, 0, true);
     return 0;

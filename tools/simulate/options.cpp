@@ -55,6 +55,7 @@ enum LongOnly {
     kReject,
     kSilent,
     kMeasureOffset,
+    kGeneration,
 };
 
 }  // namespace
@@ -88,6 +89,11 @@ void print_usage(const char* program) {
         "        --seed N             seed of the noise (default 1)\n"
         "    -2, --gsw230             MID 28 doubles in the byte order of GSW 2.3.0 - 2.9.9\n"
         "        --faults N           damage the stream after every N frames\n"
+        "        --generation NAME    the receiver's messages: sirf3 (default: MID 28, 7, 2,\n"
+        "                             41, 4, 8); sirf2 (MID 41 without fix or UTC, MID 2\n"
+        "                             and 4, no raw measurements); sirf2-no41 (MID 2 and 4\n"
+        "                             alone); sirf5 (MID 2 and 4 with 18 slots, MID 67 SID 1\n"
+        "                             and SID 16 sets with GLONASS satellites)\n"
         "        --host-traffic       also record what the logging host sends the receiver:\n"
         "                             a MID 166 rate command before the first epoch and a\n"
         "                             MID 232 SID 1 ephemeris push once a minute\n"
@@ -125,6 +131,7 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         {"gsw230", no_argument, nullptr, '2'},
         {"faults", required_argument, nullptr, kFaults},
         {"host-traffic", no_argument, nullptr, kHostTraffic},
+        {"generation", required_argument, nullptr, kGeneration},
         {"serve-pty", no_argument, nullptr, kServePty},
         {"start-binary", required_argument, nullptr, kStartBinary},
         {"reject", required_argument, nullptr, kReject},
@@ -214,6 +221,22 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
             s.fault_every = static_cast<uint32_t>(v);
             break;
         case kHostTraffic: s.host_traffic = true; break;
+        case kGeneration: {
+            const std::string name = optarg;
+            if (name == "sirf3")
+                s.generation = Generation::sirf3;
+            else if (name == "sirf2")
+                s.generation = Generation::sirf2;
+            else if (name == "sirf2-no41")
+                s.generation = Generation::sirf2_no41;
+            else if (name == "sirf5")
+                s.generation = Generation::sirf5;
+            else {
+                *error = "unknown --generation " + name;
+                return ParseResult::error;
+            }
+            break;
+        }
         case kServePty: o->serve_pty = true; break;
         case kStartBinary:
             if (!parse_number(optarg, &v) || v < 1200 || v > 921600 || v != std::floor(v))

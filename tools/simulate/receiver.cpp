@@ -230,6 +230,78 @@ void write(Receiver* rx, const Payload& p) {
     write_frame(rx->log, p);
 }
 
+// GLONASS satellites of a SiRFstarV, which the simulator does not fly: four slots on
+// fixed tracks across the sky, the first two used in the solution.
+constexpr int kGlonassShown = 4;
+constexpr int kGlonassUsed = 2;
+
+// MID 67: the satellite data of the epoch as a set of two SID 16 messages (the GPS
+// channels, then the GLONASS slots), then the solution (SID 1).
+void write_gnss_messages(Receiver* rx, GpsTime t, const GeodeticNavigationRecord& m41, int used,
+                         uint8_t hdop_byte) {
+    GnssSatellite entries[kChannels + kGlonassShown] = {};
+    int count = 0;
+    for (const Channel& ch : rx->channels) {
+        if (ch.prn == 0) continue;
+        GnssSatellite& s = entries[count++];
+        s.info = static_cast<uint16_t>(ch.prn);
+        double az = ch.look.azimuth * 1800.0 / kPi;
+        if (az < 0) az += 3600.0;
+        s.azimuth = static_cast<uint16_t>(std::lround(az) % 3600);
+        s.elevation = static_cast<int16_t>(std::lround(ch.look.elevation * 1800.0 / kPi));
+        s.cno = static_cast<uint16_t>(ch.cno[0] * 10u);
+        s.status = ch.eph != nullptr ? 0x8000u : 0;
+    }
+    const double turn = std::fmod(t.sow / 3600.0, 1.0);  // one turn of azimuth an hour
+    for (int k = 0; k < kGlonassShown; ++k) {
+        GnssSatellite& s = entries[count++];
+        s.info = static_cast<uint16_t>(0x4000 | (k + 1));
+        s.azimuth = static_cast<uint16_t>(std::lround(std::fmod(turn * 3600.0 + 900.0 * k, 3600.0)));
+        s.elevation = static_cast<int16_t>(200 + 150 * k);
+        s.cno = static_cast<uint16_t>(350 + 20 * k);
+        s.status = k < kGlonassUsed ? 0x8000u : 0;
+    }
+    GnssSatelliteDataRecord m16{};
+    m16.gps_week = static_cast<uint16_t>(t.week);
+    m16.gps_tow = m41.gps_tow;
+    m16.satellites_in_set = static_cast<uint8_t>(count);
+    const int first_part = count < static_cast<int>(kGnssSatellitesPerMessage) ? count : kChannels;
+    Payload p;
+    for (int part = 0; part < 2; ++part) {
+        const int from = part == 0 ? 0 : first_part, to = part == 0 ? first_part : count;
+        m16.message_info = static_cast<uint8_t>(0x20 | (part + 1));
+        for (int i = 0; i < static_cast<int>(kGnssSatellitesPerMessage); ++i)
+            m16.satellites[i] = from + i < to ? entries[from + i] : GnssSatellite{};
+        encode_mid67_sid16(m16, &p);
+        write(rx, p);
+    }
+    GnssNavigationSolutionRecord m1{};
+    m1.solution_validity = used >= 4 ? 0 : 1;
+    m1.solution_info = used >= 4 ? 4 : 0;
+    m1.gps_week = m41.extended_week;
+    m1.gps_tow = m41.gps_tow;
+    m1.utc_year = m41.utc_year;
+    m1.utc_month = m41.utc_month;
+    m1.utc_day = m41.utc_day;
+    m1.utc_hour = m41.utc_hour;
+    m1.utc_minute = m41.utc_minute;
+    m1.utc_second = m41.utc_second;
+    m1.leap_seconds = static_cast<uint8_t>(rx->leap_seconds);
+    m1.datum = 21;
+    m1.latitude = m41.latitude;
+    m1.longitude = m41.longitude;
+    m1.altitude_ellipsoid = m41.altitude_ellipsoid;
+    m1.altitude_msl = m41.altitude_msl;
+    m1.hdop = hdop_byte;
+    m1.pdop = static_cast<uint8_t>(std::min(255, hdop_byte * 2));
+    m1.vdop = static_cast<uint8_t>(std::min(255, hdop_byte * 3 / 2));
+    m1.gdop = static_cast<uint8_t>(std::min(255, hdop_byte * 3));
+    m1.tdop = hdop_byte;
+    m1.satellites_in_solution = static_cast<uint8_t>(used + (used >= 4 ? kGlonassUsed : 0));
+    encode_mid67_sid1(m1, &p);
+    write(rx, p);
+}
+
 void write_solution(Receiver* rx, GpsTime t, int64_t bias_ns) {
     const double noise = rx->sc->noise_scale;
     int used = 0;
@@ -262,9 +334,14 @@ void write_solution(Receiver* rx, GpsTime t, int64_t bias_ns) {
     m2.gps_tow = tow_cs;
     m2.svs_in_fix = static_cast<uint8_t>(used);
     for (int i = 0; i < kChannels; ++i) m2.channel_prn[i] = static_cast<uint8_t>(rx->channels[i].prn);
-    Payload p;
-    encode_mid2(m2, &p);
-    write(rx, p);
+    Payload mid2;
+    const Generation generation = rx->sc->generation;
+    encode_mid2(m2, &mid2, generation == Generation::sirf5 ? kChannelsWide : kChannelsClassic);
+    if (generation == Generation::sirf2_no41) {
+        write(rx, mid2);
+        rx->used_last_epoch = used;
+        return;
+    }
 
     GeodeticNavigationRecord m41{};
     m41.nav_valid = fix_kind ? 0 : 1;
@@ -295,12 +372,30 @@ void write_solution(Receiver* rx, GpsTime t, int64_t bias_ns) {
     m41.clock_drift_error = 20;
     m41.svs_in_fix = static_cast<uint8_t>(used);
     m41.hdop = hdop_byte;
-    encode_mid41(m41, &p);
-    write(rx, p);
+    if (generation == Generation::sirf2) {
+        // That firmware never fills the solution's kind or UTC, and counts 10-bit weeks.
+        m41.nav_type = 0;
+        m41.extended_week = static_cast<uint16_t>(t.week & 0x3FF);
+        m41.utc_year = 0;
+        m41.utc_month = m41.utc_day = m41.utc_hour = m41.utc_minute = 0;
+        m41.utc_second = 0;
+    }
+    // A SiRFstarV sends its MID 67 messages first; SiRF-II firmware sends MID 41 before MID 2.
+    if (generation == Generation::sirf5) write_gnss_messages(rx, t, m41, used, hdop_byte);
+    Payload mid41;
+    encode_mid41(m41, &mid41);
+    if (generation == Generation::sirf2) {
+        write(rx, mid41);
+        write(rx, mid2);
+    } else {
+        write(rx, mid2);
+        write(rx, mid41);
+    }
     rx->used_last_epoch = used;
 }
 
 void write_tracker(Receiver* rx, GpsTime t) {
+    const bool wide = rx->sc->generation == Generation::sirf5;
     TrackerDataRecord m4{};
     m4.gps_week = static_cast<int16_t>(t.week & 0x3FF);  // MID 4 reports the 10-bit week
     m4.gps_tow = static_cast<uint32_t>(std::llround(t.sow * 100.0));
@@ -316,7 +411,8 @@ void write_tracker(Receiver* rx, GpsTime t) {
         std::memcpy(c.cno, ch.cno, sizeof c.cno);
     }
     Payload p;
-    encode_mid4(m4, &p);
+    if (wide) m4.channel_count = kChannelsWide;  // 18 channels, the last ones idle here
+    encode_mid4(m4, &p, wide ? kChannelsWide : kChannelsClassic);
     write(rx, p);
 }
 
@@ -363,10 +459,13 @@ void run_epoch(Receiver* rx, GpsTime t) {
     const double since_start = seconds_between(t, rx->sc->start);
     const int64_t bias_ns = clock_bias_ns(*rx, since_start);
     update_tracking(rx, t);
+    // SiRF-II receivers and chips in SiRF mode log no raw measurements and no clock.
+    const bool raw = rx->sc->generation != Generation::sirf2 && rx->sc->generation != Generation::sirf2_no41;
     Payload p;
     for (int i = 0; i < kChannels; ++i) {
         if (rx->channels[i].prn == 0) continue;
         const NavLibMeasurementRecord m = measure(rx, i, t, bias_ns);
+        if (!raw) continue;
         encode_mid28(m, rx->sc->alternate_double_order, &p);
         write(rx, p);
         ++rx->stats->measurements;
@@ -380,7 +479,7 @@ void run_epoch(Receiver* rx, GpsTime t) {
     m7.clock_bias = static_cast<uint32_t>(bias_ns);
     m7.estimated_gps_time = static_cast<uint32_t>(std::llround(t.sow * 1000.0));
     encode_mid7(m7, &p);
-    write(rx, p);
+    if (raw) write(rx, p);
     write_solution(rx, t, bias_ns);
     write_tracker(rx, t);
     write_subframes(rx, t);

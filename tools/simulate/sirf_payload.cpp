@@ -57,6 +57,38 @@ void encode_mid4(const TrackerDataRecord& r, Payload* out, uint32_t channels) {
     }
 }
 
+void encode_mid67_sid1(const GnssNavigationSolutionRecord& r, Payload* out) {
+    Writer w(out, 67);
+    w.u8(1)
+        .u32(r.solution_validity)
+        .u32(r.solution_info)
+        .u16(r.gps_week)
+        .u32(r.gps_tow)
+        .u32(r.sub_millisecond);
+    w.i16(r.time_bias).u8(r.time_accuracy).u8(r.time_source).u16(r.utc_year).u8(r.utc_month).u8(r.utc_day);
+    w.u8(r.utc_hour).u8(r.utc_minute).u16(r.utc_second).u8(r.leap_seconds).u8(r.datum);
+    w.i32(r.clock_bias_high).u32(r.clock_bias_low).u32(r.clock_bias_error).i32(r.clock_offset);
+    w.u32(r.clock_offset_error)
+        .i32(r.latitude)
+        .i32(r.longitude)
+        .i32(r.altitude_ellipsoid)
+        .i32(r.altitude_msl);
+    w.u16(r.speed_over_ground).u16(r.course_over_ground).i16(r.climb_rate).i16(r.heading_rate);
+    w.u32(r.distance_travelled).u16(r.heading_error).u16(r.distance_error).u32(r.horizontal_position_error);
+    w.u32(r.vertical_position_error).u16(r.horizontal_velocity_error);
+    w.u8(r.gdop).u8(r.pdop).u8(r.hdop).u8(r.vdop).u8(r.tdop).u8(r.satellites_in_solution);
+    for (uint32_t list : r.satellite_lists) w.u32(list);
+    w.u32(r.additional_info);
+}
+
+void encode_mid67_sid16(const GnssSatelliteDataRecord& r, Payload* out) {
+    Writer w(out, 67);
+    w.u8(16).u16(r.gps_week).u32(r.gps_tow).u32(r.sub_millisecond).i16(r.time_bias).u8(r.time_accuracy);
+    w.u8(r.time_source).u8(r.message_info).u8(r.satellites_in_set);
+    for (const GnssSatellite& s : r.satellites)
+        w.u16(s.info).u16(s.azimuth).i16(s.elevation).u16(s.cno).u32(s.status);
+}
+
 void encode_mid7(const ClockStatusRecord& r, Payload* out) {
     Writer w(out, 7);
     w.u16(r.gps_week).u32(r.gps_tow).u8(r.sv_count).u32(r.clock_drift).u32(r.clock_bias);

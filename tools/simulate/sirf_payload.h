@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "codec/records_ext_lines.h"
+#include "codec/records_gnss.h"
 #include "codec/records_host.h"
 #include "codec/records_navigation.h"
 
@@ -27,6 +28,8 @@ void encode_mid8(const SubframeDataRecord& r, Payload* out);
 // instead of the default order with the less significant 32-bit word first.
 void encode_mid28(const NavLibMeasurementRecord& r, bool alternate_order, Payload* out);
 void encode_mid41(const GeodeticNavigationRecord& r, Payload* out);
+void encode_mid67_sid1(const GnssNavigationSolutionRecord& r, Payload* out);
+void encode_mid67_sid16(const GnssSatelliteDataRecord& r, Payload* out);
 void encode_mid166(const SetMessageRateRecord& r, Payload* out);
 void encode_mid232_sid1(const Mid232Sid1Record& r, Payload* out);
 

@@ -5,6 +5,7 @@
 //
 //   latency SKYTRAWL LOG KIND pty|pipe [SECONDS] [SPEEDUP]
 //
+// KIND is the -o value, optionally followed by the kind's options: "rtcm --align".
 // The receiver's pace: one epoch per second (an epoch begins with the first MID 28
 // after other messages), its frames sent back to back at 57600 baud (5760 bytes/s).
 // SPEEDUP (default 20) shortens both. The first SECONDS (default 60) epochs are sent.
@@ -130,7 +131,14 @@ int main(int argc, char** argv) {
     if (pipe(out) != 0) return 1;
     fcntl(out[0], F_SETFD, FD_CLOEXEC);
 
-    std::vector<std::string> args{argv[1], "-o", argv[3]};
+    // KIND may carry the kind's options after it, separated by blanks ("rtcm --align").
+    std::vector<std::string> args{argv[1], "-o"};
+    for (const char* p = argv[3]; *p != '\0';) {
+        const char* end = std::strchr(p, ' ');
+        if (end == nullptr) end = p + std::strlen(p);
+        if (end > p) args.emplace_back(p, end);
+        p = *end == ' ' ? end + 1 : end;
+    }
     if (pty) {
         args.push_back("-f");
         args.push_back(device);

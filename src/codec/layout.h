@@ -102,51 +102,6 @@ consteval FieldRow checked_prefix_field(FieldRow entry, size_t member_size, Wire
     return checked_field(entry, entry.count * storage_size(entry.type), member_type);
 }
 
-#define SKYTRAWL_MEMBER_TYPE(R, member) decltype(std::declval<R&>().member)
-
-// FIELD(Record, field, wire offset, width, type): one value.
-#define FIELD(R, f, off, w, T)                                                              \
-    checked_field(FieldRow{#f, off, w, WireType::T, static_cast<uint16_t>(offsetof(R, f))}, \
-                  sizeof(SKYTRAWL_MEMBER_TYPE(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>())
-
-// ARRAY(Record, field, wire offset, width of one value, type, count): consecutive values.
-#define ARRAY(R, f, off, w, T, n)                                                              \
-    checked_field(FieldRow{#f, off, w, WireType::T, static_cast<uint16_t>(offsetof(R, f)), n}, \
-                  sizeof(SKYTRAWL_MEMBER_TYPE(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>())
-
-// ARRAY_N(Record, field, wire offset, width of one value, type, count): the first
-// `count` values of a longer array member.
-#define ARRAY_N(R, f, off, w, T, n)                                                                   \
-    checked_prefix_field(FieldRow{#f, off, w, WireType::T, static_cast<uint16_t>(offsetof(R, f)), n}, \
-                         sizeof(SKYTRAWL_MEMBER_TYPE(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>())
-
-// BLOCK_FIELD_N(Record, block array, field, first block's wire offset, wire stride,
-//               offset in block, width, type, blocks): one field of each of the first
-//               `blocks` repeated blocks.
-#define BLOCK_FIELD_N(R, arr, f, base, stride, off, w, T, nblocks)                                          \
-    checked_field(FieldRow{#arr "." #f, static_cast<uint16_t>((base) + (off)), w, WireType::T,              \
-                           static_cast<uint16_t>(offsetof(R, arr[0].f)), 1, static_cast<uint16_t>(nblocks), \
-                           stride, static_cast<uint16_t>(sizeof(std::declval<R&>().arr[0]))},               \
-                  sizeof(SKYTRAWL_MEMBER_TYPE(R, arr[0].f)),                                                \
-                  wire_type_of<SKYTRAWL_MEMBER_TYPE(R, arr[0].f)>())
-
-// BLOCK_FIELD(...): the same for every block of the record's array.
-#define BLOCK_FIELD(R, arr, f, base, stride, off, w, T) \
-    BLOCK_FIELD_N(R, arr, f, base, stride, off, w, T, std::extent_v<SKYTRAWL_MEMBER_TYPE(R, arr)>)
-
-// BLOCK_ARRAY_N(...same as BLOCK_FIELD_N but count before blocks...): an array field
-// inside each of the first `blocks` repeated blocks.
-#define BLOCK_ARRAY_N(R, arr, f, base, stride, off, w, T, n, nblocks)                                       \
-    checked_field(FieldRow{#arr "." #f, static_cast<uint16_t>((base) + (off)), w, WireType::T,              \
-                           static_cast<uint16_t>(offsetof(R, arr[0].f)), n, static_cast<uint16_t>(nblocks), \
-                           stride, static_cast<uint16_t>(sizeof(std::declval<R&>().arr[0]))},               \
-                  sizeof(SKYTRAWL_MEMBER_TYPE(R, arr[0].f)),                                                \
-                  wire_type_of<SKYTRAWL_MEMBER_TYPE(R, arr[0].f)>())
-
-// BLOCK_ARRAY(...same..., count): an array field inside each repeated block.
-#define BLOCK_ARRAY(R, arr, f, base, stride, off, w, T, n) \
-    BLOCK_ARRAY_N(R, arr, f, base, stride, off, w, T, n, std::extent_v<SKYTRAWL_MEMBER_TYPE(R, arr)>)
-
 struct CatalogueEntry;
 
 // Decoder of a message with counted or variable parts; returns a status and sets the

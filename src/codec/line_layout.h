@@ -23,31 +23,6 @@ struct LineArg {
     double factor = 0;
 };
 
-#define ARG(R, f)                                                                         \
-    LineArg {                                                                             \
-        static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>() \
-    }
-#define ARG_SCALED(R, f, k)                                                                \
-    LineArg {                                                                              \
-        static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
-            ArgTransform::Scale, k                                                         \
-    }
-#define ARG_SCALED_FLOAT(R, f, k)                                                          \
-    LineArg {                                                                              \
-        static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
-            ArgTransform::ScaleFloat, k                                                    \
-    }
-#define ARG_SCALED_TRUNCATED(R, f, k)                                                      \
-    LineArg {                                                                              \
-        static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
-            ArgTransform::ScaleTruncate, k                                                 \
-    }
-#define ARG_DIVIDED_FLOAT(R, f, k)                                                         \
-    LineArg {                                                                              \
-        static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
-            ArgTransform::DivideFloat, k                                                   \
-    }
-
 // One format and its arguments, printed `repeat` times, the fields `stride` bytes further
 // into the record each time.
 struct LinePiece {

@@ -5,6 +5,7 @@
 #include "codec/counted_parts.h"
 #include "codec/records_ext43_50.h"
 #include "codec/status.h"
+#include "codec/table_macros.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "codec/records_navigation.h"
 #include "codec/records_text.h"
 #include "codec/status.h"
+#include "codec/table_macros.h"
 #include "codec/text_layout.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "codec/records_ext_lines.h"
 #include "codec/sensor_blocks_layout.h"
 #include "codec/status.h"
+#include "codec/table_macros.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // MID 67: navigation solution (SID 1) and satellite data (SID 16) of SiRFstarV receivers.
 #include "codec/catalogue.h"
 #include "codec/records_gnss.h"
+#include "codec/table_macros.h"
 
 namespace {
 

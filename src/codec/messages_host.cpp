@@ -6,6 +6,7 @@
 #include "codec/catalogue.h"
 #include "codec/records_host.h"
 #include "codec/status.h"
+#include "codec/table_macros.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // MIDs 2, 4, 7, 8, 28 and 41: navigation solution, tracking, clock, subframes, measurements.
 #include "codec/catalogue.h"
 #include "codec/records_navigation.h"
+#include "codec/table_macros.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ constexpr CatalogueEntry mid2_wide = {
     .length = 29 + kChannelsWide,
     MID2_FORM(kChannelsWide),
 };
+#undef MID2_FORM
 
 using R4 = TrackerDataRecord;
 constexpr uint16_t kChannelBlock = 15;  // wire bytes of one channel
@@ -93,6 +95,7 @@ constexpr CatalogueEntry mid4_wide = {
     .length = 8 + kChannelBlock * kChannelsWide,
     MID4_FORM(kChannelsWide),
 };
+#undef MID4_FORM
 
 using R7 = ClockStatusRecord;
 constexpr CatalogueEntry mid7 = {

@@ -4,6 +4,7 @@
 // order, which the options word selects (F64).
 #include "codec/catalogue.h"
 #include "codec/records_navlib.h"
+#include "codec/table_macros.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "codec/counted_parts.h"
 #include "codec/records_status.h"
 #include "codec/status.h"
+#include "codec/table_macros.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "codec/catalogue.h"
 #include "codec/records_text.h"
 #include "codec/status.h"
+#include "codec/table_macros.h"
 #include "codec/text_layout.h"
 
 namespace {

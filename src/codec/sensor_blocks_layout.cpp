@@ -5,6 +5,7 @@
 
 #include "codec/records_ext_lines.h"
 #include "codec/status.h"
+#include "codec/table_macros.h"
 
 namespace {
 

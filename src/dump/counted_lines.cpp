@@ -7,6 +7,7 @@
 #include "codec/records_status.h"
 #include "codec/records_text.h"
 #include "codec/status.h"
+#include "codec/table_macros.h"
 #include "dump/custom_lines.h"
 #include "dump/format_line.h"
 

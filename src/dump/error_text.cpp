@@ -1,5 +1,6 @@
 #include "dump/error_text.h"
 
+#include "codec/table_macros.h"
 #include "dump/format_line.h"
 
 namespace {

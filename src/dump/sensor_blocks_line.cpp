@@ -4,6 +4,7 @@
 
 #include "codec/records_ext_lines.h"
 #include "codec/status.h"
+#include "codec/table_macros.h"
 #include "dump/custom_lines.h"
 #include "dump/format_line.h"
 

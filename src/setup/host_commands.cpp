@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "codec/records_host.h"
+#include "codec/table_macros.h"
 #include "codec/write_fields.h"
 #include "setup/sirf_frame.h"
 

@@ -16,6 +16,7 @@
 #include "codec/decode.h"
 #include "codec/message_record.h"
 #include "codec/status.h"
+#include "codec/table_macros.h"
 #include "dump/append_text.h"
 #include "dump/dump.h"
 #include "dump/format_line.h"

@@ -99,7 +99,10 @@ TEST(RinexOptions, ValuesAtTheirWidthsAreTaken) {
 // The program's standard output when it is a pipe (the status is that of the reader).
 BinaryRun through_pipe(const ScratchDir& dir, const std::vector<std::string>& args) {
     std::string command = ::quoted(std::getenv("SKYTRAWL_BIN"));
-    for (const std::string& a : args) command += " " + ::quoted(a);
+    for (const std::string& a : args) {
+        command += ' ';
+        command += ::quoted(a);
+    }
     const std::string out = dir.path("pipe.out");
     BinaryRun result;
     result.status = run(command + " 2>/dev/null | cat > " + ::quoted(out));

@@ -25,8 +25,9 @@ struct NmeaRun {
 NmeaRun run_nmea(const std::vector<Bytes>& payloads, const char* date = "2005-06-09") {
     NmeaSettings settings;
     int y, m, d;
-    if (date && std::sscanf(date, "%d-%d-%d", &y, &m, &d) == 3)
+    if (date && std::sscanf(date, "%d-%d-%d", &y, &m, &d) == 3) {
         EXPECT_TRUE(day_of_date(y, m, d, &settings.recording_day));
+    }
     settings.now = 1798156800;  // 2026-12-25
     std::unique_ptr<NmeaContext, ContextRelease> context(nmea_context_create(settings));
     CapturedStderr diagnostics;

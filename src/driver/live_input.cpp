@@ -32,7 +32,9 @@ bool hand_on_outputs(RunContext* context) {
 int32_t open_input_path(RunContext* context, const char* path) {
     struct stat path_stat;
     if (stat(path, &path_stat) == 0 && S_ISCHR(path_stat.st_mode)) {
-        const int32_t fd = terminal_open(path, O_RDONLY);
+        // Receiver setup talks to the receiver too.
+        const int32_t access = context->receiver_setup != ReceiverSetup::none ? O_RDWR : O_RDONLY;
+        const int32_t fd = terminal_open(path, access);
         if (fd >= 0 && isatty(fd)) context->terminal.fd = fd;
         return fd;
     }
@@ -53,6 +55,13 @@ bool line_speed_applies(const RunContext* context) {
     return false;
 }
 
+bool receiver_setup_applies(const RunContext* context) {
+    if (context->receiver_setup == ReceiverSetup::none || context->terminal.fd >= 0) return true;
+    std::fprintf(stderr, "skytrawl: --setup%s: %s is not a terminal device\n",
+                 context->receiver_setup == ReceiverSetup::only ? "-only" : "", input_name(context));
+    return false;
+}
+
 bool start_live_input(RunContext* context) {
     struct stat input_stat;
     const int flags = fcntl(context->input_fd, F_GETFL);
@@ -69,7 +78,10 @@ bool start_live_input(RunContext* context) {
         report_system_error(errno);
         return false;
     }
-    if (context->terminal.fd >= 0 && !terminal_enter_raw(&context->terminal, context->line_speed)) {
+    // With receiver setup, -b is the speed setup leaves the receiver at; setup finds the
+    // one it has.
+    const uint32_t speed = context->receiver_setup != ReceiverSetup::none ? 0 : context->line_speed;
+    if (context->terminal.fd >= 0 && !terminal_enter_raw(&context->terminal, speed)) {
         if (errno == EINVAL && context->line_speed != 0) {
             std::fprintf(stderr, "skytrawl: %s: the device does not take a line speed of %u baud\n",
                          input_name(context), context->line_speed);

@@ -22,6 +22,10 @@ int32_t open_input_path(RunContext* context, const char* path);
 // standard error, when a speed is given for any other input.
 bool line_speed_applies(const RunContext* context);
 
+// --setup and --setup-only need a terminal device named by -f: false, with a message
+// on standard error, for any other input.
+bool receiver_setup_applies(const RunContext* context);
+
 // Sets up the reading of an open input: learns its kind, installs the stop signals and
 // puts a terminal device in raw mode at line_speed. On a failure the message goes to
 // standard error and false is returned.

@@ -176,6 +176,9 @@ void print_usage(FILE* stream) {
         "    -b, --baud                  Line speed of the device named by -f: 4800 ... 921600. default: as "
         "set\n"
         "    -r, --raw                   Raw copy of every byte read, default: none\n"
+        "        --setup                 first set the receiver on -f to SiRF binary at -b (57600)\n"
+        "                                with its raw measurements on\n"
+        "        --setup-only            only that, then exit\n"
         "    -h, --help                  Help\n"
         "    -v, --version               Show version\n"
         "\n",

@@ -23,17 +23,27 @@ KindOutcome page_written(void*) {
 
 constexpr const char* kRawMeasurementsNeeded = "MID 28 and MID 7, the receiver's raw measurements";
 
+// What --setup turns on for each kind (the raw measurements are turned on for every kind).
+constexpr ReceiverMessages kNoRates = {{}, 0};
+constexpr ReceiverMessages kFixMessages = {{2, 4, 41}, 3};
+constexpr ReceiverMessages kMeasurementMessages = {{2, 7, 28}, 3};
+constexpr ReceiverMessages kSubframeMessages = {{7, 8}, 2};
+constexpr ReceiverMessages kStreamMessages = {{2, 7, 8, 28}, 4};
+
 constexpr OutputKind kOutputKinds[] = {
-    {"dump", OutputType::dump, dump_handle_packet, dump_finish, "a message of the catalogue"},
-    {"nmea", OutputType::nmea, nmea_handle_packet, nmea_finish, "MID 41, MID 2, MID 67 or MID 4"},
-    {"rinex", OutputType::rinex, rinex_handle_packet, rinex_obs_finish, kRawMeasurementsNeeded},
+    {"dump", OutputType::dump, dump_handle_packet, dump_finish, "a message of the catalogue", kNoRates},
+    {"nmea", OutputType::nmea, nmea_handle_packet, nmea_finish, "MID 41, MID 2, MID 67 or MID 4",
+     kFixMessages},
+    {"rinex", OutputType::rinex, rinex_handle_packet, rinex_obs_finish, kRawMeasurementsNeeded,
+     kMeasurementMessages},
     {"rinex-nav", OutputType::rinex_nav, rinex_nav_handle_packet, rinex_nav_finish,
-     "complete subframes 1 to 3 in MID 8"},
-    {"rtcm", OutputType::rtcm, rtcm_handle_packet, rtcm_finish, kRawMeasurementsNeeded},
-    {"report", OutputType::report, report_handle_packet, page_written, "its input"},
-    {"rinex3", OutputType::rinex3, rinex_handle_packet, rinex_obs_finish, kRawMeasurementsNeeded},
+     "complete subframes 1 to 3 in MID 8", kSubframeMessages},
+    {"rtcm", OutputType::rtcm, rtcm_handle_packet, rtcm_finish, kRawMeasurementsNeeded, kStreamMessages},
+    {"report", OutputType::report, report_handle_packet, page_written, "its input", kNoRates},
+    {"rinex3", OutputType::rinex3, rinex_handle_packet, rinex_obs_finish, kRawMeasurementsNeeded,
+     kMeasurementMessages},
     {"rinex3-nav", OutputType::rinex3_nav, rinex_nav_handle_packet, rinex_nav_finish,
-     "complete subframes 1 to 3 in MID 8"},
+     "complete subframes 1 to 3 in MID 8", kSubframeMessages},
 };
 
 RinexObsSetup rinex_obs_setup(const RunContext& context, uint32_t version) {

@@ -6,12 +6,19 @@
 #include "codec/packet.h"
 #include "driver/run_context.h"
 
+// The messages a kind needs from a receiver, each set to once a second by --setup.
+struct ReceiverMessages {
+    uint8_t mids[4];
+    uint8_t count;
+};
+
 struct OutputKind {
     const char* name;  // the -o value, case-sensitive
     OutputType type;
     PacketHandler handler;
     KindFinish finish;
     const char* needs;  // what a log must hold for the kind to write anything
+    ReceiverMessages setup_messages;
 };
 
 // The kind named `name` exactly, or nullptr.

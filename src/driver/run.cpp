@@ -11,6 +11,7 @@
 #include "driver/output_kinds.h"
 #include "driver/raw_copy.h"
 #include "driver/reader.h"
+#include "driver/receiver_setup_run.h"
 #include "driver/run_context.h"
 #include "driver/run_end.h"
 #include "driver/stop_signals.h"
@@ -44,6 +45,18 @@ int finish_options(RunContext* context, OptionsOutcome outcome) {
     return kExitSuccess;
 }
 
+// Ends a run that goes no further than receiver setup: --setup-only, a setup that
+// failed (reported already) or one a stop signal ended. Nothing was converted.
+int end_after_setup(RunContext* context, SetupRunOutcome setup) {
+    stop_output_kind(context);
+    const RunEnd end{0, close_output(context), close_raw_copy(context), stop_signal()};
+    end_live_input(context);
+    int status = report_run_end(context, end);
+    if (setup == SetupRunOutcome::failed) status = kExitFailure;
+    run_context_release(context);
+    return status;
+}
+
 }  // namespace
 
 int run_skytrawl(int argc, char** argv) {
@@ -59,13 +72,19 @@ int run_skytrawl(int argc, char** argv) {
     if (outcome != OptionsOutcome::run) return finish_options(context, outcome);
 
     if (!open_input(context)) return release_with(context, kExitFailure);
-    if (!line_speed_applies(context)) return release_with(context, kExitUsageError);
+    if (!line_speed_applies(context) || !receiver_setup_applies(context))
+        return release_with(context, kExitUsageError);
     if (!open_output(context) || !open_raw_copy(context)) return release_with(context, kExitFailure);
     if (!start_output_kind(context, argc, argv)) {
         report_system_error(ENOMEM);
         return release_with(context, kExitFailure);
     }
     if (!start_live_input(context)) return release_with(context, kExitFailure);
+    if (context->receiver_setup != ReceiverSetup::none) {
+        const SetupRunOutcome setup = run_receiver_setup(context);
+        if (setup != SetupRunOutcome::ready || context->receiver_setup == ReceiverSetup::only)
+            return end_after_setup(context, setup);
+    }
 
     // Runs to the end of the input, a failure or a stop signal; a stop ends as the input's end does.
     const int32_t read_error = read_packets(context);

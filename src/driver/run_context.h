@@ -22,6 +22,13 @@ enum class OutputType : uint32_t {
     rinex3_nav = 7
 };
 
+// Whether the run first sets the receiver up (see receiver_setup_run.h).
+enum class ReceiverSetup : uint32_t {
+    none = 0,
+    then_convert,  // --setup
+    only,          // --setup-only
+};
+
 // How reads of the input behave (see live_input.h).
 enum class InputKind : uint32_t {
     plain = 0,     // read as it comes: a context that no run has set up
@@ -62,12 +69,13 @@ struct RunContext {
     RtcmSettings rtcm;                   // --rtcm, --station-id
     bool align;                          // --align, for rinex and rtcm
     // Live input: -b, -r, the kind of input and the terminal device it may be.
-    uint32_t line_speed;      // -b; 0 keeps the device's speed
-    char* raw_path;           // -r; nullptr for no raw copy
-    FILE* raw_copy;           // opened raw_path
-    int32_t raw_errno;        // error number of the first failed write of the raw copy
-    InputKind input_kind;     // set when the run starts reading
-    TerminalDevice terminal;  // the input when -f names a terminal device; fd -1 otherwise
+    uint32_t line_speed;           // -b; 0 keeps the device's speed
+    char* raw_path;                // -r; nullptr for no raw copy
+    FILE* raw_copy;                // opened raw_path
+    int32_t raw_errno;             // error number of the first failed write of the raw copy
+    InputKind input_kind;          // set when the run starts reading
+    TerminalDevice terminal;       // the input when -f names a terminal device; fd -1 otherwise
+    ReceiverSetup receiver_setup;  // --setup, --setup-only
 };
 
 // Returns a context with its initial values, or nullptr when memory is exhausted.

@@ -201,6 +201,11 @@ bool take_tolerance(RunContext* c, const char* value) {
 }  // namespace
 
 bool settings_agree(const RunContext* c) {
+    if (c->receiver_setup != ReceiverSetup::none && c->input_path == nullptr) {
+        std::fprintf(stderr, "skytrawl: --setup%s: name the receiver's serial device with -f\n",
+                     c->receiver_setup == ReceiverSetup::only ? "-only" : "");
+        return false;
+    }
     // Message 1006 carries the antenna height in 16 bits of 0.1 mm.
     const bool station_position =
         choice(c->rtcm, RtcmMessage::m1005).selected || choice(c->rtcm, RtcmMessage::m1006).selected;
@@ -227,6 +232,16 @@ bool take_date(RunContext* c, const char* value) {
     return true;
 }
 
+bool take_setup(RunContext* c, const char*) {
+    if (c->receiver_setup == ReceiverSetup::none) c->receiver_setup = ReceiverSetup::then_convert;
+    return true;
+}
+
+bool take_setup_only(RunContext* c, const char*) {
+    c->receiver_setup = ReceiverSetup::only;
+    return true;
+}
+
 const SettingOption kSettingOptions[] = {
     {{"position", required_argument, nullptr, kFirstSettingCode + 0}, take_position},
     {{"antenna-delta", required_argument, nullptr, kFirstSettingCode + 1}, take_antenna_delta},
@@ -246,5 +261,7 @@ const SettingOption kSettingOptions[] = {
     {{"interval", required_argument, nullptr, kFirstSettingCode + 15}, take_interval},
     {{"tolerance", required_argument, nullptr, kFirstSettingCode + 16}, take_tolerance},
     {{"date", required_argument, nullptr, kFirstSettingCode + 20}, take_date},
+    {{"setup", no_argument, nullptr, kFirstSettingCode + 30}, take_setup},
+    {{"setup-only", no_argument, nullptr, kFirstSettingCode + 31}, take_setup_only},
 };
 const int kSettingOptionCount = sizeof kSettingOptions / sizeof kSettingOptions[0];

@@ -113,6 +113,15 @@ bool terminal_set_speed(const TerminalDevice* device, uint32_t baud) {
     return tcgetattr(device->fd, &settings) == 0 && apply(device->fd, settings, baud);
 }
 
+uint32_t terminal_line_speed(const TerminalDevice* device) {
+    termios settings;
+    if (tcgetattr(device->fd, &settings) != 0) return 0;
+    for (const LineSpeed& speed : kLineSpeeds) {
+        if (speed.code == cfgetospeed(&settings)) return speed.baud;
+    }
+    return 0;
+}
+
 void terminal_restore(TerminalDevice* device) {
     if (device->saved_valid == 0 || device->fd < 0) return;
     device->saved_valid = 0;

@@ -34,6 +34,9 @@ bool terminal_enter_raw(TerminalDevice* device, uint32_t baud);
 // set) when the device refuses it or does not report it back.
 bool terminal_set_speed(const TerminalDevice* device, uint32_t baud);
 
+// The line speed the device has now, or 0 when it is not one of the standard speeds.
+uint32_t terminal_line_speed(const TerminalDevice* device);
+
 // Gives the device back the settings saved by terminal_enter_raw, once; the device
 // stays open. Safe to call when nothing was saved.
 void terminal_restore(TerminalDevice* device);

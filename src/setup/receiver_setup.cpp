@@ -22,6 +22,7 @@ constexpr Milliseconds kAnswer{1000};       // for the acknowledgement of one co
 // Between the last byte at one speed and the change to the next: a USB serial adapter
 // may still hold bytes in its own buffer when tcdrain returns.
 constexpr Milliseconds kBeforeSpeedChange{100};
+constexpr int64_t kStopCheck = 100;  // ms between looks at the stop signals
 constexpr uint32_t kProbeSpeeds[] = {4800, 9600, 19200, 38400, 57600, 115200};
 constexpr uint8_t kAcknowledgement = 11;
 constexpr uint8_t kRejection = 12;
@@ -52,7 +53,7 @@ void say(Session& s, const char* what) {
 }
 
 bool stop_requested(Session& s) {
-    if (s.line.stop != nullptr && *s.line.stop != 0) s.stopped = true;
+    if (s.line.stop_requested != nullptr && s.line.stop_requested()) s.stopped = true;
     return s.stopped;
 }
 
@@ -66,7 +67,8 @@ Waited wait_for(Session& s, Want want, Milliseconds limit, uint8_t command_mid) 
         const auto left = std::chrono::duration_cast<Milliseconds>(until - Clock::now()).count();
         if (left <= 0) return Waited::timed_out;
         pollfd p{s.line.fd, POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(left));
+        // In short slices, so that a stop signal held back outside waits is seen soon.
+        const int ready = poll(&p, 1, static_cast<int>(left < kStopCheck ? left : kStopCheck));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return Waited::failed;
         if (ready == 0) continue;
@@ -118,7 +120,7 @@ void pause_before_speed_change(Session& s) {
     for (;;) {
         const auto left = std::chrono::duration_cast<Milliseconds>(until - Clock::now()).count();
         if (left <= 0 || stop_requested(s)) return;
-        poll(nullptr, 0, static_cast<int>(left));
+        poll(nullptr, 0, static_cast<int>(left < kStopCheck ? left : kStopCheck));
     }
 }
 

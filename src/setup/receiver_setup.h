@@ -4,7 +4,6 @@
 // receiver's acknowledgement (MID 11) or rejection (MID 12) of each command. It never
 // switches a receiver back to NMEA.
 #pragma once
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 
@@ -14,7 +13,7 @@ struct SetupLine {
     uint32_t current_baud;  // the line speed it has now; 0 when not a standard one
     void* device;           // passed to set_speed
     bool (*set_speed)(void* device, uint32_t baud);
-    const volatile sig_atomic_t* stop;  // set when a stopping signal arrived; may be nullptr
+    bool (*stop_requested)();  // whether a stopping signal arrived; may be nullptr
 };
 
 struct SetupRequest {

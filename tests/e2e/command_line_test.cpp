@@ -38,6 +38,9 @@ const std::string kUsage =
     "        --date YYYY-MM-DD       day of the recording, for logs with only 10-bit GPS weeks\n"
     "    -b, --baud                  Line speed of the device named by -f: 4800 ... 921600. default: as set\n"
     "    -r, --raw                   Raw copy of every byte read, default: none\n"
+    "        --setup                 first set the receiver on -f to SiRF binary at -b (57600)\n"
+    "                                with its raw measurements on\n"
+    "        --setup-only            only that, then exit\n"
     "    -h, --help                  Help\n"
     "    -v, --version               Show version\n"
     "\n";

@@ -1,0 +1,45 @@
+#include "driver/receiver_setup_run.h"
+
+#include <cstring>
+
+#include "driver/diagnostics.h"
+#include "driver/output_kinds.h"
+#include "driver/raw_copy.h"
+#include "driver/stop_signals.h"
+#include "driver/terminal_device.h"
+#include "setup/receiver_setup.h"
+
+namespace {
+
+bool set_device_speed(void* device, uint32_t baud) {
+    return terminal_set_speed(static_cast<const TerminalDevice*>(device), baud);
+}
+
+// The stop signals are blocked outside waits for input; setup's waits take them as
+// pending.
+bool stop_requested() {
+    return stop_signal_pending() != 0;
+}
+
+}  // namespace
+
+SetupRunOutcome run_receiver_setup(RunContext* context) {
+    const ReceiverMessages& messages = selected_output_kind(context).setup_messages;
+    const SetupLine line{context->terminal.fd, input_name(context), terminal_line_speed(&context->terminal),
+                         &context->terminal,   set_device_speed,    stop_requested};
+    const SetupRequest request{context->line_speed != 0 ? context->line_speed : kSetupLineSpeed,
+                               messages.mids, messages.count};
+    uint8_t leftover[kSetupLeftoverCapacity];
+    uint32_t leftover_length = 0;
+    const SetupResult result = set_up_receiver(line, request, stderr, leftover, &leftover_length);
+    if (result == SetupResult::stopped || stop_signal() != 0) return SetupRunOutcome::stopped;
+    if (result != SetupResult::ready) return SetupRunOutcome::failed;
+    static_assert(kSetupLeftoverCapacity <= kReadBufferSize);
+    std::memcpy(context->read_buffer, leftover, leftover_length);
+    context->read_pos = 0;
+    context->read_end = leftover_length;
+    context->bytes_read += leftover_length;
+    if (leftover_length > 0 && !write_raw_copy(context, leftover, leftover_length))
+        return SetupRunOutcome::failed;
+    return SetupRunOutcome::ready;
+}

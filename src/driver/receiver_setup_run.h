@@ -1,0 +1,20 @@
+// --setup and --setup-only in the run: the receiver on the terminal device brought to
+// SiRF binary at the speed of -b (57600 without it) with the selected kind's messages
+// and its raw measurements on, before the conversion starts.
+#pragma once
+#include <cstdint>
+
+#include "driver/run_context.h"
+
+// Line speed receiver setup leaves the receiver at without -b.
+constexpr uint32_t kSetupLineSpeed = 57600;
+
+enum class SetupRunOutcome : uint8_t {
+    ready,    // the conversion may start; bytes after the last answer are in the read buffer
+    failed,   // reported on standard error
+    stopped,  // a stop signal came during setup
+};
+
+// Runs receiver setup on context->terminal (open for reading and writing, raw). What the
+// receiver sent after the last acknowledgement goes to the read buffer and the raw copy.
+SetupRunOutcome run_receiver_setup(RunContext* context);

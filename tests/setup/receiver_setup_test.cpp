@@ -132,6 +132,16 @@ TEST(ReceiverSetup, FromBinaryAt115200SetsTheSerialPort) {
     EXPECT_TRUE(run.raw_measurements_arrive);
 }
 
+TEST(ReceiverSetup, ACommandThatGoesUnansweredIsSentOnceMore) {
+    const SetupRun run = set_up("--duration 30 --start-binary 57600 --lose 128");
+    ASSERT_EQ(run.result, SetupResult::ready) << run.report;
+    EXPECT_EQ(without_device(run.report),
+              "receiver found at 57600 baud speaking SiRF binary\n"
+              "once a second: MID 2, 7, 28\n"
+              "raw measurements on (MID 7, 8, 28)\n");
+    EXPECT_TRUE(run.raw_measurements_arrive);
+}
+
 TEST(ReceiverSetup, ARejectedCommandEndsTheSetupWithItsName) {
     const SetupRun run = set_up("--duration 30 --start-binary 57600 --reject 166");
     EXPECT_EQ(run.result, SetupResult::rejected);

@@ -88,6 +88,7 @@ struct Receiver {
     std::string pending_command;  // the sentence or payload being processed
     Clock::time_point answer_at{};
     uint32_t garbage_seed = 12345;
+    bool lost_one = false;  // the first copy of settings.lost_mid went unheard
 };
 
 uint8_t garbage_byte(Receiver& r) {
@@ -223,6 +224,10 @@ void parse_input(Receiver& r) {
         }
         const std::string payload = r.input.substr(4, n);
         r.input.erase(0, n + 8);
+        if (!r.lost_one && static_cast<uint8_t>(payload[0]) == r.settings.lost_mid) {
+            r.lost_one = true;  // as a command lost on a noisy line
+            continue;
+        }
         take_command(r, Pending::binary_command, payload);
     }
 }

@@ -15,6 +15,7 @@ struct LiveReceiverSettings {
     bool starts_in_nmea = true;
     uint32_t start_baud = 4800;
     uint32_t rejected_mid = 0;  // a host MID answered with MID 12; 0: none
+    uint32_t lost_mid = 0;      // a host MID whose first copy goes unheard; 0: none
     bool silent = false;        // sends nothing and answers nothing
 };
 

@@ -56,6 +56,7 @@ enum LongOnly {
     kSilent,
     kMeasureOffset,
     kGeneration,
+    kLose,
 };
 
 }  // namespace
@@ -105,6 +106,7 @@ void print_usage(const char* program) {
         "        --start-binary BAUD  with --serve-pty: start in SiRF binary at BAUD\n"
         "        --reject MID         with --serve-pty: answer host MID with a rejection\n"
         "        --silent             with --serve-pty: a receiver that never answers\n"
+        "        --lose MID           with --serve-pty: the first host MID sent goes unheard\n"
         "    -v, --verbose            summary on standard error\n"
         "    -h, --help               this text\n",
         program, program);
@@ -136,6 +138,7 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         {"start-binary", required_argument, nullptr, kStartBinary},
         {"reject", required_argument, nullptr, kReject},
         {"silent", no_argument, nullptr, kSilent},
+        {"lose", required_argument, nullptr, kLose},
         {"measure-offset", required_argument, nullptr, kMeasureOffset},
         {"verbose", no_argument, nullptr, 'v'},
         {"help", no_argument, nullptr, 'h'},
@@ -249,6 +252,10 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
             o->live.rejected_mid = static_cast<uint32_t>(v);
             break;
         case kSilent: o->live.silent = true; break;
+        case kLose:
+            if (!parse_number(optarg, &v) || v < 1 || v > 255 || v != std::floor(v)) return bad("--lose");
+            o->live.lost_mid = static_cast<uint32_t>(v);
+            break;
         case kMeasureOffset:
             if (!parse_number(optarg, &v) || v < 0 || v >= 1) return bad("--measure-offset");
             s.measure_offset = v;

@@ -44,16 +44,21 @@ uint32_t word_parity(uint32_t word) {
     return parity;
 }
 
-int32_t interpret_subframe_raw(SubframeRecord* record, uint8_t sv_id, uint32_t words[10]) {
+bool subframe_words_check(uint32_t words[10]) {
     uint32_t preamble = (words[0] >> 22) & 0xFF;
-    if (preamble != kPreamble && preamble != kPreambleInverted) return 0;
+    if (preamble != kPreamble && preamble != kPreambleInverted) return false;
     // The TLM word's own parity and inversion are not checked: only its preamble counts.
     words[0] = data_bits(words[0]);
     for (int i = 1; i < 10; ++i) {
         uint32_t word = words[i];
         if (word & kD30Star) word ^= kDataBits;
-        if (word_parity(word) != (word & 0x3F)) return 0;
+        if (word_parity(word) != (word & 0x3F)) return false;
         words[i] = data_bits(word);
     }
+    return true;
+}
+
+int32_t interpret_subframe_raw(SubframeRecord* record, uint8_t sv_id, uint32_t words[10]) {
+    if (!subframe_words_check(words)) return 0;
     return interpret_subframe(record, sv_id, words);
 }

@@ -14,6 +14,10 @@ extern const uint8_t byte_parity_table[256];
 // D30 in bit 0. Bits 5-0 of the argument are ignored.
 uint32_t word_parity(uint32_t word);
 
+// Checks the preamble and the parity of words 2 to 10 and rewrites `words` in place to
+// their 24 data bits; false (the words partly rewritten) when one fails.
+bool subframe_words_check(uint32_t words[10]);
+
 // Checks the preamble and the parity of words 2 to 10, rewrites `words` in place to
 // their 24 data bits, then interprets them into `record`. Returns 0 when the
 // subframe is rejected or not recognised, 1 when it was decoded.

@@ -83,26 +83,26 @@ void write_raw_section(FILE* out, const ReportContext& c) {
 
 void write_navigation_section(FILE* out, const ReportContext& c) {
     uint32_t complete = 0;
-    uint64_t rejected = 0;
+    uint64_t parity = 0, unknown = 0;
     for (const NavSatellite& s : c.nav) {
         complete += s.complete > 0 ? 1 : 0;
-        rejected += s.rejected;
+        parity += s.parity_failed;
+        unknown += s.unknown_pages;
     }
     std::fprintf(
         out,
         "<section id=\"navigation\"><h2>Navigation data</h2>\n<p class=\"meaning\">The broadcast "
-        "ephemerides (MID 8 and MID 56 SID 5 subframes) that RINEX navigation files and RTCM 1019 are made "
-        "of; without "
-        "them positions from the observations need an ephemeris from elsewhere.</p>\n"
-        "<dl class=\"facts\"><dt>Subframes</dt><dd>%llu</dd>\n<dt>Rejected (preamble, parity or unknown page)"
-        "</dt><dd>%llu</dd>\n<dt>Satellites with a complete ephemeris</dt><dd id=\"complete\">%u</dd>\n"
+        "ephemerides (MID 8 and MID 56 SID 5 subframes) that RINEX navigation files and RTCM 1019 are "
+        "made of; without them positions from the observations need an ephemeris from elsewhere.</p>\n"
+        "<dl class=\"facts\"><dt>Subframes</dt><dd>%llu</dd>\n<dt>Failing the preamble or parity</dt>"
+        "<dd id=\"parity-failed\">%llu</dd>\n<dt>Sound but of a page not used</dt><dd>%llu</dd>\n"
+        "<dt>Satellites with a complete ephemeris</dt><dd id=\"complete\">%u</dd>\n"
         "<dt>Ionosphere and UTC (page 18)</dt><dd>%s</dd>\n</dl>\n",
-        static_cast<unsigned long long>(c.subframes), static_cast<unsigned long long>(rejected), complete,
-        c.iono_utc_seen ? "received" : "not received");
+        static_cast<unsigned long long>(c.subframes), static_cast<unsigned long long>(parity),
+        static_cast<unsigned long long>(unknown), complete, c.iono_utc_seen ? "received" : "not received");
     std::fputs(
-        "<table id=\"ephemerides\"><tr><th>PRN</th><th class=\"n\">Subframes</th><th "
-        "class=\"n\">Rejected</th>"
-        "<th class=\"n\">Complete ephemerides</th><th>Issues of data</th></tr>\n",
+        "<table id=\"ephemerides\"><tr><th>PRN</th><th class=\"n\">Subframes</th><th class=\"n\">Failing "
+        "parity</th><th class=\"n\">Complete ephemerides</th><th>Issues of data</th></tr>\n",
         out);
     for (uint32_t prn = 1; prn <= kMaxPrn; ++prn) {
         const NavSatellite& s = c.nav[prn - 1];
@@ -110,8 +110,8 @@ void write_navigation_section(FILE* out, const ReportContext& c) {
         std::fprintf(
             out,
             "<tr><td>%u</td><td class=\"n\">%llu</td><td class=\"n\">%llu</td><td class=\"n\">%llu</td><td>",
-            prn, static_cast<unsigned long long>(s.subframes), static_cast<unsigned long long>(s.rejected),
-            static_cast<unsigned long long>(s.complete));
+            prn, static_cast<unsigned long long>(s.subframes),
+            static_cast<unsigned long long>(s.parity_failed), static_cast<unsigned long long>(s.complete));
         const uint32_t listed = s.issue_count < kIssuesKept ? s.issue_count : kIssuesKept;
         for (uint32_t i = 0; i < listed; ++i) std::fprintf(out, "%s%u", i == 0 ? "" : ", ", s.issues[i]);
         if (s.issue_count > listed) std::fprintf(out, " and %u more", s.issue_count - listed);

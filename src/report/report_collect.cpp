@@ -10,6 +10,7 @@
 #include "codec/message_key.h"
 #include "codec/records_navigation.h"
 #include "codec/status.h"
+#include "navmsg/parity.h"
 #include "nmea/sentence_count.h"
 #include "report/report.h"
 #include "report/report_context.h"
@@ -297,7 +298,9 @@ void take_subframe(ReportContext* c, const SubframeDataRecord& r) {
     NavSatellite* sat = entry != nullptr ? &c->nav[r.sv_id - 1] : nullptr;
     if (sat != nullptr) ++sat->subframes;
     if (result == kStoreBadSubframe) {
-        if (sat != nullptr) ++sat->rejected;
+        uint32_t words[10];
+        std::memcpy(words, r.words, sizeof words);
+        if (sat != nullptr) ++(subframe_words_check(words) ? sat->unknown_pages : sat->parity_failed);
         return;
     }
     if (result == kStoreIonoUtcTaken) c->iono_utc_seen = 1;

@@ -71,8 +71,9 @@ struct PhaseCensus {
 
 struct NavSatellite {
     uint64_t subframes;
-    uint64_t rejected;  // preamble, parity or unknown page
-    uint64_t complete;  // times all three subframes came to share one issue
+    uint64_t parity_failed;  // preamble or parity
+    uint64_t unknown_pages;  // sound words of a page the store does not know
+    uint64_t complete;       // times all three subframes came to share one issue
     uint32_t issues[kIssuesKept];
     uint32_t issue_count;  // distinct issues seen (the first kIssuesKept listed)
 };

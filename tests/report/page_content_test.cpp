@@ -168,6 +168,35 @@ TEST_F(ReportPage, LogWithoutRawMeasurementsSaysSo) {
               std::string::npos);
 }
 
+TEST_F(ReportPage, SubframesFailingParityAreCountedApart) {
+    const std::string log = simulate("parity.sirf", "--duration 60");
+    std::string bytes = read_file(log);
+    // One data bit of word 3 of the first two MID 8 subframes flipped, the frame checksums mended.
+    uint32_t spoiled = 0;
+    for (size_t at = 0; at + 8 <= bytes.size() && spoiled < 2;) {
+        const size_t length = static_cast<uint8_t>(bytes[at + 2]) << 8 | static_cast<uint8_t>(bytes[at + 3]);
+        if (static_cast<uint8_t>(bytes[at + 4]) == 8) {
+            bytes[at + 4 + 3 + 2 * 4 + 2] ^= 0x10;
+            uint32_t sum = 0;
+            for (size_t i = 0; i < length; ++i) sum += static_cast<uint8_t>(bytes[at + 4 + i]);
+            bytes[at + 4 + length] = static_cast<char>((sum >> 8) & 0x7F);
+            bytes[at + 5 + length] = static_cast<char>(sum & 0xFF);
+            ++spoiled;
+        }
+        at += length + 8;
+    }
+    ASSERT_EQ(spoiled, 2u);
+    const std::string path = dir_ / "spoiled.sirf";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    const Outputs o = all_outputs(path);
+    expect_counts_equal(o);
+    EXPECT_EQ(element_number(o.page, "parity-failed"), 2);
+    EXPECT_EQ(element_number(kind_output(log, "report", ""), "parity-failed"), 0);
+}
+
 TEST_F(ReportPage, InputWithoutFramesGivesAPageThatSaysSo) {
     const std::string text = dir_ / "text.nmea";
     ASSERT_EQ(run("printf '$GPGGA,1,2,3*00\\r\\n' >" + ::quoted(text)), 0);

@@ -28,6 +28,22 @@ constexpr int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
     return era * 146097 + doe - 719468;
 }
 
+constexpr int32_t kLeapSteps = sizeof kLeapSeconds / sizeof kLeapSeconds[0];
+
+// GPS seconds from which GPS - UTC is each step's count: that UTC midnight, which is GPS
+// time + the new count.
+struct LeapStepsGps {
+    int64_t at[kLeapSteps];
+    constexpr LeapStepsGps() : at() {
+        for (int32_t i = 0; i < kLeapSteps; ++i)
+            at[i] = (days_from_civil(kLeapSeconds[i].year, kLeapSeconds[i].month, 1) - kGpsEpochDay) *
+                        kSecondsPerDay +
+                    (i + 1);
+    }
+    constexpr int64_t operator[](int32_t i) const { return at[i]; }
+};
+constexpr LeapStepsGps kLeapStepsGps;
+
 // The week of a count nearest to `near` (ties go to the later week).
 int32_t nearest_week(uint32_t count, int32_t near) {
     const int32_t low = static_cast<int32_t>(count % kWeekCounts);
@@ -89,14 +105,8 @@ int32_t resolve_week(WeekResolution* r, uint32_t week_count) {
 
 int32_t leap_seconds_at(int32_t week, double seconds_of_week) {
     const double gps_seconds = week * static_cast<double>(kSecondsPerWeek) + seconds_of_week;
-    int32_t count = 0;
-    for (const LeapSecond& leap : kLeapSeconds) {
-        // The new count holds from that UTC midnight on, which is GPS time + the count.
-        const double from =
-            static_cast<double>((days_from_civil(leap.year, leap.month, 1) - kGpsEpochDay) * kSecondsPerDay) +
-            (count + 1);
-        if (gps_seconds < from) break;
-        ++count;
-    }
-    return count;
+    // Most logs are recent: look from the latest step back.
+    for (int32_t n = kLeapSteps; n > 0; --n)
+        if (gps_seconds >= static_cast<double>(kLeapStepsGps[n - 1])) return n;
+    return 0;
 }

@@ -78,14 +78,14 @@ struct Conversion {
     bool plannable = false;
 };
 
-consteval bool is_digit(char c) {
+constexpr bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
 // Reads the conversion text text[0, length) ('%' to the conversion character). Only the
 // forms a step prints as printf does are plannable; any other keeps its line formatted
 // piece by piece.
-consteval Conversion classify(const char* text, size_t length) {
+constexpr Conversion classify(const char* text, size_t length) {
     Conversion c;
     const char conv = text[length - 1];
     size_t end = length - 1;  // flags, width, precision and modifiers: text[1, end)
@@ -128,7 +128,7 @@ consteval Conversion classify(const char* text, size_t length) {
 }
 
 // Whether the conversion prints the argument's loaded value as printf would.
-consteval bool fits(StepConversion c, const LineArg& a) {
+constexpr bool fits(StepConversion c, const LineArg& a) {
     if (a.type == WireType::TEXT) return false;
     switch (c) {
     case StepConversion::Signed:
@@ -142,7 +142,7 @@ consteval bool fits(StepConversion c, const LineArg& a) {
     return false;
 }
 
-consteval StepOp op_for(const Conversion& c, const LineArg& a) {
+constexpr StepOp op_for(const Conversion& c, const LineArg& a) {
     if (a.transform != ArgTransform::None) return StepOp::Converted;
     auto by_type = [&](StepOp u8, StepOp u16, StepOp i8, StepOp i16, StepOp w32) {
         switch (a.type) {
@@ -177,12 +177,12 @@ consteval StepOp op_for(const Conversion& c, const LineArg& a) {
     }
 }
 
-consteval size_t at_least(size_t n, size_t width) {
+constexpr size_t at_least(size_t n, size_t width) {
     return n > width ? n : width;
 }
 
 // Digits before the point of a real no larger than `bound`.
-consteval size_t whole_digits(double bound) {
+constexpr size_t whole_digits(double bound) {
     size_t n = 1;
     for (double limit = 10; bound >= limit && n < 309; limit *= 10) ++n;
     return n;
@@ -191,7 +191,7 @@ consteval size_t whole_digits(double bound) {
 // The longest text a conversion prints of the argument's values: by the field's type for
 // the integers, by the type and the transform's factor for the reals (with a margin for
 // single-precision rounding), up to 309 whole digits for a double field.
-consteval size_t longest_text(const Conversion& c, const LineArg& a) {
+constexpr size_t longest_text(const Conversion& c, const LineArg& a) {
     const bool plain = a.transform == ArgTransform::None;
     const bool narrow_unsigned = plain && (a.type == WireType::U8 || a.type == WireType::U16);
     const size_t unsigned_digits = !narrow_unsigned ? 10 : a.type == WireType::U8 ? 3 : 5;
@@ -233,7 +233,7 @@ struct Plan {
 
 // Literal text in steps of at most 8 characters; the last piece of it stays `pending`
 // for the conversion that follows.
-consteval void add_literal(Plan& plan, LineStep& pending, char c) {
+constexpr void add_literal(Plan& plan, LineStep& pending, char c) {
     if (pending.literal_length == sizeof pending.literal) {
         plan.steps.push_back(pending);
         pending = LineStep{};
@@ -244,7 +244,7 @@ consteval void add_literal(Plan& plan, LineStep& pending, char c) {
 
 // Adds the steps of one repetition of a format, its fields `base` bytes into the record;
 // returns the longest text of that repetition.
-consteval size_t add_format(Plan& plan, const char* format, std::initializer_list<LineArg> args,
+constexpr size_t add_format(Plan& plan, const char* format, std::initializer_list<LineArg> args,
                             uint32_t base) {
     const size_t before = plan.max_length;
     const LineArg* arg = args.begin();
@@ -287,7 +287,7 @@ consteval size_t add_format(Plan& plan, const char* format, std::initializer_lis
     return plan.max_length - before;
 }
 
-consteval Plan plan_line(const DumpLine& line) {
+constexpr Plan plan_line(const DumpLine& line) {
     Plan plan;
     if (line.kind != LineKind::Own || !line.head.format) {
         plan.plannable = false;
@@ -305,41 +305,41 @@ consteval Plan plan_line(const DumpLine& line) {
     return plan;
 }
 
-consteval Plan plan_piece(const LinePiece& piece) {
+constexpr Plan plan_piece(const LinePiece& piece) {
     Plan plan;
     add_format(plan, piece.format, piece.args, 0);
     return plan;
 }
 
 template <size_t N>
-consteval std::array<LineStep, N> copy_steps(const Plan& plan) {
+constexpr std::array<LineStep, N> copy_steps(const Plan& plan) {
     std::array<LineStep, N> steps{};
     if (plan.plannable)
         for (size_t i = 0; i < N; ++i) steps[i] = plan.steps[i];
     return steps;
 }
 
-consteval Plan plan_of(const DumpLine& line) {
+constexpr Plan plan_of(const DumpLine& line) {
     return plan_line(line);
 }
-consteval Plan plan_of(const LinePiece& piece) {
+constexpr Plan plan_of(const LinePiece& piece) {
     return plan_piece(piece);
 }
 
 // The number of steps and the longest text of a line's or a piece's plan (0 when it has
 // none), and its steps.
 template <class Source>
-consteval size_t step_count(const Source& source) {
+constexpr size_t step_count(const Source& source) {
     Plan plan = plan_of(source);
     return plan.plannable ? plan.steps.size() : 0;
 }
 template <class Source>
-consteval uint32_t max_length(const Source& source) {
+constexpr uint32_t max_length(const Source& source) {
     Plan plan = plan_of(source);
     return plan.plannable ? static_cast<uint32_t>(plan.max_length) : 0;
 }
 template <size_t N, class Source>
-consteval std::array<LineStep, N> steps_of(const Source& source) {
+constexpr std::array<LineStep, N> steps_of(const Source& source) {
     return copy_steps<N>(plan_of(source));
 }
 

@@ -1,3 +1,5 @@
+// The dump kind: each decoded record as one text line, from its catalogue line's plan, its
+// own function, or its bytes in hex.
 #include "dump/dump.h"
 
 #include <array>

@@ -52,7 +52,9 @@ uint32_t align_epoch(ObservationEpoch* epoch, EpochAlignment* alignment) {
         if (slot.in_use == 0) continue;
         const uint32_t sv = slot.sv_id % kAlignmentSatellites;
         const double at = measured_at(*epoch, slot, bias);
-        const double doppler_rate = drift_free_range_rate(slot, epoch->clock_drift);
+        // A carrier frequency of exactly 0.0 is no Doppler.
+        const bool has_doppler = slot.carrier_frequency != 0.0;
+        const double doppler_rate = has_doppler ? drift_free_range_rate(slot, epoch->clock_drift) : NAN;
         const double phase = slot.carrier_phase != 0.0 ? slot.carrier_phase - bias * kSpeedOfLight : 0.0;
         const double baseline = at - alignment->time[sv];
         const bool near =
@@ -62,10 +64,12 @@ uint32_t align_epoch(ObservationEpoch* epoch, EpochAlignment* alignment) {
                               slot.time_in_track >= alignment->in_track[sv];  // equal at the 16-bit cap
         const double phase_rate = unbroken ? (phase - alignment->phase[sv]) / baseline : 0.0;
         double acceleration = near ? (doppler_rate - alignment->rate[sv]) / baseline : 0.0;
-        if (unbroken && alignment->phase_rate[sv] != 0.0) {
+        const bool phase_curvature = unbroken && alignment->phase_rate[sv] != 0.0;  // three phases
+        if (phase_curvature) {
             acceleration =
                 2.0 * (phase_rate - alignment->phase_rate[sv]) / (baseline + alignment->interval[sv]);
         }
+        if (!std::isfinite(acceleration)) acceleration = 0.0;  // a Doppler missing at either epoch
         const double rate = unbroken ? phase_rate + 0.5 * acceleration * baseline : doppler_rate;
         alignment->phase_rate[sv] = phase_rate;
         alignment->interval[sv] = baseline;
@@ -74,9 +78,16 @@ uint32_t align_epoch(ObservationEpoch* epoch, EpochAlignment* alignment) {
         alignment->phase[sv] = phase;
         alignment->in_track[sv] = slot.time_in_track;
         const double dt = target - (slot.gps_software_time - bias);
-        if (!near && std::fabs(dt) > kFirstOrderLimit) {
+        // Without the previous epoch, or without a Doppler and three unbroken phases (no
+        // acceleration), only a tiny move is made (to first order, by the Doppler if any).
+        const bool movable = near && (has_doppler || phase_curvature);
+        if (!movable && !(std::fabs(dt) <= kFirstOrderLimit)) {
             slot.in_use = 0;
             --epoch->match_count;
+            continue;
+        }
+        if (!movable) {
+            if (has_doppler) move_slot(&slot, dt, doppler_rate, 0.0);
             continue;
         }
         move_slot(&slot, dt, rate, acceleration);

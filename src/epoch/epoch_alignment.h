@@ -41,7 +41,8 @@ void move_epoch_to_tag(ObservationEpoch* epoch);
 // previous epoch and the acceleration the change of that over the two intervals before
 // (a quadratic through three phases: the Doppler's noise times the move would outweigh
 // the phase's); with one interval known the acceleration is the change of the
-// drift-free Doppler, and without an unbroken phase the rate is the Doppler. A
+// drift-free Doppler, and without an unbroken phase the rate is the Doppler; a slot
+// without a Doppler (carrier frequency 0.0) needs three unbroken phases. A
 // satellite without a measurement in the previous kMaxAccelerationBaseline seconds (the
 // first epoch of its pass) is moved to first order when the move is at most
 // kFirstOrderLimit, and else left out of this epoch. Of epochs closer together than a

@@ -34,7 +34,7 @@ int32_t write_msm(FILE* output, const ObservationEpoch& epoch, RtcmMessage messa
         s.phase_valid = phase_usable(slot);
         s.phase = slot.carrier_phase - bias * kSpeedOfLight;
         s.range_rate = drift_free_range_rate(slot, epoch.clock_drift);
-        s.rate_valid = std::isfinite(s.range_rate);
+        s.rate_valid = slot.carrier_frequency != 0.0 && std::isfinite(s.range_rate);  // 0.0: no Doppler
         s.lock_ms = slot.time_in_track;
         s.cno = slot.min_cno;
     }

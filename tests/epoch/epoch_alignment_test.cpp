@@ -140,4 +140,24 @@ TEST(EpochAlignment, BrokenPhaseAndEpochsMeetingAtOneSecond) {
     EXPECT_EQ(align_epoch(&next, memory.get()), 3u);
 }
 
+// Without a Doppler (a carrier frequency of exactly 0.0) a satellite moves by its phase
+// alone, once three phases give its acceleration; before that, and with no phase either,
+// it is left out, since nothing tells how its range runs.
+TEST(EpochAlignment, WithoutADoppler) {
+    auto memory = std::make_unique<EpochAlignment>();
+    for (int k = 0; k < 4; ++k) {
+        ObservationEpoch e = measured_at(345600.36 + k);
+        for (ChannelSlot& s : e.slots) s.carrier_frequency = 0.0;
+        e.slots[1].carrier_phase = 0.0;  // slot 1: no phase either
+        const uint32_t kept = align_epoch(&e, memory.get());
+        if (k < 2) {
+            EXPECT_EQ(kept, 0u) << k;
+            continue;
+        }
+        EXPECT_EQ(kept, 2u) << k;
+        EXPECT_EQ(e.slots[1].in_use, 0u);
+        for (int i : {0, 2}) EXPECT_NEAR(phase_in(e, i), kMotions[i].range(345600.0 + k), 1e-4) << k;
+    }
+}
+
 }  // namespace

@@ -38,6 +38,7 @@ void write_out(void* target, const char* sentence, uint32_t length) {
 
 // A fix's time opens or closes the window for its sentences and those after it.
 void take_fix_time(NmeaContext* c, const GeodeticNavigationRecord& fix) {
+    if (!c->windowed) return;
     c->window_open = window_keeps(c->window, fix.extended_week, fix.gps_tow / 1000.0);
 }
 
@@ -279,6 +280,7 @@ NmeaContext* nmea_context_create(const NmeaSettings& settings) {
     c->weeks = week_resolution_start(settings.recording_day, settings.now);
     c->written_second = kNoSecond;
     c->window = settings.window;
+    c->windowed = settings.window.has_start || settings.window.has_end || settings.window.interval > 0.0;
     // Before the first fix the sentences go out unless the window has a start.
     c->window_open = !settings.window.has_start;
     return c;

@@ -24,8 +24,6 @@ struct NmeaSettings {
 
 struct NmeaContext {
     uint64_t sentences_written;
-    TimeWindow window;
-    bool window_open;  // the last fix written lay in the window: its second's sentences go out
     WeekResolution weeks;
     bool week_inference_reported;
     bool seen_mid41;
@@ -55,6 +53,10 @@ struct NmeaContext {
     bool complete_seen;
     uint32_t complete_count;
     GnssSatellite complete[kSetSatellitesMax];
+
+    bool windowed;     // --start, --end or --interval given
+    bool window_open;  // the last fix written lay in the window: its second's sentences go out
+    TimeWindow window;
 };
 
 NmeaContext* nmea_context_create(const NmeaSettings& settings);

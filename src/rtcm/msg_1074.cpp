@@ -18,14 +18,8 @@ uint32_t build_msg_1074(uint8_t* payload, const MsmEpoch& epoch) {
     end = add_rough_milliseconds(end, cells);
     end = add_rough_remainders(end, cells);
     // Signal data, field by field over the cells.
-    for (uint32_t i = 0; i < n; ++i) {
-        *end++ = {15, static_cast<uint32_t>(msm_fine(cells.sorted[i]->pseudorange, cells.rough[i], 24, 15))};
-    }
-    for (uint32_t i = 0; i < n; ++i) {
-        const MsmSignal& s = *cells.sorted[i];
-        const int32_t phase = s.phase_valid ? msm_fine(s.phase, cells.rough[i], 29, 22) : -(1 << 21);
-        *end++ = {22, static_cast<uint32_t>(phase)};
-    }
+    end = add_fine_pseudoranges(end, cells, 24, 15);
+    end = add_fine_phaseranges(end, cells, 29, 22);
     for (uint32_t i = 0; i < n; ++i) *end++ = {4, msm4_lock_indicator(cells.sorted[i]->lock_ms)};
     for (uint32_t i = 0; i < n; ++i) *end++ = {1, 0};  // half-cycle ambiguity: none
     for (uint32_t i = 0; i < n; ++i) {

@@ -36,14 +36,8 @@ uint32_t build_msg_1077(uint8_t* payload, const MsmEpoch& epoch) {
     for (uint32_t i = 0; i < n; ++i) {
         *end++ = {14, static_cast<uint32_t>(rate_fields(*cells.sorted[i]).rough)};
     }
-    for (uint32_t i = 0; i < n; ++i) {
-        *end++ = {20, static_cast<uint32_t>(msm_fine(cells.sorted[i]->pseudorange, cells.rough[i], 29, 20))};
-    }
-    for (uint32_t i = 0; i < n; ++i) {
-        const MsmSignal& s = *cells.sorted[i];
-        const int32_t phase = s.phase_valid ? msm_fine(s.phase, cells.rough[i], 31, 24) : -(1 << 23);
-        *end++ = {24, static_cast<uint32_t>(phase)};
-    }
+    end = add_fine_pseudoranges(end, cells, 29, 20);
+    end = add_fine_phaseranges(end, cells, 31, 24);
     for (uint32_t i = 0; i < n; ++i) *end++ = {10, msm7_lock_indicator(cells.sorted[i]->lock_ms)};
     for (uint32_t i = 0; i < n; ++i) *end++ = {1, 0};  // half-cycle ambiguity: none
     for (uint32_t i = 0; i < n; ++i) {

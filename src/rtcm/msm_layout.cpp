@@ -94,6 +94,24 @@ int32_t msm_fine(double metres, int64_t rough, int32_t scale, int32_t width) {
     return static_cast<int32_t>(units);
 }
 
+BitField* add_fine_pseudoranges(BitField* fields, const MsmCells& cells, int32_t scale, int32_t width) {
+    for (uint32_t i = 0; i < cells.count; ++i) {
+        const int32_t fine = msm_fine(cells.sorted[i]->pseudorange, cells.rough[i], scale, width);
+        *fields++ = {width, static_cast<uint32_t>(fine)};
+    }
+    return fields;
+}
+
+BitField* add_fine_phaseranges(BitField* fields, const MsmCells& cells, int32_t scale, int32_t width) {
+    const int32_t invalid = -(1 << (width - 1));
+    for (uint32_t i = 0; i < cells.count; ++i) {
+        const MsmSignal& s = *cells.sorted[i];
+        const int32_t fine = s.phase_valid ? msm_fine(s.phase, cells.rough[i], scale, width) : invalid;
+        *fields++ = {width, static_cast<uint32_t>(fine)};
+    }
+    return fields;
+}
+
 uint32_t msm4_lock_indicator(uint32_t ms) {
     if (ms < 32) return 0;
     return std::min<uint32_t>(static_cast<uint32_t>(std::bit_width(ms)) - 5, 15);

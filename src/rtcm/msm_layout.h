@@ -27,6 +27,11 @@ BitField* add_msm_header(BitField* fields, uint32_t number, const MsmEpoch& epoc
 BitField* add_rough_milliseconds(BitField* fields, const MsmCells& cells);
 BitField* add_rough_remainders(BitField* fields, const MsmCells& cells);
 
+// Fine pseudoranges and fine phaseranges (the invalid value for a phase not valid), one
+// field of `width` bits in units of 2^-scale ms per cell; return the end of the list.
+BitField* add_fine_pseudoranges(BitField* fields, const MsmCells& cells, int32_t scale, int32_t width);
+BitField* add_fine_phaseranges(BitField* fields, const MsmCells& cells, int32_t scale, int32_t width);
+
 // A measurement less the rough range, in units of 2^-scale ms, or `invalid` when
 // it does not fit a signed field of `width` bits.
 int32_t msm_fine(double metres, int64_t rough, int32_t scale, int32_t width);

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "driver/output_kinds.h"
+#include "codec/decode.h"
+#include "driver/consumers.h"
 #include "driver/reader.h"
 #include "driver/run_context.h"
 
@@ -16,14 +17,15 @@ namespace {
 // The rtcm kind as a base station runs it: every message, with their intervals, moved
 // to the whole second, the position from the receiver's fixes.
 void base_station(RunContext* context) {
-    parse_rtcm_list("1002,1005(1),1008(1),1033(1),1074,1077,1019(2)", &context->rtcm);
-    context->rtcm.station_id = 4095;
-    context->align = true;
-    context->station.has_antenna_delta = true;
-    context->station.antenna_delta[0] = 1.5;
+    parse_rtcm_list("1002,1005(1),1008(1),1033(1),1074,1077,1019(2)", &context->setup.rtcm);
+    context->setup.rtcm.station_id = 4095;
+    context->setup.align = true;
+    context->setup.station.has_antenna_delta = true;
+    context->setup.station.antenna_delta[0] = 1.5;
 }
 
-void run_kind(const uint8_t* data, size_t size, OutputType type, uint32_t gsw230, bool as_base = false) {
+void run_kind(const uint8_t* data, size_t size, const char* kind, uint32_t decode_options,
+              bool as_base = false) {
     FILE* sink = std::fopen("/dev/null", "wb");
     if (!sink) return;
     int fd = memfd_create("skytrawl-fuzz", 0);
@@ -37,17 +39,16 @@ void run_kind(const uint8_t* data, size_t size, OutputType type, uint32_t gsw230
 
     RunContext* context = run_context_create();
     if (context) {
-        context->output_type = type;
-        context->gsw230 = gsw230;
+        context->kind = find_output_kind(kind);
+        context->setup.decode_options = decode_options;
         context->input_fd = fd;
         context->output = sink;
         if (as_base) base_station(context);
-        char program[] = "skytrawl";
-        char* argv[] = {program, nullptr};
-        if (start_output_kind(context, 1, argv)) {
+        if (start_consumers(context)) {
             read_packets(context);
-            stop_output_kind(context);
+            finish_consumers(context);
         }
+        release_consumers(context);
         context->input_fd = -1;        // closed below
         run_context_release(context);  // closes the sink
     } else {
@@ -59,9 +60,8 @@ void run_kind(const uint8_t* data, size_t size, OutputType type, uint32_t gsw230
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    for (OutputType type : {OutputType::dump, OutputType::nmea, OutputType::rinex, OutputType::rinex_nav,
-                            OutputType::rtcm, OutputType::rinex3, OutputType::rinex3_nav})
-        for (uint32_t gsw230 : {0u, 1u}) run_kind(data, size, type, gsw230);
-    run_kind(data, size, OutputType::rtcm, 0, true);
+    for (const char* kind : {"dump", "nmea", "rinex", "rinex-nav", "rtcm", "rinex3", "rinex3-nav"})
+        for (uint32_t options : {0u, kAlternateDoubleOrder}) run_kind(data, size, kind, options);
+    run_kind(data, size, "rtcm", 0, true);
     return 0;
 }

@@ -1,17 +1,13 @@
-// One framed payload as the reader hands it to the selected output kind.
+// One framed payload as the reader hands it on.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 
 struct Packet {
-    const uint8_t* payload;  // first payload byte (the MID); valid only during the handler call
+    const uint8_t* payload;  // first payload byte (the MID); valid only while it is handed on
     uint32_t length;         // payload length, 0 to 1022
     uint32_t checksum;       // the frame's checksum bytes as received (big-endian)
     uint32_t skipped;        // bytes passed over by the frame search before this frame
 };
-
-// Called once per accepted frame with the output stream and the kind's context.
-using PacketHandler = int32_t (*)(const Packet* packet, FILE* output, void* context);
 
 // What the reader's frame search passed over in a run, by reason.
 struct FrameSearchCounts {
@@ -27,7 +23,3 @@ struct KindOutcome {
     uint64_t records_written;  // data records: epoch blocks, navigation records, sentences, frames, lines
     bool byte_order_suspect;   // its MID 28 times look read in the wrong byte order
 };
-
-// Called once after the last packet: prints the kind's end-of-run diagnostics on
-// standard error and returns its outcome. Writes nothing to the output.
-using KindFinish = KindOutcome (*)(void* context);

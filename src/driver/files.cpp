@@ -41,26 +41,32 @@ bool open_output(RunContext* context) {
         context->output = stdout;
         return true;
     }
-    if (is_input_file(context, context->output_path)) {
-        report(context->output_path, "the output file is the input file; refusing to overwrite it");
-        return false;
+    context->output = open_output_file(context, context->output_path);
+    return context->output != nullptr;
+}
+
+FILE* open_output_file(const RunContext* context, const char* path) {
+    if (is_input_file(context, path)) {
+        report(path, "the output file is the input file; refusing to overwrite it");
+        return nullptr;
     }
-    context->output = std::fopen(context->output_path, "wb");
-    if (context->output == nullptr) {
-        report_error(context->output_path, errno);
-        return false;
-    }
-    return true;
+    FILE* output = std::fopen(path, "wb");
+    if (output == nullptr) report_error(path, errno);
+    return output;
+}
+
+int32_t close_stream(FILE* output, int32_t error) {
+    errno = 0;
+    const bool flushed = std::fflush(output) == 0 && !std::ferror(output);
+    if (!flushed && error == 0) error = errno != 0 ? errno : EIO;
+    if (output != stdout && std::fclose(output) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    return error;
 }
 
 int32_t close_output(RunContext* context) {
     FILE* output = context->output;
     if (output == nullptr) return 0;
     context->output = nullptr;
-    int32_t error = context->output_errno;
-    errno = 0;
-    const bool flushed = std::fflush(output) == 0 && !std::ferror(output);
-    if (!flushed && error == 0) error = errno != 0 ? errno : EIO;
-    if (output != stdout && std::fclose(output) != 0 && error == 0) error = errno != 0 ? errno : EIO;
-    return error;
+    context->consumers[0].output = nullptr;
+    return close_stream(output, context->output_errno);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/consumers.h"
 #include "driver/diagnostics.h"
 #include "driver/raw_copy.h"
 #include "driver/stop_signals.h"
@@ -17,14 +18,7 @@ namespace {
 
 // What was converted so far goes out before the program may wait for more input.
 bool hand_on_outputs(RunContext* context) {
-    if (context->output != nullptr) {
-        errno = 0;
-        if (std::fflush(context->output) != 0) {
-            if (context->output_errno == 0) context->output_errno = errno != 0 ? errno : EIO;
-            return false;
-        }
-    }
-    return flush_raw_copy(context);
+    return hand_on_outputs_of_consumers(context) && flush_raw_copy(context);
 }
 
 }  // namespace

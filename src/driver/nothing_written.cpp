@@ -37,9 +37,10 @@ void report_nothing_written(const RunContext* context, const KindOutcome& outcom
                      input_format_hint(context->input_head, kept));
         return;
     }
-    const OutputKind& kind = selected_output_kind(context);
+    const OutputKind& kind = *context->kind;
     const char* byte_order_hint = "";
-    if (outcome.byte_order_suspect) byte_order_hint = context->gsw230 ? "; try without -2" : "; try -2";
+    if (outcome.byte_order_suspect)
+        byte_order_hint = context->setup.decode_options != 0 ? "; try without -2" : "; try -2";
     std::fprintf(stderr, "%s: %s: -o %s wrote nothing: needs %s%s\n", kProgramName, input, kind.name,
                  kind.needs, byte_order_hint);
 }

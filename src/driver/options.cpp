@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "codec/decode.h"
 #include "driver/diagnostics.h"
 #include "driver/output_kinds.h"
 #include "driver/setting_options.h"
@@ -112,10 +113,10 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
         case 'o': {
             const OutputKind* kind = find_output_kind(optarg);
             if (kind == nullptr) return OptionsOutcome::wrong_output_type;
-            context->output_type = kind->type;
+            context->kind = kind;
             break;
         }
-        case '2': context->gsw230 = 1; break;
+        case '2': context->setup.decode_options = kAlternateDoubleOrder; break;
         case 'b':
             if (!read_line_speed(optarg, &context->line_speed)) {
                 std::fprintf(stderr,

@@ -1,10 +1,12 @@
-// The five output kinds: their names on the command line, their handlers and
-// the contexts the driver creates for them.
+// The output kinds: a row each, with the name the command line gives it, the message
+// keys it uses and its entry points. The driver decodes a message only when a kind of
+// the run uses its key, and hands it to every such kind.
 #pragma once
 #include <cstdio>
 
+#include "codec/decode_packet.h"
 #include "codec/packet.h"
-#include "driver/run_context.h"
+#include "kind/kind_setup.h"
 
 // The messages a kind needs from a receiver, each set to once a second by --setup.
 struct ReceiverMessages {
@@ -14,11 +16,23 @@ struct ReceiverMessages {
 
 struct OutputKind {
     const char* name;  // the -o value, case-sensitive
-    OutputType type;
-    PacketHandler handler;
-    KindFinish finish;
-    const char* needs;  // what a log must hold for the kind to write anything
-    ReceiverMessages setup_messages;
+    KeySet keys;       // the messages it uses; no other message is decoded for it
+    // Returns the kind's state (nullptr when memory is exhausted). Absent for a kind
+    // that keeps no state; its other entry points are then given nullptr.
+    void* (*create)(const KindSetup& setup);
+    // Every frame the reader accepts, decoded or not, with the decoder's status (before
+    // handle). For a kind that takes stock of the input; absent for the others.
+    void (*count_frame)(void* state, const Packet& packet, uint32_t status);
+    void (*handle)(void* state, const DecodedMessage& message, FILE* output);
+    // Once, when the input ends or the run is stopped: may still write. May be absent.
+    void (*finish)(void* state, FILE* output);
+    // After the last packet (and any finish): the kind's end-of-run diagnostics on
+    // standard error and what it wrote. Never writes to the output.
+    KindOutcome (*outcome)(void* state);
+    // Frees the state and never writes. Absent when there is no state.
+    void (*release)(void* state);
+    const char* needs;                // what a log must hold for the kind to write anything
+    ReceiverMessages setup_messages;  // what --setup turns on for the kind
 };
 
 // The kind named `name` exactly, or nullptr.
@@ -27,19 +41,5 @@ const OutputKind* find_output_kind(const char* name);
 // Writes the kinds' names, comma-separated, in table order.
 void print_output_kind_names(FILE* stream);
 
-// Installs the handler of context->output_type and creates its context (rinex,
-// rinex-nav, rtcm); sets the dump options word. False when the kind's context cannot
-// be created.
-bool start_output_kind(RunContext* context, int argc, char** argv);
-
-// Writes what a kind writes only at the end of its input (the report's page).
-void finish_output_kind(RunContext* context);
-
-// After the last packet: the kind's end-of-run diagnostics and its outcome.
-KindOutcome output_kind_outcome(RunContext* context);
-
-// The kind selected for the run.
-const OutputKind& selected_output_kind(const RunContext* context);
-
-// Releases the kind's context without any further call into the kind.
-void stop_output_kind(RunContext* context);
+// The kind of a run without -o.
+const OutputKind* default_output_kind();

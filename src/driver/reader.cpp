@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/consumers.h"
 #include "driver/live_input.h"
 
 int32_t refill_buffer(RunContext* context) {
@@ -135,14 +136,8 @@ int32_t read_packets(RunContext* context) {
         context->read_pos += length + 8;
         if (context->read_pos == context->read_end) context->read_pos = context->read_end = 0;
         context->frame_counts.bytes_skipped += skipped;
-        errno = 0;
         ++context->frames_delivered;
-        context->handler(&packet, context->output, context->handler_context);
         skipped = 0;
-        if (std::ferror(context->output)) {
-            // Nothing more can be written: stop rather than convert into a dead stream.
-            if (context->output_errno == 0) context->output_errno = errno != 0 ? errno : EIO;
-            return context->read_errno;
-        }
+        if (!context->packet_sink(context, packet)) return context->read_errno;
     }
 }

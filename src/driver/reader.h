@@ -1,6 +1,6 @@
 // The reader: pulls raw input into the context's buffer, finds SiRF binary frames
 // (0xA0 0xA2, length, payload, checksum, 0xB0 0xB3) and hands each payload to the
-// selected kind's handler.
+// run's packet sink (the consumers).
 #pragma once
 #include <cstdint>
 

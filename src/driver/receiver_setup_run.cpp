@@ -24,7 +24,7 @@ bool stop_requested() {
 }  // namespace
 
 SetupRunOutcome run_receiver_setup(RunContext* context) {
-    const ReceiverMessages& messages = selected_output_kind(context).setup_messages;
+    const ReceiverMessages& messages = context->kind->setup_messages;
     const SetupLine line{context->terminal.fd, input_name(context), terminal_line_speed(&context->terminal),
                          &context->terminal,   set_device_speed,    stop_requested};
     const SetupRequest request{context->line_speed != 0 ? context->line_speed : kSetupLineSpeed,

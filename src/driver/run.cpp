@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "driver/consumers.h"
 #include "driver/diagnostics.h"
 #include "driver/files.h"
 #include "driver/live_input.h"
 #include "driver/nothing_written.h"
 #include "driver/options.h"
-#include "driver/output_kinds.h"
 #include "driver/raw_copy.h"
 #include "driver/reader.h"
 #include "driver/receiver_setup_run.h"
@@ -19,7 +19,7 @@
 namespace {
 
 int release_with(RunContext* context, int status) {
-    stop_output_kind(context);
+    release_consumers(context);
     run_context_release(context);
     return status;
 }
@@ -48,7 +48,7 @@ int finish_options(RunContext* context, OptionsOutcome outcome) {
 // Ends a run that goes no further than receiver setup: --setup-only, a setup that
 // failed (reported already) or one a stop signal ended. Nothing was converted.
 int end_after_setup(RunContext* context, SetupRunOutcome setup) {
-    stop_output_kind(context);
+    release_consumers(context);
     const RunEnd end{0, close_output(context), close_raw_copy(context), stop_signal()};
     end_live_input(context);
     int status = report_run_end(context, end);
@@ -75,10 +75,7 @@ int run_skytrawl(int argc, char** argv) {
     if (!line_speed_applies(context) || !receiver_setup_applies(context))
         return release_with(context, kExitUsageError);
     if (!open_output(context) || !open_raw_copy(context)) return release_with(context, kExitFailure);
-    if (!start_output_kind(context, argc, argv)) {
-        report_system_error(ENOMEM);
-        return release_with(context, kExitFailure);
-    }
+    if (!start_consumers(context)) return release_with(context, kExitFailure);
     if (!start_live_input(context)) return release_with(context, kExitFailure);
     if (context->receiver_setup != ReceiverSetup::none) {
         const SetupRunOutcome setup = run_receiver_setup(context);
@@ -88,14 +85,16 @@ int run_skytrawl(int argc, char** argv) {
 
     // Runs to the end of the input, a failure or a stop signal; a stop ends as the input's end does.
     const int32_t read_error = read_packets(context);
-    if (read_error == 0 && context->output_errno == 0) finish_output_kind(context);
-    const KindOutcome kind_outcome = output_kind_outcome(context);
-    // Whatever the kind still holds unwritten is dropped; what was written is kept.
-    stop_output_kind(context);
+    // The kinds' last writes, once the input has ended with every output sound.
+    if (read_error == 0 && context->output_errno == 0) finish_consumers(context);
+    const KindOutcome kind_outcome = consumers_outcome(context);
+    release_consumers(context);
+    const int32_t side_error = close_side_outputs(context);
     RunEnd end{read_error, close_output(context), close_raw_copy(context), stop_signal()};
     end_live_input(context);
     // An error outranks a stop, a stop an empty result; an empty input is no failure of anyone's.
     int status = report_run_end(context, end);
+    if (status == kExitSuccess && side_error != 0) status = kExitFailure;
     if (status == kExitSuccess && kind_outcome.records_written == 0 && context->bytes_read > 0) {
         report_nothing_written(context, kind_outcome);
         status = kExitNothingWritten;

@@ -8,9 +8,10 @@
 RunContext* run_context_create() {
     RunContext* context = new (std::nothrow) RunContext{};
     if (context == nullptr) return nullptr;
-    context->output_type = OutputType::nmea;
+    context->kind = default_output_kind();
     context->input_fd = -1;
     context->terminal.fd = -1;
+    context->consumer_count = 1;
     return context;
 }
 
@@ -20,6 +21,11 @@ void run_context_release(RunContext* context) {
     std::free(context->output_path);
     std::free(context->raw_path);
     terminal_restore(&context->terminal);
+    for (uint32_t i = 1; i < context->consumer_count; ++i) {
+        Consumer& side = context->consumers[i];
+        if (side.output != nullptr) std::fclose(side.output);
+        std::free(side.path);
+    }
     if (context->input_fd > 0) close(context->input_fd);
     if (context->output != nullptr && context->output != stdout) std::fclose(context->output);
     if (context->raw_copy != nullptr) std::fclose(context->raw_copy);

@@ -1,26 +1,13 @@
-// The state of one run: options, input descriptor, read buffer, output stream
-// and the selected output kind.
+// The state of one run: options, input descriptor, read buffer, the outputs and the
+// kinds that write them.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 
 #include "codec/packet.h"
+#include "driver/output_kinds.h"
 #include "driver/terminal_device.h"
-#include "epoch/time_window.h"
-#include "rinex/rinex_settings.h"
-#include "rtcm/rtcm_settings.h"
-#include "station/station_settings.h"
-
-enum class OutputType : uint32_t {
-    dump = 0,
-    nmea = 1,
-    rinex = 2,
-    rinex_nav = 3,
-    rtcm = 4,
-    report = 5,
-    rinex3 = 6,
-    rinex3_nav = 7
-};
+#include "kind/kind_setup.h"
 
 // Whether the run first sets the receiver up (see receiver_setup_run.h).
 enum class ReceiverSetup : uint32_t {
@@ -43,31 +30,48 @@ constexpr uint32_t kReadBufferSize = 1024;
 // How many of the input's first bytes are kept to recognise other formats.
 constexpr uint32_t kInputHeadSize = 8;
 
+// The chosen kind on the main output and the side outputs beside it.
+constexpr uint32_t kMaxConsumers = 8;
+
+// One kind writing one output stream. The first consumer of a run is the chosen kind
+// on the main output (-F); each further one is a side output with its own file.
+struct Consumer {
+    const OutputKind* kind;
+    void* state;           // from kind->create; nullptr for a kind without state
+    FILE* output;          // nullptr until the run starts
+    char* path;            // a side output's file (owned); nullptr for the main output
+    int32_t output_errno;  // a side output's first failed write; the main one's is in RunContext
+    bool finished;         // kind->finish has run
+};
+
+struct RunContext;
+// Where the reader hands each frame: the run's consumers (deliver_packet), or a test's
+// recorder. Returns false when an output failed and the run must stop.
+using PacketSink = bool (*)(RunContext* context, const Packet& packet);
+
 struct RunContext {
     char* input_path;        // -f; nullptr means the standard input
     char* output_path;       // -F; nullptr means the standard output
-    OutputType output_type;  // -o
-    uint32_t gsw230;         // -2: alternate byte order of double fields
-    bool date_given;         // --date: the day of the recording, for 10-bit GPS weeks
-    int64_t recording_day;   // days since 1970-01-01
+    const OutputKind* kind;  // -o
+    KindSetup setup;         // -2 and the settings every kind is given
     int32_t input_fd;        // 0 for the standard input, -1 before opening
     uint8_t read_buffer[kReadBufferSize];
-    uint32_t read_pos;   // first unread byte
-    uint32_t read_end;   // number of valid bytes in read_buffer
-    int32_t read_errno;  // error number of the last failed read
-    FILE* output;        // opened output, or stdout
-    PacketHandler handler;
-    void* handler_context;               // the kind's context
-    int32_t output_errno;                // error number of the first failed write; 0 while output is sound
-    StationSettings station;             // --position, --antenna-delta, --antenna, --receiver
-    RinexSettings rinex;                 // --marker, --observer, --agency, --comment, ...
-    TimeWindow window;                   // --start, --end, --interval, --tolerance
+    uint32_t read_pos;     // first unread byte
+    uint32_t read_end;     // number of valid bytes in read_buffer
+    int32_t read_errno;    // error number of the last failed read
+    FILE* output;          // opened output, or stdout
+    int32_t output_errno;  // error number of the first failed write; 0 while output is sound
+    PacketSink packet_sink;
+    void* sink_state;  // for a test's PacketSink
+    Consumer consumers[kMaxConsumers];
+    uint32_t consumer_count;  // 1 (the main output) and the side outputs
+    uint32_t frame_counters;  // bit i set when consumers[i] counts every frame
+    // For each key (its low 16 bits), bit i set when consumers[i] uses it.
+    uint8_t key_users[1u << 16];
     FrameSearchCounts frame_counts;      // what the frame search passed over
     uint64_t bytes_read;                 // input bytes read in the whole run
-    uint64_t frames_delivered;           // frames handed to the handler
+    uint64_t frames_delivered;           // frames handed to the consumers
     uint8_t input_head[kInputHeadSize];  // the first bytes of the input, to say what it is
-    RtcmSettings rtcm;                   // --rtcm, --station-id
-    bool align;                          // --align, for rinex and rtcm
     // Live input: -b, -r, the kind of input and the terminal device it may be.
     uint32_t line_speed;           // -b; 0 keeps the device's speed
     char* raw_path;                // -r; nullptr for no raw copy

@@ -83,18 +83,19 @@ bool take_triple(const char* name, const char* value, double* v, const char* wha
 }
 
 bool take_position(RunContext* c, const char* value) {
-    c->station.has_position = take_triple("position", value, c->station.position, "expected X,Y,Z in metres");
-    return c->station.has_position;
+    c->setup.station.has_position =
+        take_triple("position", value, c->setup.station.position, "expected X,Y,Z in metres");
+    return c->setup.station.has_position;
 }
 
 bool take_antenna_delta(RunContext* c, const char* value) {
-    c->station.has_antenna_delta =
-        take_triple("antenna-delta", value, c->station.antenna_delta, "expected H,E,N in metres");
-    return c->station.has_antenna_delta;
+    c->setup.station.has_antenna_delta =
+        take_triple("antenna-delta", value, c->setup.station.antenna_delta, "expected H,E,N in metres");
+    return c->setup.station.has_antenna_delta;
 }
 
 bool take_antenna(RunContext* c, const char* value) {
-    StationSettings& s = c->station;
+    StationSettings& s = c->setup.station;
     const TextField fields[] = {{s.antenna_number, kStationTextMax, "NUMBER"},
                                 {s.antenna_type, kAntennaTypeMax, "TYPE"},
                                 {s.antenna_radome, kRadomeMax, "RADOME"}};
@@ -104,7 +105,7 @@ bool take_antenna(RunContext* c, const char* value) {
 }
 
 bool take_receiver(RunContext* c, const char* value) {
-    StationSettings& s = c->station;
+    StationSettings& s = c->setup.station;
     const TextField fields[] = {{s.receiver_number, kStationTextMax, "NUMBER"},
                                 {s.receiver_type, kStationTextMax, "TYPE"},
                                 {s.receiver_version, kStationTextMax, "VERSION"}};
@@ -118,23 +119,23 @@ bool take_text(const char* name, const char* value, char (&field)[N]) {
 }
 
 bool take_marker(RunContext* c, const char* value) {
-    return take_text("marker", value, c->rinex.marker_name);
+    return take_text("marker", value, c->setup.rinex.marker_name);
 }
 bool take_marker_number(RunContext* c, const char* value) {
-    return take_text("marker-number", value, c->rinex.marker_number);
+    return take_text("marker-number", value, c->setup.rinex.marker_number);
 }
 bool take_marker_type(RunContext* c, const char* value) {
-    return take_text("marker-type", value, c->rinex.marker_type);
+    return take_text("marker-type", value, c->setup.rinex.marker_type);
 }
 bool take_observer(RunContext* c, const char* value) {
-    return take_text("observer", value, c->rinex.observer);
+    return take_text("observer", value, c->setup.rinex.observer);
 }
 bool take_agency(RunContext* c, const char* value) {
-    return take_text("agency", value, c->rinex.agency);
+    return take_text("agency", value, c->setup.rinex.agency);
 }
 
 bool take_comment(RunContext* c, const char* value) {
-    RinexSettings& r = c->rinex;
+    RinexSettings& r = c->setup.rinex;
     if (r.comment_count == kCommentCountMax) return refuse("comment", value, "more than 32 comments");
     if (!take_text("comment", value, r.comments[r.comment_count])) return false;
     ++r.comment_count;
@@ -142,7 +143,7 @@ bool take_comment(RunContext* c, const char* value) {
 }
 
 bool take_rtcm(RunContext* c, const char* value) {
-    if (parse_rtcm_list(value, &c->rtcm)) return true;
+    if (parse_rtcm_list(value, &c->setup.rtcm)) return true;
     return refuse("rtcm", value,
                   "expected a list of 1002, 1005, 1006, 1008, 1019, 1033, 1074, 1077, each with an optional "
                   "(SECONDS)");
@@ -154,12 +155,12 @@ bool take_station_id(RunContext* c, const char* value) {
     if (end == value || *end != '\0' || id < 0 || id > static_cast<long>(kMaxStationId)) {
         return refuse("station-id", value, "expected a number from 0 to 4095");
     }
-    c->rtcm.station_id = static_cast<uint32_t>(id);
+    c->setup.rtcm.station_id = static_cast<uint32_t>(id);
     return true;
 }
 
 bool take_align(RunContext* c, const char*) {
-    c->align = true;
+    c->setup.align = true;
     return true;
 }
 
@@ -171,10 +172,10 @@ bool take_time(const char* name, const char* value, bool* has, double* seconds) 
 }
 
 bool take_start(RunContext* c, const char* value) {
-    return take_time("start", value, &c->window.has_start, &c->window.start);
+    return take_time("start", value, &c->setup.window.has_start, &c->setup.window.start);
 }
 bool take_end(RunContext* c, const char* value) {
-    return take_time("end", value, &c->window.has_end, &c->window.end);
+    return take_time("end", value, &c->setup.window.has_end, &c->setup.window.end);
 }
 
 // Seconds above 0 (or from 0 with `zero_allowed`) that fit the F10.3 of INTERVAL.
@@ -192,10 +193,10 @@ bool take_seconds(const char* name, const char* value, double* seconds, bool zer
 }
 
 bool take_interval(RunContext* c, const char* value) {
-    return take_seconds("interval", value, &c->window.interval, false);
+    return take_seconds("interval", value, &c->setup.window.interval, false);
 }
 bool take_tolerance(RunContext* c, const char* value) {
-    return take_seconds("tolerance", value, &c->window.tolerance, true);
+    return take_seconds("tolerance", value, &c->setup.window.tolerance, true);
 }
 
 }  // namespace
@@ -207,10 +208,10 @@ bool settings_agree(const RunContext* c) {
         return false;
     }
     // Message 1006 carries the antenna height in 16 bits of 0.1 mm.
-    const bool station_position =
-        choice(c->rtcm, RtcmMessage::m1005).selected || choice(c->rtcm, RtcmMessage::m1006).selected;
-    const double height = c->station.antenna_delta[0];
-    if (c->output_type == OutputType::rtcm && station_position && c->station.has_antenna_delta &&
+    const bool station_position = choice(c->setup.rtcm, RtcmMessage::m1005).selected ||
+                                  choice(c->setup.rtcm, RtcmMessage::m1006).selected;
+    const double height = c->setup.station.antenna_delta[0];
+    if (c->kind == find_output_kind("rtcm") && station_position && c->setup.station.has_antenna_delta &&
         !(height >= 0.0 && height <= kMaxAntennaHeight)) {
         char value[32];
         std::snprintf(value, sizeof value, "%.4f", height);
@@ -226,9 +227,9 @@ bool take_date(RunContext* c, const char* value) {
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (value[i] < '0' || value[i] > '9') return refuse("date", value, why);
     const int32_t year = std::atoi(value), month = std::atoi(value + 5), day = std::atoi(value + 8);
-    if (!day_of_date(year, month, day, &c->recording_day))
+    if (!day_of_date(year, month, day, &c->setup.recording_day))
         return refuse("date", value, "not a day of the calendar");
-    c->date_given = true;
+    c->setup.date_given = true;
     return true;
 }
 

@@ -2,17 +2,14 @@
 // own function, or its bytes in hex.
 #include "dump/dump.h"
 
-#include <array>
 #include <charconv>
 #include <cstring>
+#include <new>
 
 #include "codec/catalogue.h"
-#include "codec/decode.h"
 #include "codec/status.h"
 #include "dump/custom_lines.h"
 #include "dump/format_line.h"
-
-uint32_t dump_options = 0;
 
 namespace {
 
@@ -39,25 +36,6 @@ uint32_t build_raw_bytes_line(MessageKey key, const uint8_t* record, int32_t rec
     *p = '\0';
     *length = p - line;
     return kStatusOk;
-}
-
-// The bytes of the record that decoding the payload can fill or a line can print: the
-// largest image of the MID's layouts, or the payload for a MID copied as it is; never
-// less than a small margin.
-size_t record_image_bound(const uint8_t* payload, uint32_t length) {
-    constexpr size_t kMargin = 256;
-    static const std::array<uint16_t, 256> largest_image = [] {
-        std::array<uint16_t, 256> largest{};
-        for (const CatalogueEntry* entry : catalogue_all()) {
-            uint16_t& l = largest[key_mid(entry->key)];
-            if (entry->record_length > l) l = entry->record_length;
-        }
-        return largest;
-    }();
-    size_t bound = largest_image[payload[0]];
-    if (bound < length) bound = length;
-    if (bound < kMargin) bound = kMargin;
-    return bound < kMessageRecordSize ? bound : kMessageRecordSize;
 }
 
 LineKind line_kind_of(MessageKey key, const CatalogueEntry* entry) {
@@ -105,30 +83,24 @@ uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record
     return kStatusOk;
 }
 
-int32_t dump_handle_packet(const Packet* packet, FILE* output, void* context) {
-    if (packet == nullptr || packet->length == 0) return 1;
-    uint32_t options = dump_options;
-    MessageKey key = 0;
-    MessageRecord record;
-    // Bytes of the record image that no field fills print as 00. A line prints only the
-    // image of its key's layout, or the bytes copied for a key without one, so only that
-    // much (and never less than a small margin) needs clearing.
-    std::memset(record.bytes, 0, record_image_bound(packet->payload, packet->length));
-    int32_t record_length = 0;
-    uint32_t status =
-        decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
-    if (status != kStatusOk) return static_cast<int32_t>(status);
-
-    char text[kDumpOutputSize];
-    uint32_t capacity = sizeof text;
-    status = format_dump_line(key, record.bytes, record_length, text, &capacity);
-    if (status == kStatusOk && output) {
-        std::fwrite(text, 1, capacity, output);
-        if (context != nullptr) ++static_cast<DumpContext*>(context)->lines_written;
-    }
-    return static_cast<int32_t>(status);
+void* dump_context_create(const KindSetup&) {
+    return new (std::nothrow) DumpContext{};
 }
 
-KindOutcome dump_finish(void* context) {
+void dump_context_release(void* context) {
+    delete static_cast<DumpContext*>(context);
+}
+
+void dump_handle_message(void* context, const DecodedMessage& message, FILE* output) {
+    char text[kDumpOutputSize];
+    uint32_t capacity = sizeof text;
+    const uint32_t status =
+        format_dump_line(message.key, message.record.bytes, message.record_length, text, &capacity);
+    if (status != kStatusOk) return;
+    std::fwrite(text, 1, capacity, output);
+    if (context != nullptr) ++static_cast<DumpContext*>(context)->lines_written;
+}
+
+KindOutcome dump_outcome(void* context) {
     return {static_cast<const DumpContext*>(context)->lines_written, false};
 }

@@ -3,19 +3,25 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "codec/decode_packet.h"
 #include "codec/message_key.h"
-#include "codec/packet.h"
+#include "kind/kind_setup.h"
 
-// Options word of the dump kind, set by the driver before the run (0 or 0xA0000000).
-extern uint32_t dump_options;
+// Every key is used. The kind keeps no state.
+inline constexpr KeySet kDumpKeys = kEveryKey;
 
 // The dump kind's run state; a handler given none counts nothing.
 struct DumpContext {
     uint64_t lines_written = 0;
 };
 
-int32_t dump_handle_packet(const Packet* packet, FILE* output, void* context);
-KindOutcome dump_finish(void* context);
+// Returns a new DumpContext, or nullptr when memory is exhausted.
+void* dump_context_create(const KindSetup& setup);
+void dump_context_release(void* context);
+// Writes the message's line with its "\r\n", or nothing when it has none that fits.
+void dump_handle_message(void* context, const DecodedMessage& message, FILE* output);
+// The lines written.
+KindOutcome dump_outcome(void* context);
 
 // Formats the line of one decoded record into `output`; `capacity` is in/out
 // (in: the buffer's size; out: the length of the text written).

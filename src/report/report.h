@@ -4,14 +4,21 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "codec/decode_packet.h"
 #include "codec/packet.h"
+#include "kind/kind_setup.h"
 
 struct ReportContext;
 
-// `input_name`: the log's path, or nullptr for the standard input. nullptr when memory
-// is exhausted.
-ReportContext* report_context_create(const char* input_name, uint32_t gsw230);
-void report_context_release(ReportContext* context);
-int32_t report_handle_packet(const Packet* packet, FILE* output, void* context);
-// Writes the page from everything collected; `counts` are the reader's (may be nullptr).
+// A new ReportContext naming setup.input_path (or the standard input) and reading the
+// reader's counts at the end; nullptr when memory is exhausted.
+void* report_context_create(const KindSetup& setup);
+void report_context_release(void* context);
+// Every frame, with the decoder's status: the census of what the log holds.
+void report_count_frame(void* context, const Packet& packet, uint32_t status);
+// Every decoded message: the facts the page shows.
+void report_handle_message(void* context, const DecodedMessage& message, FILE* output);
+// At the end of input: the page from everything collected.
+void report_finish(void* context, FILE* output);
+// Writes the page; `counts` are the reader's (may be nullptr).
 void report_write_page(ReportContext* context, FILE* output, const FrameSearchCounts* counts);

@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <new>
 
-#include "codec/decode.h"
 #include "codec/message_key.h"
 #include "codec/records_navigation.h"
 #include "codec/status.h"
@@ -317,12 +316,13 @@ void take_subframe(ReportContext* c, const SubframeDataRecord& r) {
 
 }  // namespace
 
-ReportContext* report_context_create(const char* input_name, uint32_t gsw230) {
+void* report_context_create(const KindSetup& setup) {
     ReportContext* c = new (std::nothrow) ReportContext{};
     if (c == nullptr) return nullptr;
+    const char* input_name = setup.input_path;
     std::snprintf(c->input_name, sizeof c->input_name, "%s", input_name != nullptr ? input_name : "");
-    c->gsw230 = gsw230;
-    c->decode_options = gsw230 != 0 ? kAlternateDoubleOrder : 0;
+    c->gsw230 = setup.decode_options != 0 ? 1 : 0;
+    c->frame_counts = setup.frame_counts;
     c->full_week = -1;
     c->rtcm_epoch = ObservationEpoch{};
     c->rinex_epoch = ObservationEpoch{};
@@ -330,40 +330,34 @@ ReportContext* report_context_create(const char* input_name, uint32_t gsw230) {
     return c;
 }
 
-void report_context_release(ReportContext* context) {
-    delete context;
+void report_context_release(void* context) {
+    delete static_cast<ReportContext*>(context);
 }
 
-int32_t report_handle_packet(const Packet* packet, FILE*, void* opaque) {
+void report_count_frame(void* opaque, const Packet& packet, uint32_t status) {
     auto* c = static_cast<ReportContext*>(opaque);
-    if (packet == nullptr) return 1;
     ++c->frames;
-    c->bytes_skipped += packet->skipped;
-    if (packet->length == 0) {
+    c->bytes_skipped += packet.skipped;
+    if (packet.length == 0) {
         ++c->empty_frames;
-        return 1;
+        return;
     }
-    KeyCensus& census = census_of(c, *packet);
+    KeyCensus& census = census_of(c, packet);
     ++census.frames;
-
-    MessageKey key = 0;
-    MessageRecord record;
-    int32_t record_length = 0;
-    uint32_t options = c->decode_options;  // the decoder may change its copy
-    const uint32_t status =
-        decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
     if (status == kStatusNoLayout) {
         ++census.no_layout;
-        return static_cast<int32_t>(status);
-    }
-    if (status != kStatusOk) {
+    } else if (status != kStatusOk) {
         ++census.undecoded;
-        return static_cast<int32_t>(status);
     }
-    ++c->kinds.dump_messages;  // the dump writes every decoded message
-    c->kinds.nmea_sentences += nmea_sentence_count(key, &record, record_length);
+}
 
-    switch (key) {
+void report_handle_message(void* opaque, const DecodedMessage& message, FILE*) {
+    auto* c = static_cast<ReportContext*>(opaque);
+    const MessageRecord& record = message.record;
+    ++c->kinds.dump_messages;  // the dump writes every decoded message
+    c->kinds.nmea_sentences += nmea_sentence_count(message.key, &record, message.record_length);
+
+    switch (message.key) {
     case message_key(2): take_ecef(c, record_as<MeasuredNavigationRecord>(record)); break;
     case message_key(4): take_tracker(c, record_as<TrackerDataRecord>(record)); break;
     case message_key(6):
@@ -377,5 +371,9 @@ int32_t report_handle_packet(const Packet* packet, FILE*, void* opaque) {
     case message_key(41): take_geodetic(c, record_as<GeodeticNavigationRecord>(record)); break;
     default: break;
     }
-    return 0;
+}
+
+void report_finish(void* opaque, FILE* output) {
+    auto* c = static_cast<ReportContext*>(opaque);
+    report_write_page(c, output, c->frame_counts);
 }

@@ -98,7 +98,7 @@ struct UtcStamp {
 struct ReportContext {
     char input_name[256];
     uint32_t gsw230;
-    uint32_t decode_options;
+    const FrameSearchCounts* frame_counts;  // the reader's, read when the page is written
 
     // The receiver and the time span.
     SoftwareVersionRecord version;

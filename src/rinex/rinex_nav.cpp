@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <new>
 
-#include "codec/decode.h"
 #include "codec/message_record.h"
 #include "rinex/creation_time.h"
 #include "rinex/nav_header.h"
@@ -25,8 +24,16 @@ RinexNavContext* rinex_nav_context_create(uint32_t version) {
     return context;
 }
 
-void rinex_nav_context_release(RinexNavContext* context) {
-    delete context;
+void* rinex_nav_context_create(const KindSetup&) {
+    return rinex_nav_context_create(2u);
+}
+
+void* rinex3_nav_context_create(const KindSetup&) {
+    return rinex_nav_context_create(3u);
+}
+
+void rinex_nav_context_release(void* context) {
+    delete static_cast<RinexNavContext*>(context);
 }
 
 int32_t process_subframe(RinexNavContext* context, const SubframeDataRecord& record, FILE* output) {
@@ -44,28 +51,19 @@ int32_t process_subframe(RinexNavContext* context, const SubframeDataRecord& rec
     return 0;
 }
 
-KindOutcome rinex_nav_finish(void* context) {
+KindOutcome rinex_nav_outcome(void* context) {
     return {static_cast<const RinexNavContext*>(context)->records_written, false};
 }
 
-int32_t rinex_nav_handle_packet(const Packet* packet, FILE* output, void* opaque_context) {
-    if (packet == nullptr || packet->length == 0) return 1;
+void rinex_nav_handle_message(void* opaque_context, const DecodedMessage& message, FILE* output) {
     RinexNavContext* context = static_cast<RinexNavContext*>(opaque_context);
-
-    MessageKey key = 0;
-    MessageRecord record;
-    int32_t record_length = 0;
-    uint32_t options = 0;
-    uint32_t status =
-        decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
-    if (status != kStatusOk) return static_cast<int32_t>(status);
-
-    switch (key) {
+    switch (message.key) {
     // Verified subframes of SiRFstarIV receivers come in MID 56 SID 5, the same record.
     case message_key(8):
-    case message_key(56, 5): process_subframe(context, record_as<SubframeDataRecord>(record), output); break;
-    case message_key(7): context->current_week = record_as<ClockStatusRecord>(record).gps_week; break;
+    case message_key(56, 5):
+        process_subframe(context, record_as<SubframeDataRecord>(message.record), output);
+        break;
+    case message_key(7): context->current_week = record_as<ClockStatusRecord>(message.record).gps_week; break;
     default: break;
     }
-    return 0;
 }

@@ -4,13 +4,21 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "codec/packet.h"
+#include "codec/decode_packet.h"
+#include "kind/kind_setup.h"
+
+// MID 7 (the full GPS week), MID 8 and MID 56 SID 5 (the subframes).
+inline constexpr MessageKey kRinexNavKeyList[] = {message_key(7), message_key(8), message_key(56, 5)};
+inline constexpr KeySet kRinexNavKeys{false, kRinexNavKeyList};
 
 struct RinexNavContext;
 
 // Returns a new context for RINEX `version` 2 (2.10, -o rinex-nav) or 3 (3.04,
 // -o rinex3-nav), or nullptr when memory is exhausted.
 RinexNavContext* rinex_nav_context_create(uint32_t version = 2);
-void rinex_nav_context_release(RinexNavContext* context);
-int32_t rinex_nav_handle_packet(const Packet* packet, FILE* output, void* context);
-KindOutcome rinex_nav_finish(void* context);
+// The same from the run's setup, for -o rinex-nav and -o rinex3-nav.
+void* rinex_nav_context_create(const KindSetup& setup);
+void* rinex3_nav_context_create(const KindSetup& setup);
+void rinex_nav_context_release(void* context);
+void rinex_nav_handle_message(void* context, const DecodedMessage& message, FILE* output);
+KindOutcome rinex_nav_outcome(void* context);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <new>
 
-#include "codec/decode.h"
 #include "codec/message_record.h"
 #include "rinex/creation_time.h"
 #include "rinex/rinex_obs_context.h"
@@ -12,6 +11,16 @@
 namespace {
 
 constexpr uint32_t kHeaderMinimumSatellites = 3;
+
+RinexObsSetup setup_of(const KindSetup& run, uint32_t version) {
+    RinexObsSetup setup;
+    setup.version = version;
+    setup.station = run.station;
+    setup.header = run.rinex;
+    setup.window = run.window;
+    setup.align = run.align;
+    return setup;
+}
 
 bool is_position_fix(uint8_t mode1) {
     uint32_t fix_kind = mode1 & 7u;
@@ -34,15 +43,22 @@ RinexObsContext* rinex_obs_context_create(const RinexObsSetup& setup) {
     } else {
         format_creation_date(creation_time_now(), context->creation_date, sizeof context->creation_date);
     }
-    context->options = setup.gsw230 != 0 ? kAlternateDoubleOrder : 0;
     return context;
 }
 
-void rinex_obs_context_release(RinexObsContext* context) {
-    delete context;
+void* rinex_obs_context_create(const KindSetup& setup) {
+    return rinex_obs_context_create(setup_of(setup, 2));
 }
 
-KindOutcome rinex_obs_finish(void* opaque_context) {
+void* rinex3_obs_context_create(const KindSetup& setup) {
+    return rinex_obs_context_create(setup_of(setup, 3));
+}
+
+void rinex_obs_context_release(void* context) {
+    delete static_cast<RinexObsContext*>(context);
+}
+
+KindOutcome rinex_obs_outcome(void* opaque_context) {
     const RinexObsContext* context = static_cast<const RinexObsContext*>(opaque_context);
     report_epoch_diagnostics_left_out(context->epoch.tally);
     report_left_out(context->phase_error_reports, kPhaseErrorText);
@@ -94,32 +110,26 @@ int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecor
     return 1;
 }
 
-void rinex_obs_fill_header(RinexObsContext* context, FILE* output) {
+void rinex_obs_fill_header(void* opaque_context, FILE* output) {
+    RinexObsContext* context = static_cast<RinexObsContext*>(opaque_context);
     if (context->header_written != 0) fill_reserved_lines(output, context);
 }
 
-int32_t rinex_handle_packet(const Packet* packet, FILE* output, void* opaque_context) {
-    if (packet == nullptr || packet->length == 0) return 1;
+void rinex_handle_message(void* opaque_context, const DecodedMessage& message, FILE* output) {
     RinexObsContext* context = static_cast<RinexObsContext*>(opaque_context);
-
-    MessageKey key = 0;
-    MessageRecord record;
-    int32_t record_length = 0;
-    uint32_t options = context->options;  // the decoder may change its copy
-    uint32_t status =
-        decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
-    if (status != kStatusOk) return static_cast<int32_t>(status);
-
-    switch (key) {
-    case message_key(2): update_approx_position(context, record_as<MeasuredNavigationRecord>(record)); break;
-    case message_key(6): take_receiver_version(context, record_as<SoftwareVersionRecord>(record)); break;
+    switch (message.key) {
+    case message_key(2):
+        update_approx_position(context, record_as<MeasuredNavigationRecord>(message.record));
+        break;
+    case message_key(6):
+        take_receiver_version(context, record_as<SoftwareVersionRecord>(message.record));
+        break;
     case message_key(7):
-        close_observation_epoch(context, record_as<ClockStatusRecord>(record), output);
+        close_observation_epoch(context, record_as<ClockStatusRecord>(message.record), output);
         break;
     case message_key(28):
-        store_measurement(&context->epoch, record_as<NavLibMeasurementRecord>(record));
+        store_measurement(&context->epoch, record_as<NavLibMeasurementRecord>(message.record));
         break;
     default: break;
     }
-    return 0;
 }

@@ -3,16 +3,22 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "codec/packet.h"
+#include "codec/decode_packet.h"
 #include "epoch/time_window.h"
+#include "kind/kind_setup.h"
 #include "rinex/rinex_settings.h"
 #include "station/station_settings.h"
+
+// MID 2 (the approximate position), MID 6 (the receiver's version), MID 7 (closes an
+// epoch), MID 28 (measurements).
+inline constexpr MessageKey kRinexObsKeyList[] = {message_key(2), message_key(6), message_key(7),
+                                                  message_key(28)};
+inline constexpr KeySet kRinexObsKeys{false, kRinexObsKeyList};
 
 struct RinexObsContext;
 
 // What a run of the observation kind is set up with.
 struct RinexObsSetup {
-    uint32_t gsw230 = 0;   // -2
     uint32_t version = 2;  // 2: RINEX 2.11 (-o rinex), 3: RINEX 3.04 (-o rinex3)
     StationSettings station;
     RinexSettings header;
@@ -22,9 +28,12 @@ struct RinexObsSetup {
 
 // Returns a new context with copies of the settings, or nullptr when memory is exhausted.
 RinexObsContext* rinex_obs_context_create(const RinexObsSetup& setup);
-void rinex_obs_context_release(RinexObsContext* context);
+// The same from the run's setup, for -o rinex (version 2) and -o rinex3 (version 3).
+void* rinex_obs_context_create(const KindSetup& setup);
+void* rinex3_obs_context_create(const KindSetup& setup);
+void rinex_obs_context_release(void* context);
+void rinex_handle_message(void* context, const DecodedMessage& message, FILE* output);
 // At the end of the input: fills the header lines reserved for INTERVAL and TIME OF
 // LAST OBS when the output is a file.
-void rinex_obs_fill_header(RinexObsContext* context, FILE* output);
-int32_t rinex_handle_packet(const Packet* packet, FILE* output, void* context);
-KindOutcome rinex_obs_finish(void* context);
+void rinex_obs_fill_header(void* context, FILE* output);
+KindOutcome rinex_obs_outcome(void* context);

@@ -34,7 +34,6 @@ struct RinexObsContext {
     fpos_t tail_pos;         // where the lines filled at the end are reserved
     uint32_t tail_reserved;  // 1 when the header reserved them (the output is a file)
     ObservationEpoch epoch;
-    uint32_t options;         // DecodeOptions word for decode_message
     uint64_t epochs_written;  // epoch blocks written whole
     ReportCount phase_error_reports;
     bool align;                // --align: epochs moved to the nearest whole second

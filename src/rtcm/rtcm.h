@@ -4,16 +4,18 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "codec/packet.h"
-#include "rtcm/rtcm_settings.h"
-#include "station/station_settings.h"
+#include "codec/decode_packet.h"
+#include "kind/kind_setup.h"
 
-struct RtcmContext;
+// MID 2 and 6 (the station's fixes and firmware), MID 7 (closes an epoch), MID 8 and
+// MID 56 SID 5 (subframes for 1019), MID 28 (measurements).
+inline constexpr MessageKey kRtcmKeyList[] = {message_key(2), message_key(6),     message_key(7),
+                                              message_key(8), message_key(56, 5), message_key(28)};
+inline constexpr KeySet kRtcmKeys{false, kRtcmKeyList};
 
-// Returns a new context, or nullptr when memory is exhausted. Null settings or station
-// stand for the defaults (today's stream: 1002 and 1019).
-RtcmContext* rtcm_context_create(const RtcmSettings* settings, const StationSettings* station,
-                                 uint32_t gsw230);
-void rtcm_context_release(RtcmContext* context);
-int32_t rtcm_handle_packet(const Packet* packet, FILE* output, void* context);
-KindOutcome rtcm_finish(void* context);
+// Returns a new RtcmContext with copies of the rtcm and station settings, or nullptr
+// when memory is exhausted. The default settings send today's stream: 1002 and 1019.
+void* rtcm_context_create(const KindSetup& setup);
+void rtcm_context_release(void* context);
+void rtcm_handle_message(void* context, const DecodedMessage& message, FILE* output);
+KindOutcome rtcm_outcome(void* context);

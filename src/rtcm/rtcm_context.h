@@ -25,7 +25,6 @@ struct SentEphemeris {
 struct RtcmContext {
     ObservationEpoch epoch;   // measurements collected since the last MID 7
     EphemerisStore store;     // subframes of every satellite, for message 1019
-    uint32_t options;         // decoder options word (byte order of -2)
     uint64_t frames_written;  // frames handed to the output
     RtcmSettings settings;
     StationSettings station;

@@ -3,7 +3,6 @@
 // and MID 6 describe the station.
 #include <new>
 
-#include "codec/decode.h"
 #include "codec/message_key.h"
 #include "codec/records_status.h"
 #include "rtcm/rtcm.h"
@@ -15,16 +14,16 @@ constexpr double kSecondsPerWeek = 604800.0;
 
 }  // namespace
 
-RtcmContext* rtcm_context_create(const RtcmSettings* settings, const StationSettings* station,
-                                 uint32_t gsw230) {
+void* rtcm_context_create(const KindSetup& setup) {
     auto* context = new (std::nothrow) RtcmContext{};
     if (context == nullptr) return nullptr;
     context->epoch = ObservationEpoch{};
     context->frames_written = 0;
     ephemeris_store_init(&context->store);
-    context->options = gsw230 ? kAlternateDoubleOrder : 0;
-    if (settings != nullptr) context->settings = *settings;
-    if (station != nullptr) context->station = *station;
+    context->settings = setup.rtcm;
+    context->settings.align = setup.align;
+    context->settings.window = setup.window;
+    context->station = setup.station;
     context->now = -1.0;
     for (double& t : context->last_sent) t = -1.0;
     prepare_station(context);
@@ -36,11 +35,11 @@ RtcmContext* rtcm_context_create(const RtcmSettings* settings, const StationSett
     return context;
 }
 
-void rtcm_context_release(RtcmContext* context) {
-    delete context;
+void rtcm_context_release(void* context) {
+    delete static_cast<RtcmContext*>(context);
 }
 
-KindOutcome rtcm_finish(void* opaque) {
+KindOutcome rtcm_outcome(void* opaque) {
     const auto* context = static_cast<const RtcmContext*>(opaque);
     report_epoch_diagnostics_left_out(context->epoch.tally);
     return {context->frames_written, byte_order_suspect(context->epoch.tally)};
@@ -95,35 +94,29 @@ int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, F
     return 1;
 }
 
-int32_t rtcm_handle_packet(const Packet* packet, FILE* output, void* opaque) {
-    if (packet == nullptr || packet->length == 0) return 1;
+void rtcm_handle_message(void* opaque, const DecodedMessage& message, FILE* output) {
     auto* context = static_cast<RtcmContext*>(opaque);
-    MessageRecord record;
-    MessageKey key = 0;
-    int32_t record_length = 0;
-    uint32_t options = context->options;  // the decoder may change its copy
-    const uint32_t status =
-        decode_message(packet->payload, packet->length, &key, &record, &record_length, &options);
-    if (status != kStatusOk) return static_cast<int32_t>(status);
-
-    switch (key) {
+    switch (message.key) {
     case message_key(2):
-        if (context->averaging_fixes) take_station_fix(context, record_as<MeasuredNavigationRecord>(record));
+        if (context->averaging_fixes)
+            take_station_fix(context, record_as<MeasuredNavigationRecord>(message.record));
         break;
     case message_key(6):
-        if (context->station_messages) take_firmware_text(context, record_as<SoftwareVersionRecord>(record));
+        if (context->station_messages)
+            take_firmware_text(context, record_as<SoftwareVersionRecord>(message.record));
         break;
-    case message_key(7): rtcm_close_epoch(context, record_as<ClockStatusRecord>(record), output); break;
+    case message_key(7):
+        rtcm_close_epoch(context, record_as<ClockStatusRecord>(message.record), output);
+        break;
     case message_key(8):
     case message_key(56, 5): {  // verified subframes of SiRFstarIV receivers, the same record
-        const SubframeDataRecord subframe = record_as<SubframeDataRecord>(record);
+        const SubframeDataRecord subframe = record_as<SubframeDataRecord>(message.record);
         if (write_msg_1019(context, &subframe, output) > 0) ++context->frames_written;
         break;
     }
     case message_key(28):
-        store_measurement(&context->epoch, record_as<NavLibMeasurementRecord>(record));
+        store_measurement(&context->epoch, record_as<NavLibMeasurementRecord>(message.record));
         break;
     default: break;
     }
-    return 0;
 }

@@ -34,16 +34,10 @@ inline Decoded decode_payload(const Bytes& payload, uint32_t options = 0) {
     return d;
 }
 
-inline std::string dump_payloads(const std::vector<Bytes>& payloads) {
-    return run_handler(dump_handle_packet, nullptr, payloads);
+// The dump of the payloads decoded with the options word, as a run with (-2) or without it.
+inline std::string dump_payloads(const std::vector<Bytes>& payloads, uint32_t options = 0) {
+    return run_handler(dump_handle_message, nullptr, payloads, options);
 }
-
-// Sets the dump kind's options word for one test.
-struct ScopedDumpOptions {
-    explicit ScopedDumpOptions(uint32_t v) : saved(dump_options) { dump_options = v; }
-    ~ScopedDumpOptions() { dump_options = saved; }
-    uint32_t saved;
-};
 
 // A message's exact payload decodes with its record length; one byte less gives
 // `short_status`; one byte more gives 0x4202 with key and record length 0.

@@ -79,8 +79,7 @@ TEST(NavLibMessages, Mid29IsTheSameInBothOrders) {
     const char* expected =
         "29,5,-3,2,1.5000000000e+00,-2.5000000000e-01,1.0000000000e+01,1.2500000000e-01,1.0240000000e+03\r\n";
     EXPECT_EQ(dump_payloads({p}), expected);
-    ScopedDumpOptions alternate(kAlternate);
-    EXPECT_EQ(dump_payloads({p}), expected);
+    EXPECT_EQ(dump_payloads({p}, kAlternate), expected);
 }
 
 TEST(NavLibMessages, Mid30InBothByteOrders) {
@@ -89,10 +88,7 @@ TEST(NavLibMessages, Mid30InBothByteOrders) {
         "-5.0000000000e-01,3.0002500000e+03,1.0000000000e-03,2.0000000000e+00,1,5.0000000000e-01,"
         "-1.0000000000e+00,4.2500000000e+00\r\n";
     EXPECT_EQ(dump_payloads({sv_state(false)}), expected);
-    {
-        ScopedDumpOptions alternate(kAlternate);
-        EXPECT_EQ(dump_payloads({sv_state(true)}), expected);
-    }
+    EXPECT_EQ(dump_payloads({sv_state(true)}, kAlternate), expected);
 
     // The same bytes read in the other order change every double and nothing else.
     NavLibSvStateRecord a = record_as<NavLibSvStateRecord>(decode_payload(sv_state(false), 0).record);
@@ -117,7 +113,6 @@ TEST(NavLibMessages, Mid31InBothByteOrders) {
         "-2.7000000000e+06,4.3000000000e+06,3.8000000000e+06,23,3.4560000000e+05,1721,24,9.4000000000e+04,"
         "25\r\n";
     EXPECT_EQ(dump_payloads({navlib_init(false)}), expected);
-    ScopedDumpOptions alternate(kAlternate);
-    EXPECT_EQ(dump_payloads({navlib_init(true)}), expected);
-    EXPECT_NE(dump_payloads({navlib_init(false)}), expected);
+    EXPECT_EQ(dump_payloads({navlib_init(true)}, kAlternate), expected);
+    EXPECT_NE(dump_payloads({navlib_init(false)}, kAlternate), expected);
 }

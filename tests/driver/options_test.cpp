@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codec/decode.h"
 #include "driver/options.h"
 #include "driver/run_context.h"
 #include "support/capture.h"
@@ -16,8 +17,8 @@ struct OptionsCase {
     OptionsOutcome outcome;
     const char* input_path;   // nullptr: standard input
     const char* output_path;  // nullptr: standard output
-    OutputType output_type;
-    uint32_t gsw230;
+    const char* kind;         // the -o name
+    uint32_t gsw230;          // 1: -2 given
     bool library_diagnostic;  // getopt_long wrote a line to standard error
 };
 
@@ -28,65 +29,53 @@ std::string joined(const std::vector<std::string>& args) {
 }
 
 const OptionsCase kCases[] = {
-    {{}, OptionsOutcome::run, nullptr, nullptr, OutputType::nmea, 0, false},
+    {{}, OptionsOutcome::run, nullptr, nullptr, "nmea", 0, false},
     {{"-f", "in.sirf", "-F", "out.txt", "-o", "dump", "-2"},
      OptionsOutcome::run,
      "in.sirf",
      "out.txt",
-     OutputType::dump,
+     "dump",
      1,
      false},
     {{"--infile", "a", "--outfile=b", "--outtype", "rinex-nav", "--gsw230"},
      OptionsOutcome::run,
      "a",
      "b",
-     OutputType::rinex_nav,
+     "rinex-nav",
      1,
      false},
-    {{"-o", "rinex"}, OptionsOutcome::run, nullptr, nullptr, OutputType::rinex, 0, false},
-    {{"-o", "rtcm", "-o", "nmea"}, OptionsOutcome::run, nullptr, nullptr, OutputType::nmea, 0, false},
+    {{"-o", "rinex"}, OptionsOutcome::run, nullptr, nullptr, "rinex", 0, false},
+    {{"-o", "rtcm", "-o", "nmea"}, OptionsOutcome::run, nullptr, nullptr, "nmea", 0, false},
     // The last of repeated paths wins, and "-" goes back to the standard stream.
-    {{"-f", "a", "-f", "b", "-F", "c", "-F", "d"}, OptionsOutcome::run, "b", "d", OutputType::nmea, 0, false},
-    {{"-f", "a", "-f", "-", "-F", "c", "-F", "-"},
-     OptionsOutcome::run,
-     nullptr,
-     nullptr,
-     OutputType::nmea,
-     0,
-     false},
-    {{"-fa", "-Fb", "-odump"}, OptionsOutcome::run, "a", "b", OutputType::dump, 0, false},
+    {{"-f", "a", "-f", "b", "-F", "c", "-F", "d"}, OptionsOutcome::run, "b", "d", "nmea", 0, false},
+    {{"-f", "a", "-f", "-", "-F", "c", "-F", "-"}, OptionsOutcome::run, nullptr, nullptr, "nmea", 0, false},
+    {{"-fa", "-Fb", "-odump"}, OptionsOutcome::run, "a", "b", "dump", 0, false},
     // Operands are ignored, wherever they stand.
-    {{"operand", "-o", "dump", "another"}, OptionsOutcome::run, nullptr, nullptr, OutputType::dump, 0, false},
-    {{"-o", "Dump"}, OptionsOutcome::wrong_output_type, nullptr, nullptr, OutputType::nmea, 0, false},
+    {{"operand", "-o", "dump", "another"}, OptionsOutcome::run, nullptr, nullptr, "dump", 0, false},
+    {{"-o", "Dump"}, OptionsOutcome::wrong_output_type, nullptr, nullptr, "nmea", 0, false},
     {{"-o", "dump", "-f", "x", "-o", "rinex-na"},
      OptionsOutcome::wrong_output_type,
      "x",
      nullptr,
-     OutputType::dump,
+     "dump",
      0,
      false},
-    {{"-o", "bad", "-v"}, OptionsOutcome::wrong_output_type, nullptr, nullptr, OutputType::nmea, 0, false},
+    {{"-o", "bad", "-v"}, OptionsOutcome::wrong_output_type, nullptr, nullptr, "nmea", 0, false},
     // -v, -h, -? and --help end the scan at once.
-    {{"-v", "-o", "bad"}, OptionsOutcome::show_version, nullptr, nullptr, OutputType::nmea, 0, false},
-    {{"--version", "-x"}, OptionsOutcome::show_version, nullptr, nullptr, OutputType::nmea, 0, false},
-    {{"-2", "-h", "-o", "bad", "-f", "x"},
-     OptionsOutcome::show_usage,
-     nullptr,
-     nullptr,
-     OutputType::nmea,
-     1,
-     false},
-    {{"--help", "-o", "bad"}, OptionsOutcome::show_usage, nullptr, nullptr, OutputType::nmea, 0, false},
-    {{"-?", "-o", "bad"}, OptionsOutcome::show_usage, nullptr, nullptr, OutputType::nmea, 0, false},
-    {{"-2?"}, OptionsOutcome::show_usage, nullptr, nullptr, OutputType::nmea, 1, false},
-    {{"--gsw230", "-?2"}, OptionsOutcome::show_usage, nullptr, nullptr, OutputType::nmea, 1, false},
+    {{"-v", "-o", "bad"}, OptionsOutcome::show_version, nullptr, nullptr, "nmea", 0, false},
+    {{"--version", "-x"}, OptionsOutcome::show_version, nullptr, nullptr, "nmea", 0, false},
+    {{"-2", "-h", "-o", "bad", "-f", "x"}, OptionsOutcome::show_usage, nullptr, nullptr, "nmea", 1, false},
+    {{"--help", "-o", "bad"}, OptionsOutcome::show_usage, nullptr, nullptr, "nmea", 0, false},
+    {{"-?", "-o", "bad"}, OptionsOutcome::show_usage, nullptr, nullptr, "nmea", 0, false},
+    {{"-2?"}, OptionsOutcome::show_usage, nullptr, nullptr, "nmea", 1, false},
+    {{"--gsw230", "-?2"}, OptionsOutcome::show_usage, nullptr, nullptr, "nmea", 1, false},
     // Errors reported by the option library.
-    {{"-x", "-v"}, OptionsOutcome::usage_error, nullptr, nullptr, OutputType::nmea, 0, true},
-    {{"-o", "dump", "-f"}, OptionsOutcome::usage_error, nullptr, nullptr, OutputType::dump, 0, true},
-    {{"--infile"}, OptionsOutcome::usage_error, nullptr, nullptr, OutputType::nmea, 0, true},
-    {{"--bogus"}, OptionsOutcome::usage_error, nullptr, nullptr, OutputType::nmea, 0, true},
-    {{"--out", "x"}, OptionsOutcome::usage_error, nullptr, nullptr, OutputType::nmea, 0, true},
-    {{"--help=1"}, OptionsOutcome::usage_error, nullptr, nullptr, OutputType::nmea, 0, true},
+    {{"-x", "-v"}, OptionsOutcome::usage_error, nullptr, nullptr, "nmea", 0, true},
+    {{"-o", "dump", "-f"}, OptionsOutcome::usage_error, nullptr, nullptr, "dump", 0, true},
+    {{"--infile"}, OptionsOutcome::usage_error, nullptr, nullptr, "nmea", 0, true},
+    {{"--bogus"}, OptionsOutcome::usage_error, nullptr, nullptr, "nmea", 0, true},
+    {{"--out", "x"}, OptionsOutcome::usage_error, nullptr, nullptr, "nmea", 0, true},
+    {{"--help=1"}, OptionsOutcome::usage_error, nullptr, nullptr, "nmea", 0, true},
 };
 
 TEST(Options, ReadInCommandLineOrder) {
@@ -107,8 +96,8 @@ TEST(Options, ReadInCommandLineOrder) {
         EXPECT_EQ(outcome, c.outcome) << what;
         EXPECT_STREQ(context->input_path, c.input_path) << what;
         EXPECT_STREQ(context->output_path, c.output_path) << what;
-        EXPECT_EQ(context->output_type, c.output_type) << what;
-        EXPECT_EQ(context->gsw230, c.gsw230) << what;
+        EXPECT_STREQ(context->kind->name, c.kind) << what;
+        EXPECT_EQ(context->setup.decode_options, c.gsw230 != 0 ? kAlternateDoubleOrder : 0u) << what;
         EXPECT_EQ(!diagnostic.empty(), c.library_diagnostic) << what << ": " << diagnostic;
         run_context_release(context);
     }
@@ -139,15 +128,14 @@ TEST(RunContext, StartsWithItsInitialValues) {
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->input_path, nullptr);
     EXPECT_EQ(context->output_path, nullptr);
-    EXPECT_EQ(context->output_type, OutputType::nmea);
-    EXPECT_EQ(context->gsw230, 0u);
+    EXPECT_STREQ(context->kind->name, "nmea");
+    EXPECT_EQ(context->setup.decode_options, 0u);
     EXPECT_EQ(context->input_fd, -1);
     EXPECT_EQ(context->read_pos, 0u);
     EXPECT_EQ(context->read_end, 0u);
     EXPECT_EQ(context->read_errno, 0);
     EXPECT_EQ(context->output, nullptr);
-    EXPECT_EQ(context->handler_context, nullptr);
-    EXPECT_EQ(static_cast<uint32_t>(OutputType::rtcm), 4u);
+    EXPECT_EQ(context->consumer_count, 1u);
     run_context_release(context);
 }
 

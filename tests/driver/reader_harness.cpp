@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -14,12 +15,16 @@
 
 namespace {
 
-int32_t record_packet(const Packet* packet, FILE* output, void* context) {
-    auto* packets = static_cast<std::vector<RecordedPacket>*>(context);
+// A sink like the consumers': a byte written per packet, and a failed write stops the run.
+bool record_packet(RunContext* context, const Packet& packet) {
+    auto* packets = static_cast<std::vector<RecordedPacket>*>(context->sink_state);
     packets->push_back(
-        {Bytes(packet->payload, packet->payload + packet->length), packet->checksum, packet->skipped});
-    std::fputc('.', output);
-    return 0;
+        {Bytes(packet.payload, packet.payload + packet.length), packet.checksum, packet.skipped});
+    errno = 0;
+    std::fputc('.', context->output);
+    if (!std::ferror(context->output)) return true;
+    context->output_errno = errno != 0 ? errno : EIO;
+    return false;
 }
 
 // Writes each piece only once the reader has drained the pipe, so no read spans two pieces.
@@ -52,8 +57,8 @@ ReaderRun run_reader(int input_fd, FILE* output) {
     RunContext* context = run_context_create();
     context->input_fd = input_fd;
     context->output = output;
-    context->handler = record_packet;
-    context->handler_context = &run.packets;
+    context->packet_sink = record_packet;
+    context->sink_state = &run.packets;
     run.result = read_packets(context);
     run.output_errno = context->output_errno;
     context->output = nullptr;     // owned by the caller

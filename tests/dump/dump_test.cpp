@@ -12,15 +12,9 @@
 
 namespace {
 
-std::string dump(const std::vector<Bytes>& payloads) {
-    return run_handler(dump_handle_packet, nullptr, payloads);
+std::string dump(const std::vector<Bytes>& payloads, uint32_t options = 0) {
+    return run_handler(dump_handle_message, nullptr, payloads, options);
 }
-
-struct DumpOptions {
-    explicit DumpOptions(uint32_t v) : saved(dump_options) { dump_options = v; }
-    ~DumpOptions() { dump_options = saved; }
-    uint32_t saved;
-};
 
 }  // namespace
 
@@ -84,14 +78,10 @@ TEST(FormatDumpLine, RawLinesFrom2To1021CharactersAreWrittenWhole) {
 
 TEST(DumpHandler, EmptyPacketAndFailedDecodeWriteNothing) {
     CapturedOutput out;
-    Packet empty{nullptr, 0, 0, 0};
-    EXPECT_EQ(dump_handle_packet(nullptr, out.stream(), nullptr), 1);
-    EXPECT_EQ(dump_handle_packet(&empty, out.stream(), nullptr), 1);
-    EXPECT_EQ(feed(dump_handle_packet, nullptr, out.stream(), PayloadBuilder(2).zeros(41)),
-              static_cast<int32_t>(kStatusBytesLeftOver));
-    EXPECT_EQ(feed(dump_handle_packet, nullptr, out.stream(), Bytes{3}),
-              static_cast<int32_t>(kStatusNoLayout));
-    EXPECT_EQ(feed(dump_handle_packet, nullptr, out.stream(), Bytes{190, 7}), 0);
+    EXPECT_EQ(feed(dump_handle_message, nullptr, out.stream(), PayloadBuilder(2).zeros(41)),
+              kStatusBytesLeftOver);
+    EXPECT_EQ(feed(dump_handle_message, nullptr, out.stream(), Bytes{3}), kStatusNoLayout);
+    EXPECT_EQ(feed(dump_handle_message, nullptr, out.stream(), Bytes{190, 7}), 0u);
     EXPECT_EQ(out.text(), "190,07\r\n");
 }
 
@@ -182,9 +172,8 @@ TEST(DumpNavigation, Mid28InBothByteOrders) {
         "28,3,1000,17,1.0000000000e+02,1.2000000000e+07,-1.2345000000e+03,-5.0000000000e-01,500,23,"
         "40,40,40,40,40,40,40,40,40,40,1,2,-3,4,5\r\n";
     EXPECT_EQ(dump({measurement(false)}), expected);
-    DumpOptions alternate(0xA0000000u);
-    EXPECT_EQ(dump({measurement(true)}), expected);
-    EXPECT_NE(dump({measurement(false)}), expected);
+    EXPECT_EQ(dump({measurement(true)}, 0xA0000000u), expected);
+    EXPECT_NE(dump({measurement(false)}, 0xA0000000u), expected);
 }
 
 TEST(DumpNavigation, Mid41PrintsAllFieldsWithTheirSignedness) {

@@ -17,7 +17,8 @@
 
 #include "binary_run.h"
 #include "codec/catalogue.h"
-#include "driver/output_kinds.h"
+#include "codec/decode.h"
+#include "driver/consumers.h"
 #include "dump/dump.h"
 #include "hostile_pipeline.h"
 #include "support/capture.h"
@@ -49,20 +50,20 @@ TEST(HostileInputs, EmptyStartPairsAndOverLongLengthsGiveNothing) {
         repeated({0xA0, 0xA2, 0xFF, 0xFF}, 8000),
     };
     for (const Bytes& input : inputs)
-        for (OutputType kind : kAllKinds)
+        for (const char* kind : kAllKinds)
             for (bool gsw230 : {false, true}) {
                 PipelineRun run = run_pipeline(input, kind, gsw230);
-                EXPECT_EQ(run.out, "") << kind_name(kind) << " on " << input.size() << " bytes";
+                EXPECT_EQ(run.out, "") << kind << " on " << input.size() << " bytes";
                 EXPECT_EQ(run.read_errno, 0);
             }
     // The program itself on an empty file.
     ScratchDir dir;
     const std::string empty = dir.write("empty.sirf", {});
-    for (OutputType kind : kAllKinds) {
-        BinaryRun run = run_binary({"-o", kind_name(kind), "-f", empty});
-        EXPECT_EQ(run.status, 0) << kind_name(kind);
-        EXPECT_EQ(run.out, "") << kind_name(kind);
-        EXPECT_EQ(run.err, "") << kind_name(kind);
+    for (const char* kind : kAllKinds) {
+        BinaryRun run = run_binary({"-o", kind, "-f", empty});
+        EXPECT_EQ(run.status, 0) << kind;
+        EXPECT_EQ(run.out, "") << kind;
+        EXPECT_EQ(run.err, "") << kind;
     }
 }
 
@@ -75,7 +76,7 @@ TEST(HostileInputs, FramesAmongOverLongLengthsAreStillFound) {
     append(input, sirf_frame(PayloadBuilder(190).raw({0x02})));
     append(input, repeated(over_long_frame(), 50));
     for (bool gsw230 : {false, true})
-        EXPECT_EQ(run_pipeline(input, OutputType::dump, gsw230).out, "190,01\r\n190,02\r\n");
+        EXPECT_EQ(run_pipeline(input, "dump", gsw230).out, "190,01\r\n190,02\r\n");
 }
 
 namespace {
@@ -149,16 +150,15 @@ ChildRun zeros_through_a_pipe(const char* kind, size_t bytes, std::chrono::secon
 }  // namespace
 
 TEST(HostileInputs, TenMegabytesOfZerosThroughAPipeInConstantMemory) {
-    for (OutputType kind : kAllKinds) {
-        ChildRun small = zeros_through_a_pipe(kind_name(kind), 64 * 1024, std::chrono::seconds(60));
-        ChildRun large = zeros_through_a_pipe(kind_name(kind), 10 * 1024 * 1024, std::chrono::seconds(60));
-        ASSERT_TRUE(small.finished && large.finished) << kind_name(kind) << " stalled on zeros";
-        EXPECT_EQ(large.status, 3) << kind_name(kind) << ": no frame found";
-        EXPECT_EQ(large.output_bytes, 0u) << kind_name(kind);
+    for (const char* kind : kAllKinds) {
+        ChildRun small = zeros_through_a_pipe(kind, 64 * 1024, std::chrono::seconds(60));
+        ChildRun large = zeros_through_a_pipe(kind, 10 * 1024 * 1024, std::chrono::seconds(60));
+        ASSERT_TRUE(small.finished && large.finished) << kind << " stalled on zeros";
+        EXPECT_EQ(large.status, 3) << kind << ": no frame found";
+        EXPECT_EQ(large.output_bytes, 0u) << kind;
         // The same memory for 10 MB as for 64 KB: nothing is kept per byte read.
         EXPECT_LT(large.max_rss_kb - small.max_rss_kb, 1024)
-            << kind_name(kind) << ": " << small.max_rss_kb << " KB for 64 KB, " << large.max_rss_kb
-            << " KB for 10 MB";
+            << kind << ": " << small.max_rss_kb << " KB for 64 KB, " << large.max_rss_kb << " KB for 10 MB";
     }
 }
 
@@ -187,11 +187,11 @@ uint8_t pattern_byte(size_t at, size_t length) {
 }
 
 // A dump line is whole with its CR LF or absent; NMEA text is whole sentences.
-void expect_whole_lines(OutputType kind, const std::string& text, const std::string& what) {
+void expect_whole_lines(const std::string& kind, const std::string& text, const std::string& what) {
     if (text.empty()) return;
     ASSERT_GE(text.size(), 4u) << what;
     ASSERT_EQ(text.substr(text.size() - 2), "\r\n") << what;
-    if (kind == OutputType::dump) {
+    if (kind == "dump") {
         ASSERT_LE(text.size(), 1023u) << what;
         ASSERT_EQ(text.find("\r\n"), text.size() - 2) << what;
     } else {
@@ -201,8 +201,8 @@ void expect_whole_lines(OutputType kind, const std::string& text, const std::str
 
 }  // namespace
 
-// Payloads of every length from 0 to 1022 for every message ID, handed to each kind's
-// handler as the reader would (the lengths 1017 to 1022, which no frame in the read
+// Payloads of every length from 0 to 1022 for every message ID, handed to each kind
+// as the reader would (the lengths 1017 to 1022, which no frame in the read
 // buffer can carry, included). Each payload ends where its allocation ends, so a read
 // past it is caught by the address sanitizer.
 TEST(HostileInputs, EveryLengthOfEveryMessageThroughEveryKind) {
@@ -214,11 +214,11 @@ TEST(HostileInputs, EveryLengthOfEveryMessageThroughEveryKind) {
     }
     setenv("SKYTRAWL_NOW", "1362492420", 1);
     CapturedStderr diagnostics;  // the observation kinds report the channels they skip
-    for (OutputType kind : kAllKinds) {
+    for (const char* kind : kAllKinds) {
         for (bool gsw230 : {false, true}) {
             // The -2 byte order changes only what dump, rinex and rtcm decode.
-            if (gsw230 && (kind == OutputType::nmea || kind == OutputType::rinex_nav ||
-                           kind == OutputType::rinex3_nav)) {
+            if (gsw230 && (kind == std::string("nmea") || kind == std::string("rinex-nav") ||
+                           kind == std::string("rinex3-nav"))) {
                 continue;
             }
             char* text = nullptr;
@@ -226,14 +226,12 @@ TEST(HostileInputs, EveryLengthOfEveryMessageThroughEveryKind) {
             FILE* memory = open_memstream(&text, &text_size);
             FILE* file = std::tmpfile();
             ASSERT_TRUE(memory && file);
-            const bool lines = kind == OutputType::dump || kind == OutputType::nmea;
+            const bool lines = kind == std::string("dump") || kind == std::string("nmea");
             RunContext* context = run_context_create();
-            context->output_type = kind;
-            context->gsw230 = gsw230;
+            context->kind = find_output_kind(kind);
+            context->setup.decode_options = gsw230 ? kAlternateDoubleOrder : 0;
             context->output = lines ? memory : file;
-            char program[] = "skytrawl";
-            char* argv[] = {program, nullptr};
-            ASSERT_TRUE(start_output_kind(context, 1, argv));
+            ASSERT_TRUE(start_consumers(context));
             for (const auto& [mid, sid] : ids) {
                 for (size_t length = 0; length < payloads.size(); ++length) {
                     std::vector<uint8_t>& payload = payloads[length];
@@ -241,15 +239,12 @@ TEST(HostileInputs, EveryLengthOfEveryMessageThroughEveryKind) {
                     if (length > 1 && sid >= 0) payload[1] = static_cast<uint8_t>(sid);
                     const Packet packet{payload.data(), static_cast<uint32_t>(length), 0, 0};
                     const size_t before = lines ? (std::fflush(memory), text_size) : 0;
-                    const int32_t status =
-                        context->handler(&packet, context->output, context->handler_context);
-                    if (length == 0) { EXPECT_EQ(status, 1) << kind_name(kind); }
+                    EXPECT_TRUE(deliver_packet(context, packet)) << kind;
                     if (lines) {
                         std::fflush(memory);
                         expect_whole_lines(kind, std::string(text + before, text_size - before),
-                                           std::string(kind_name(kind)) + " MID " + std::to_string(mid) +
-                                               " SID " + std::to_string(sid) + " length " +
-                                               std::to_string(length));
+                                           std::string(kind) + " MID " + std::to_string(mid) + " SID " +
+                                               std::to_string(sid) + " length " + std::to_string(length));
                         if (HasFatalFailure()) break;
                     }
                     if (length > 0) payload[0] = pattern_byte(0, length);
@@ -257,7 +252,8 @@ TEST(HostileInputs, EveryLengthOfEveryMessageThroughEveryKind) {
                 }
                 if (HasFatalFailure()) break;
             }
-            stop_output_kind(context);
+            finish_consumers(context);
+            release_consumers(context);
             context->output = nullptr;
             run_context_release(context);
             std::fclose(memory);
@@ -267,7 +263,6 @@ TEST(HostileInputs, EveryLengthOfEveryMessageThroughEveryKind) {
         }
     }
     unsetenv("SKYTRAWL_NOW");
-    dump_options = 0;  // start_output_kind set it for -2
 }
 
 namespace {
@@ -289,16 +284,15 @@ TEST(HostileInputs, EveryFrameSplitAtEveryBytePositionGivesTheSameOutput) {
     // Start sequences split between reads, as garbage and inside a frame's span.
     append(input, {0xA0});
     append(input, sirf_frame(PayloadBuilder(190).raw({0xA0, 0xA2, 0xA0})));
-    for (OutputType kind : kAllKinds) {
+    for (const char* kind : kAllKinds) {
         const std::string whole = run_pipeline(input, kind, false, Feed::whole).out;
-        EXPECT_FALSE(whole.empty()) << kind_name(kind) << " writes nothing for the sample's first 48 KB";
+        EXPECT_FALSE(whole.empty()) << kind << " writes nothing for the sample's first 48 KB";
         const std::string split = run_pipeline(input, kind, false, Feed::byte_by_byte).out;
-        EXPECT_TRUE(split == whole) << kind_name(kind) << ": " << split.size()
-                                    << " bytes from single-byte reads, " << whole.size()
-                                    << " from whole reads";
+        EXPECT_TRUE(split == whole) << kind << ": " << split.size() << " bytes from single-byte reads, "
+                                    << whole.size() << " from whole reads";
     }
-    const std::string base = run_pipeline(input, OutputType::rtcm, false, Feed::whole, true).out;
-    EXPECT_GT(base.size(), run_pipeline(input, OutputType::rtcm, false, Feed::whole).out.size() / 2);
-    EXPECT_TRUE(run_pipeline(input, OutputType::rtcm, false, Feed::byte_by_byte, true).out == base)
+    const std::string base = run_pipeline(input, "rtcm", false, Feed::whole, true).out;
+    EXPECT_GT(base.size(), run_pipeline(input, "rtcm", false, Feed::whole).out.size() / 2);
+    EXPECT_TRUE(run_pipeline(input, "rtcm", false, Feed::byte_by_byte, true).out == base)
         << "rtcm as a base station";
 }

@@ -9,7 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "driver/output_kinds.h"
+#include "codec/decode.h"
+#include "driver/consumers.h"
 #include "driver/reader.h"
 #include "support/capture.h"
 
@@ -36,21 +37,7 @@ void send_bytes(int fd, const Bytes& input) {
 
 }  // namespace
 
-const char* kind_name(OutputType kind) {
-    switch (kind) {
-    case OutputType::dump: return "dump";
-    case OutputType::nmea: return "nmea";
-    case OutputType::rinex: return "rinex";
-    case OutputType::rinex_nav: return "rinex-nav";
-    case OutputType::rtcm: return "rtcm";
-    case OutputType::report: return "report";
-    case OutputType::rinex3: return "rinex3";
-    case OutputType::rinex3_nav: return "rinex3-nav";
-    }
-    return "?";
-}
-
-PipelineRun run_pipeline(const Bytes& input, OutputType kind, bool gsw230, Feed feed, bool as_base) {
+PipelineRun run_pipeline(const Bytes& input, const char* kind, bool gsw230, Feed feed, bool as_base) {
     setenv("SKYTRAWL_NOW", "1362492420", 1);  // 5 March 2013 14:07:00
     CapturedStderr diagnostics;
     FILE* output = std::tmpfile();
@@ -68,24 +55,22 @@ PipelineRun run_pipeline(const Bytes& input, OutputType kind, bool gsw230, Feed 
     }
 
     RunContext* context = run_context_create();
-    context->output_type = kind;
-    context->gsw230 = gsw230 ? 1 : 0;
+    context->kind = find_output_kind(kind);
+    context->setup.decode_options = gsw230 ? kAlternateDoubleOrder : 0;
     context->input_fd = fd;
     context->output = output;
     if (as_base) {
-        parse_rtcm_list("1002,1005(1),1008(1),1033(1),1074,1077,1019(2)", &context->rtcm);
-        context->rtcm.station_id = 4095;
-        context->align = true;
-        context->station.has_antenna_delta = true;
-        context->station.antenna_delta[0] = 1.5;
+        parse_rtcm_list("1002,1005(1),1008(1),1033(1),1074,1077,1019(2)", &context->setup.rtcm);
+        context->setup.rtcm.station_id = 4095;
+        context->setup.align = true;
+        context->setup.station.has_antenna_delta = true;
+        context->setup.station.antenna_delta[0] = 1.5;
     }
-    char program[] = "skytrawl";
-    char* argv[] = {program, nullptr};
     PipelineRun run{"", 0};
-    if (!start_output_kind(context, 1, argv)) throw std::runtime_error("cannot start the kind");
+    if (!start_consumers(context)) throw std::runtime_error("cannot start the kind");
     run.read_errno = read_packets(context);
-    finish_output_kind(context);
-    stop_output_kind(context);
+    finish_consumers(context);
+    release_consumers(context);
     context->output = nullptr;
     run_context_release(context);  // closes the input
     if (sender.joinable()) sender.join();

@@ -5,14 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/run_context.h"
 #include "support/frame_builder.h"
 
-inline constexpr OutputType kAllKinds[] = {OutputType::dump,      OutputType::nmea, OutputType::rinex,
-                                           OutputType::rinex_nav, OutputType::rtcm, OutputType::rinex3,
-                                           OutputType::rinex3_nav};
-
-const char* kind_name(OutputType kind);
+inline constexpr const char* kAllKinds[] = {"dump", "nmea",   "rinex",     "rinex-nav",
+                                            "rtcm", "rinex3", "rinex3-nav"};
 
 enum class Feed {
     whole,        // one file: reads as large as the reader asks for
@@ -29,5 +25,5 @@ struct PipelineRun {
 // standard error are dropped.
 // With `as_base` the rtcm kind runs as a base station: every message, --align, the
 // position from the fixes.
-PipelineRun run_pipeline(const Bytes& input, OutputType kind, bool gsw230, Feed feed = Feed::whole,
+PipelineRun run_pipeline(const Bytes& input, const char* kind, bool gsw230, Feed feed = Feed::whole,
                          bool as_base = false);

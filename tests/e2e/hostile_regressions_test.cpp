@@ -18,15 +18,14 @@ TEST(FuzzRegressions, EveryFoundInputRunsCleanlyThroughEveryKind) {
         std::ifstream in(entry.path(), std::ios::binary);
         const Bytes input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         SCOPED_TRACE(entry.path().filename().string());
-        for (OutputType kind : kAllKinds)
+        for (const char* kind : kAllKinds)
             for (bool gsw230 : {false, true}) {
                 const PipelineRun whole = run_pipeline(input, kind, gsw230, Feed::whole);
                 const PipelineRun split = run_pipeline(input, kind, gsw230, Feed::byte_by_byte);
-                EXPECT_EQ(whole.read_errno, 0) << kind_name(kind);
-                EXPECT_TRUE(split.out == whole.out)
-                    << kind_name(kind) << ": output depends on the read sizes";
+                EXPECT_EQ(whole.read_errno, 0) << kind;
+                EXPECT_TRUE(split.out == whole.out) << kind << ": output depends on the read sizes";
             }
-        const PipelineRun base = run_pipeline(input, OutputType::rtcm, false, Feed::whole, true);
+        const PipelineRun base = run_pipeline(input, "rtcm", false, Feed::whole, true);
         EXPECT_EQ(base.read_errno, 0) << "rtcm as a base station";
     }
 }

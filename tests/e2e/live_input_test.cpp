@@ -60,12 +60,12 @@ std::string file_conversion(const char* kind, const std::string& log) {
 TEST(LiveDevice, SampleFedInSmallPiecesConvertsExactlyLikeTheFile) {
     const Bytes log = sample_log();
     const std::vector<Bytes> pieces = uneven_pieces(log);
-    for (OutputType kind : kAllKinds) {
-        SCOPED_TRACE(kind_name(kind));
+    for (const char* kind : kAllKinds) {
+        SCOPED_TRACE(kind);
         ScratchDir dir;
-        const std::string expected = file_conversion(kind_name(kind), source_path("samples/sample.sirf"));
+        const std::string expected = file_conversion(kind, source_path("samples/sample.sirf"));
         ASSERT_FALSE(expected.empty());
-        LiveRun run(LiveInput::pty, {"-o", kind_name(kind), "-F", dir.path("out")});
+        LiveRun run(LiveInput::pty, {"-o", kind, "-F", dir.path("out")});
         const termios before = run.initial_settings();
         ASSERT_TRUE(feed_with_pauses(run, pieces));
         ASSERT_TRUE(run.wait_until_input_taken());
@@ -174,14 +174,13 @@ TEST(LiveDevice, TheDeviceNeverBecomesTheControllingTerminal) {
 // before the next frame is written. A missing flush makes a wait run into its limit.
 TEST(LiveStreaming, EachFrameOutputArrivesBeforeTheNextFrameIsWritten) {
     const Bytes log = sample_log();
-    for (OutputType kind : kAllKinds) {
+    for (const char* kind : kAllKinds) {
         const FramedFeed feed = frame_by_frame(log, kind);
         ASSERT_GT(feed.pieces.size(), kFirstMinute);
-        ASSERT_GT(feed.output_after[kFirstMinute - 1], 0u) << kind_name(kind);
+        ASSERT_GT(feed.output_after[kFirstMinute - 1], 0u) << kind;
         for (LiveInput input : {LiveInput::pipe, LiveInput::pty}) {
-            SCOPED_TRACE(std::string(kind_name(kind)) +
-                         (input == LiveInput::pty ? " on a pty" : " on a pipe"));
-            LiveRun run(input, {"-o", kind_name(kind)});
+            SCOPED_TRACE(std::string(kind) + (input == LiveInput::pty ? " on a pty" : " on a pipe"));
+            LiveRun run(input, {"-o", kind});
             size_t written_out = 0;
             for (size_t i = 0; i < kFirstMinute; ++i) {
                 ASSERT_TRUE(run.write(feed.pieces[i]));
@@ -201,12 +200,12 @@ TEST(LiveStreaming, EachFrameOutputArrivesBeforeTheNextFrameIsWritten) {
 // a whole prefix of the full conversion (for rinex-nav, its header complete); 130.
 TEST(LiveSignals, SigintInTheMiddleLeavesAWholePrefixOfTheConversion) {
     const Bytes log = sample_log();
-    for (OutputType kind : kAllKinds) {
-        SCOPED_TRACE(kind_name(kind));
+    for (const char* kind : kAllKinds) {
+        SCOPED_TRACE(kind);
         const FramedFeed feed = frame_by_frame(log, kind);
         const size_t middle = feed.pieces.size() / 2;
         for (LiveInput input : {LiveInput::pipe, LiveInput::pty}) {
-            LiveRun run(input, {"-o", kind_name(kind)});
+            LiveRun run(input, {"-o", kind});
             for (size_t i = 0; i < middle; ++i) ASSERT_TRUE(run.write(feed.pieces[i]));
             ASSERT_TRUE(run.wait_until_input_taken());
             run.send_signal(SIGINT);
@@ -215,7 +214,7 @@ TEST(LiveSignals, SigintInTheMiddleLeavesAWholePrefixOfTheConversion) {
             const std::string out = run.output();
             EXPECT_EQ(out.size(), feed.output_after[middle - 1]);
             EXPECT_TRUE(out == feed.output.substr(0, feed.output_after[middle - 1]));
-            if (kind == OutputType::rinex_nav) { EXPECT_NE(out.find("END OF HEADER"), std::string::npos); }
+            if (std::string(kind) == "rinex-nav") { EXPECT_NE(out.find("END OF HEADER"), std::string::npos); }
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "binary_run.h"
+#include "driver/consumers.h"
 #include "driver/output_kinds.h"
 #include "driver/reader.h"
 #include "support/capture.h"
@@ -220,7 +221,7 @@ namespace {
 
 // The reference run's state, for the handler that watches the real one.
 struct FrameWatch {
-    PacketHandler handler;
+    PacketSink sink;
     RunContext* context;
     int drain;  // read end of the output pipe
     std::string output;
@@ -235,9 +236,9 @@ void drain_output(FrameWatch& w) {
     while ((n = read(w.drain, chunk, sizeof chunk)) > 0) w.output.append(chunk, static_cast<size_t>(n));
 }
 
-int32_t watching_handler(const Packet* packet, FILE* output, void* kind_context) {
-    const int32_t result = watch->handler(packet, output, kind_context);
-    std::fflush(output);
+bool watching_sink(RunContext* context, const Packet& packet) {
+    const bool result = watch->sink(context, packet);
+    std::fflush(context->output);
     drain_output(*watch);
     const RunContext* c = watch->context;
     const off_t read_so_far = lseek(c->input_fd, 0, SEEK_CUR);
@@ -248,7 +249,7 @@ int32_t watching_handler(const Packet* packet, FILE* output, void* kind_context)
 
 }  // namespace
 
-FramedFeed frame_by_frame(const Bytes& input, OutputType kind) {
+FramedFeed frame_by_frame(const Bytes& input, const char* kind) {
     setenv("SKYTRAWL_NOW", kLiveTestNow, 1);
     CapturedStderr diagnostics;
     const int input_fd = memfd_create("skytrawl-live-reference", MFD_CLOEXEC);
@@ -259,17 +260,15 @@ FramedFeed frame_by_frame(const Bytes& input, OutputType kind) {
     if (pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe failed");
 
     RunContext* context = run_context_create();
-    context->output_type = kind;
+    context->kind = find_output_kind(kind);
     context->input_fd = input_fd;
     context->output = fdopen(out[1], "wb");
-    char program[] = "skytrawl";
-    char* argv[] = {program, nullptr};
-    if (!start_output_kind(context, 1, argv)) throw std::runtime_error("cannot start the kind");
-    FrameWatch w{context->handler, context, out[0], {}, {}, {}};
+    if (!start_consumers(context)) throw std::runtime_error("cannot start the kind");
+    FrameWatch w{context->packet_sink, context, out[0], {}, {}, {}};
     watch = &w;
-    context->handler = watching_handler;
+    context->packet_sink = watching_sink;
     read_packets(context);
-    stop_output_kind(context);
+    release_consumers(context);
     std::fclose(context->output);  // and the pipe's write end
     context->output = nullptr;
     drain_output(w);

@@ -81,7 +81,7 @@ struct FramedFeed {
     std::vector<size_t> output_after;  // output size once pieces[0..i] are read
     std::string output;                // the whole output
 };
-FramedFeed frame_by_frame(const Bytes& input, OutputType kind);
+FramedFeed frame_by_frame(const Bytes& input, const char* kind);
 
 // The RINEX creation date used by every live test and its reference conversions.
 inline constexpr const char* kLiveTestNow = "1362492420";

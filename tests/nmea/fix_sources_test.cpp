@@ -32,7 +32,7 @@ NmeaRun run_nmea(const std::vector<Bytes>& payloads, const char* date = "2005-06
     std::unique_ptr<NmeaContext, ContextRelease> context(nmea_context_create(settings));
     CapturedStderr diagnostics;
     CapturedOutput out;
-    for (const Bytes& p : payloads) feed(nmea_handle_packet, context.get(), out.stream(), p);
+    for (const Bytes& p : payloads) feed(nmea_handle_message, context.get(), out.stream(), p);
     nmea_write_held(context.get(), out.stream());
     return {out.text(), diagnostics.text()};
 }

@@ -115,20 +115,16 @@ TEST(BuildSentenceBody, ChoiceByKeyAndNumber) {
 
 TEST(NmeaHandler, PacketsThatYieldNothing) {
     CapturedOutput out;
-    Packet empty{nullptr, 0, 0, 0};
-    EXPECT_EQ(nmea_handle_packet(nullptr, out.stream(), nullptr), 1);
-    EXPECT_EQ(nmea_handle_packet(&empty, out.stream(), nullptr), 1);
     // A wrong length and a message outside the catalogue return the decoder's status.
-    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), PayloadBuilder(41).zeros(91)),
-              static_cast<int32_t>(kStatusBytesLeftOver));
-    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), PayloadBuilder(41).zeros(89)),
-              static_cast<int32_t>(kStatusTooShort));
-    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), Bytes{3}),
-              static_cast<int32_t>(kStatusNoLayout));
+    EXPECT_EQ(feed(nmea_handle_message, nullptr, out.stream(), PayloadBuilder(41).zeros(91)),
+              kStatusBytesLeftOver);
+    EXPECT_EQ(feed(nmea_handle_message, nullptr, out.stream(), PayloadBuilder(41).zeros(89)),
+              kStatusTooShort);
+    EXPECT_EQ(feed(nmea_handle_message, nullptr, out.stream(), Bytes{3}), kStatusNoLayout);
     // Decoded messages without sentences, and a MID 4 that cannot be paged.
-    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), PayloadBuilder(7).zeros(19)), 0);
-    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), PayloadBuilder(2).zeros(40)), 0);
-    EXPECT_EQ(feed(nmea_handle_packet, nullptr, out.stream(), mid4_payload(13, {})), 0);
+    EXPECT_EQ(feed(nmea_handle_message, nullptr, out.stream(), PayloadBuilder(7).zeros(19)), 0u);
+    EXPECT_EQ(feed(nmea_handle_message, nullptr, out.stream(), PayloadBuilder(2).zeros(40)), 0u);
+    EXPECT_EQ(feed(nmea_handle_message, nullptr, out.stream(), mid4_payload(13, {})), 0u);
     EXPECT_EQ(out.text(), "");
 }
 
@@ -162,7 +158,7 @@ TEST(NmeaHandler, AnyContentGivesWholeSentences) {
                 if (m.sid >= 0) payload.push_back(static_cast<uint8_t>(m.sid));
                 while (payload.size() < length) payload.push_back(next_byte());
                 if (m.mid == 4 && round % 2) payload[7] = next_byte() % 13;  // mostly a usable channel count
-                feed(nmea_handle_packet, nullptr, out.stream(), payload);
+                feed(nmea_handle_message, nullptr, out.stream(), payload);
             }
         }
     }

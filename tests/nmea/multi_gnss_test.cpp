@@ -20,7 +20,7 @@ struct ContextRelease {
 std::string run_nmea(const std::vector<Bytes>& payloads) {
     std::unique_ptr<NmeaContext, ContextRelease> context(nmea_context_create(NmeaSettings{}));
     CapturedOutput out;
-    for (const Bytes& p : payloads) feed(nmea_handle_packet, context.get(), out.stream(), p);
+    for (const Bytes& p : payloads) feed(nmea_handle_message, context.get(), out.stream(), p);
     nmea_write_held(context.get(), out.stream());
     return out.text();
 }

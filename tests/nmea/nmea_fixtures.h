@@ -78,7 +78,7 @@ inline std::string framed(const std::string& body) {
 }
 
 inline std::string nmea_output(const std::vector<Bytes>& payloads) {
-    return run_handler(nmea_handle_packet, nullptr, payloads);
+    return run_handler(nmea_handle_message, nullptr, payloads);
 }
 
 // A python that has pynmea2 (the Debian package installs it for the system's python3),

@@ -115,7 +115,7 @@ std::vector<Bytes> small_log() {
 // The file written from `log`, which must pass the RINEX checker when not empty.
 std::string run(const std::vector<Bytes>& log) {
     NavContextPtr context = make_nav_context();
-    std::string text = run_handler(rinex_nav_handle_packet, context.get(), log);
+    std::string text = run_handler(rinex_nav_handle_message, context.get(), log);
     if (!text.empty()) { EXPECT_RINEX_SOUND(text); }
     return text;
 }
@@ -142,7 +142,7 @@ TEST(RinexNavFile, Version304HeaderAndRecords) {
     setenv("SKYTRAWL_NOW", "1362492420", 1);
     NavContextPtr context(rinex_nav_context_create(3));
     unsetenv("SKYTRAWL_NOW");
-    const std::string text = run_handler(rinex_nav_handle_packet, context.get(), small_log());
+    const std::string text = run_handler(rinex_nav_handle_message, context.get(), small_log());
     EXPECT_RINEX_SOUND(text);
     EXPECT_EQ(text,
               "     3.04           N: GNSS NAV DATA    G: GPS              RINEX VERSION / TYPE\n"
@@ -160,7 +160,7 @@ std::string written_to_a_pipe(RinexNavContext* context, const std::vector<Bytes>
     if (pipe(fds) != 0) return "";
     FILE* writer = fdopen(fds[1], "wb");
     if (writer == nullptr) return "";
-    for (const Bytes& payload : log) feed(rinex_nav_handle_packet, context, writer, payload);
+    for (const Bytes& payload : log) feed(rinex_nav_handle_message, context, writer, payload);
     std::fclose(writer);
     std::string text;
     char buf[4096];
@@ -215,15 +215,13 @@ TEST(RinexNavFile, NothingUsableGivesAnEmptyOutput) {
 TEST(RinexNavFile, HandlerResults) {
     NavContextPtr context = make_nav_context();
     CapturedOutput out;
-    Packet empty{nullptr, 0, 0, 0};
-    EXPECT_EQ(rinex_nav_handle_packet(nullptr, out.stream(), context.get()), 1);
-    EXPECT_EQ(rinex_nav_handle_packet(&empty, out.stream(), context.get()), 1);
-    EXPECT_EQ(feed(rinex_nav_handle_packet, context.get(), out.stream(), PayloadBuilder(8).zeros(5)), 0x4101);
-    EXPECT_EQ(feed(rinex_nav_handle_packet, context.get(), out.stream(), mid7_payload(1999)), 0);
+    EXPECT_EQ(feed(rinex_nav_handle_message, context.get(), out.stream(), PayloadBuilder(8).zeros(5)),
+              kStatusTooShort);
+    EXPECT_EQ(feed(rinex_nav_handle_message, context.get(), out.stream(), mid7_payload(1999)), 0u);
     EXPECT_EQ(context->current_week, 1999);
     TransmittedWords damaged = transmit(subframe1_words(ClockParams{}));
     damaged[9] ^= 1;
-    EXPECT_EQ(feed(rinex_nav_handle_packet, context.get(), out.stream(), mid8_payload(7, damaged)), 0);
+    EXPECT_EQ(feed(rinex_nav_handle_message, context.get(), out.stream(), mid8_payload(7, damaged)), 0u);
     EXPECT_EQ(out.text(), "");
 }
 

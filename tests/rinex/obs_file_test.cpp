@@ -175,7 +175,7 @@ TEST(RinexObsFile, AlternateDoubleOrderWithTheGsw230Option) {
     CapturedStderr err;  // read in the wrong order the time matches no epoch
     ObsKind wrong_order;
     // No epoch, so no header either: the header goes out with the first epoch.
-    EXPECT_EQ(run_handler(rinex_handle_packet, wrong_order.context,
+    EXPECT_EQ(run_handler(rinex_handle_message, wrong_order.context,
                           {mid28(swapped), mid7(kWeek, 34567800, 3, 95000, kBiasNs)}),
               "");
     EXPECT_NE(err.text(), "");
@@ -185,21 +185,16 @@ TEST(RinexObsFile, AlternateDoubleOrderWithTheGsw230Option) {
 TEST(RinexObsFile, HandlerResults) {
     ObsKind kind;
     CapturedOutput out;
-    Packet empty{nullptr, 0, 0, 0};
-    EXPECT_EQ(rinex_handle_packet(nullptr, out.stream(), kind.context), 1);
-    EXPECT_EQ(rinex_handle_packet(&empty, out.stream(), kind.context), 1);
 
     Bytes short_clock = mid7(kWeek, 34567800, 3, 95000, kBiasNs);
     short_clock.pop_back();
     Bytes long_measurement = mid28(measurement(0, 5, 345678.0 + kBias));
     long_measurement.push_back(0);
-    EXPECT_EQ(feed(rinex_handle_packet, kind.context, out.stream(), short_clock),
-              static_cast<int32_t>(kStatusTooShort));
-    EXPECT_EQ(feed(rinex_handle_packet, kind.context, out.stream(), long_measurement),
-              static_cast<int32_t>(kStatusBytesLeftOver));
+    EXPECT_EQ(feed(rinex_handle_message, kind.context, out.stream(), short_clock), kStatusTooShort);
+    EXPECT_EQ(feed(rinex_handle_message, kind.context, out.stream(), long_measurement), kStatusBytesLeftOver);
     EXPECT_EQ(kind.context->epoch.slots[0].in_use, 0u);
     EXPECT_EQ(kind.context->header_written, 0u);
-    EXPECT_EQ(feed(rinex_handle_packet, kind.context, out.stream(), PayloadBuilder(41).zeros(90)), 0);
+    EXPECT_EQ(feed(rinex_handle_message, kind.context, out.stream(), PayloadBuilder(41).zeros(90)), 0u);
     EXPECT_EQ(out.text(), "");
 }
 

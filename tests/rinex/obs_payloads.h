@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "codec/decode.h"
 #include "rinex/rinex_obs.h"
+#include "rinex/rinex_obs_context.h"
 #include "support/capture.h"
 #include "support/frame_builder.h"
 #include "support/rinex_check.h"
@@ -58,16 +60,18 @@ inline Bytes mid2(int32_t x, int32_t y, int32_t z, uint8_t mode1) {
     return p.bytes();
 }
 
-// A rinex context whose creation date is fixed at 5-MAR-13 14:07.
+// A rinex context whose creation date is fixed at 5-MAR-13 14:07, fed as a run with or
+// without -2 decodes.
 struct ObsKind {
-    explicit ObsKind(const RinexObsSetup& setup) {
+    explicit ObsKind(const RinexObsSetup& setup, uint32_t decode_options = 0)
+        : decode_options(decode_options) {
         setenv("SKYTRAWL_NOW", "1362492420", 1);
         context = rinex_obs_context_create(setup);
         unsetenv("SKYTRAWL_NOW");
     }
     explicit ObsKind(uint32_t gsw230 = 0, const StationSettings& station = {},
                      const RinexSettings& header = {})
-        : ObsKind(setup_of(gsw230, station, header)) {}
+        : ObsKind(setup_of(station, header), gsw230 != 0 ? kAlternateDoubleOrder : 0) {}
     ~ObsKind() { rinex_obs_context_release(context); }
     ObsKind(const ObsKind&) = delete;
     ObsKind& operator=(const ObsKind&) = delete;
@@ -76,19 +80,18 @@ struct ObsKind {
     // the lines filled at the end), which must pass the RINEX checker when not empty.
     std::string run(const std::vector<Bytes>& payloads) {
         CapturedOutput out;
-        for (const Bytes& p : payloads) feed(rinex_handle_packet, context, out.stream(), p);
+        for (const Bytes& p : payloads) feed(rinex_handle_message, context, out.stream(), p, decode_options);
         rinex_obs_fill_header(context, out.stream());
         std::string text = out.text();
         if (!text.empty()) { EXPECT_RINEX_SOUND(text); }
         return text;
     }
+    uint32_t decode_options;
     RinexObsContext* context;
 
   private:
-    static RinexObsSetup setup_of(uint32_t gsw230, const StationSettings& station,
-                                  const RinexSettings& header) {
+    static RinexObsSetup setup_of(const StationSettings& station, const RinexSettings& header) {
         RinexObsSetup setup;
-        setup.gsw230 = gsw230;
         setup.station = station;
         setup.header = header;
         return setup;

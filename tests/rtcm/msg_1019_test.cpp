@@ -63,7 +63,7 @@ std::vector<std::string> outputs_per_packet(RtcmContext* context, const std::vec
     std::vector<std::string> per_packet;
     size_t seen = 0;
     for (const Bytes& p : payloads) {
-        feed(rtcm_handle_packet, context, out.stream(), p);
+        feed(rtcm_handle_message, context, out.stream(), p);
         const std::string all = out.text();
         per_packet.push_back(all.substr(seen));
         seen = all.size();

@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "rtcm/rtcm.h"
+#include "rtcm/rtcm_context.h"
 
 struct RtcmContextRelease {
     void operator()(RtcmContext* c) const { rtcm_context_release(c); }
 };
 using OwnedRtcmContext = std::unique_ptr<RtcmContext, RtcmContextRelease>;
 
-inline OwnedRtcmContext new_context(uint32_t gsw230 = 0) {
-    return OwnedRtcmContext(rtcm_context_create(nullptr, nullptr, gsw230));
+inline OwnedRtcmContext new_context() {
+    return OwnedRtcmContext(static_cast<RtcmContext*>(rtcm_context_create(KindSetup{})));
 }

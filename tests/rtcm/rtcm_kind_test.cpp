@@ -44,7 +44,7 @@ TEST(RtcmKind, EveryClockMessageClosesAnEpoch) {
     OwnedRtcmContext context = new_context();
     CapturedStderr err;
     const std::string out = run_handler(
-        rtcm_handle_packet, context.get(),
+        rtcm_handle_message, context.get(),
         {measurement(0, 12, 21000000.0), mid2(1, 2, 3, 4), measurement(3, 25, 22000000.0), clock(),
          clock(),  // nothing new since: no message
          measurement(1, 5, 23000000.0, kTow), clock(1)});
@@ -66,7 +66,7 @@ TEST(RtcmKind, MeasurementsOfAnotherEpochAreReportedAndNotSent) {
     OwnedRtcmContext context = new_context();
     CapturedStderr err;
     const std::string out =
-        run_handler(rtcm_handle_packet, context.get(),
+        run_handler(rtcm_handle_message, context.get(),
                     {measurement(0, 12, 21000000.0, kTow - 1.0), measurement(12, 3, 2.1e7), clock()});
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(err.text(),
@@ -92,41 +92,40 @@ TEST(RtcmKind, AnEmptySlotIsNotSent) {
                                         clock()};
     OwnedRtcmContext a = new_context();
     OwnedRtcmContext b = new_context();
-    const std::string sent = run_handler(rtcm_handle_packet, a.get(), with_empty);
-    EXPECT_EQ(sent, run_handler(rtcm_handle_packet, b.get(), without));
+    const std::string sent = run_handler(rtcm_handle_message, a.get(), with_empty);
+    EXPECT_EQ(sent, run_handler(rtcm_handle_message, b.get(), without));
     const std::vector<Message1002> messages = messages_in(sent);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].satellites.size(), 2u);
     // Only empty slots: nothing to send.
     OwnedRtcmContext c = new_context();
-    EXPECT_EQ(run_handler(rtcm_handle_packet, c.get(), {mid28(empty), clock()}), "");
+    EXPECT_EQ(run_handler(rtcm_handle_message, c.get(), {mid28(empty), clock()}), "");
 }
 
 TEST(RtcmKind, AlternateByteOrderOfTheDoubles) {
     const std::vector<Bytes> log = {measurement(0, 12, 21000000.0, kTow, true), clock()};
-    OwnedRtcmContext gsw230 = new_context(1);
-    const std::vector<Message1002> messages = messages_in(run_handler(rtcm_handle_packet, gsw230.get(), log));
+    OwnedRtcmContext gsw230 = new_context();
+    const std::vector<Message1002> messages =
+        messages_in(run_handler(rtcm_handle_message, gsw230.get(), log, kAlternateDoubleOrder));
     ASSERT_EQ(messages.size(), 1u);
     ASSERT_EQ(messages[0].satellites.size(), 1u);
     EXPECT_EQ(messages[0].satellites[0].ambiguity, 70u);
 
-    OwnedRtcmContext plain = new_context(0);  // the same bytes read in the default order: wrong time
+    OwnedRtcmContext plain = new_context();  // the same bytes read in the default order: wrong time
     CapturedStderr err;
-    EXPECT_TRUE(run_handler(rtcm_handle_packet, plain.get(), log).empty());
+    EXPECT_TRUE(run_handler(rtcm_handle_message, plain.get(), log).empty());
 }
 
 TEST(RtcmKind, EmptyAndUndecodablePackets) {
     OwnedRtcmContext context = new_context();
     CapturedOutput out;
-    EXPECT_EQ(rtcm_handle_packet(nullptr, out.stream(), context.get()), 1);
-    EXPECT_EQ(feed(rtcm_handle_packet, context.get(), out.stream(), Bytes{}), 1);
     Bytes short_clock = clock();
     short_clock.pop_back();
-    feed(rtcm_handle_packet, context.get(), out.stream(), measurement(0, 12, 21000000.0));
-    EXPECT_EQ(feed(rtcm_handle_packet, context.get(), out.stream(), short_clock), 0x4101);
+    feed(rtcm_handle_message, context.get(), out.stream(), measurement(0, 12, 21000000.0));
+    EXPECT_EQ(feed(rtcm_handle_message, context.get(), out.stream(), short_clock), kStatusTooShort);
     EXPECT_TRUE(out.text().empty());
     // The measurement is still held for the next clock message.
-    EXPECT_EQ(feed(rtcm_handle_packet, context.get(), out.stream(), clock()), 0);
+    EXPECT_EQ(feed(rtcm_handle_message, context.get(), out.stream(), clock()), 0u);
     EXPECT_EQ(messages_in(out.text()).size(), 1u);
 }
 

@@ -9,6 +9,7 @@
 
 #include "rinex/obs_payloads.h"
 #include "rtcm/rtcm.h"
+#include "rtcm/rtcm_context.h"
 #include "rtcm_bits.h"
 #include "support/capture.h"
 
@@ -16,16 +17,17 @@ namespace {
 
 struct Kind {
     explicit Kind(const char* list, const StationSettings& station = {}) {
-        RtcmSettings settings;
-        EXPECT_TRUE(parse_rtcm_list(list, &settings));
-        settings.station_id = 33;
-        context = rtcm_context_create(&settings, &station, 0);
+        KindSetup setup{};
+        EXPECT_TRUE(parse_rtcm_list(list, &setup.rtcm));
+        setup.rtcm.station_id = 33;
+        setup.station = station;
+        context = static_cast<RtcmContext*>(rtcm_context_create(setup));
     }
     ~Kind() { rtcm_context_release(context); }
     std::vector<RtcmFrame> run(const std::vector<Bytes>& payloads) {
         bool complete = false;
         const std::vector<RtcmFrame> frames =
-            split_frames(run_handler(rtcm_handle_packet, context, payloads), &complete);
+            split_frames(run_handler(rtcm_handle_message, context, payloads), &complete);
         EXPECT_TRUE(complete);
         return frames;
     }

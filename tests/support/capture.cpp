@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "codec/status.h"
+
 CapturedOutput::CapturedOutput() : file_(std::tmpfile()) {
     if (!file_) throw std::runtime_error("tmpfile failed");
 }
@@ -27,14 +29,19 @@ std::string CapturedOutput::text() {
     return read_all(file_);
 }
 
-int32_t feed(PacketHandler handler, void* context, FILE* output, const Bytes& payload) {
-    Packet packet{payload.data(), static_cast<uint32_t>(payload.size()), 0, 0};
-    return handler(&packet, output, context);
+uint32_t feed(MessageHandler handler, void* state, FILE* output, const Bytes& payload,
+              uint32_t decode_options) {
+    DecodedMessage message;
+    const uint32_t status =
+        decode_packet(payload.data(), static_cast<uint32_t>(payload.size()), decode_options, &message);
+    if (status == kStatusOk) handler(state, message, output);
+    return status;
 }
 
-std::string run_handler(PacketHandler handler, void* context, const std::vector<Bytes>& payloads) {
+std::string run_handler(MessageHandler handler, void* state, const std::vector<Bytes>& payloads,
+                        uint32_t decode_options) {
     CapturedOutput out;
-    for (const Bytes& p : payloads) feed(handler, context, out.stream(), p);
+    for (const Bytes& p : payloads) feed(handler, state, out.stream(), p, decode_options);
     return out.text();
 }
 

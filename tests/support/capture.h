@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "codec/packet.h"
+#include "codec/decode_packet.h"
+#include "codec/status.h"
 #include "support/frame_builder.h"
 
 // A temporary file standing in for the output stream; seekable, like a real file.
@@ -21,10 +22,17 @@ class CapturedOutput {
     FILE* file_;
 };
 
-// Calls `handler` once per payload, as the reader would, and returns the output.
-std::string run_handler(PacketHandler handler, void* context, const std::vector<Bytes>& payloads);
-// Hands one payload to `handler`, writing into `output`; returns the handler's status.
-int32_t feed(PacketHandler handler, void* context, FILE* output, const Bytes& payload);
+// An output kind's entry for each decoded message.
+using MessageHandler = void (*)(void* state, const DecodedMessage& message, FILE* output);
+
+// Decodes each payload as a run does (decode_packet with the options word) and hands
+// what decodes to `handler`; returns the output.
+std::string run_handler(MessageHandler handler, void* state, const std::vector<Bytes>& payloads,
+                        uint32_t decode_options = 0);
+// One payload, written into `output`; returns the decoder's status (the handler is
+// called only when it is kStatusOk).
+uint32_t feed(MessageHandler handler, void* state, FILE* output, const Bytes& payload,
+              uint32_t decode_options = 0);
 
 // Captures standard error while alive (for the diagnostics of the observation kinds).
 class CapturedStderr {

@@ -19,12 +19,12 @@ struct Delivered {
     uint64_t skipped = 0;
 };
 
-int32_t collect(const Packet* packet, FILE*, void* context) {
-    auto* d = static_cast<Delivered*>(context);
-    d->payloads.emplace_back(packet->payload, packet->payload + packet->length);
-    d->checksums.push_back(packet->checksum);
-    d->skipped += packet->skipped;
-    return 0;
+bool collect(RunContext* context, const Packet& packet) {
+    auto* d = static_cast<Delivered*>(context->sink_state);
+    d->payloads.emplace_back(packet.payload, packet.payload + packet.length);
+    d->checksums.push_back(packet.checksum);
+    d->skipped += packet.skipped;
+    return true;
 }
 
 Delivered read_with_project_reader(const Bytes& log) {
@@ -38,8 +38,8 @@ Delivered read_with_project_reader(const Bytes& log) {
     RunContext* context = run_context_create();
     context->input_fd = fd;
     context->output = stdout;
-    context->handler = collect;
-    context->handler_context = &d;
+    context->packet_sink = collect;
+    context->sink_state = &d;
     EXPECT_EQ(read_packets(context), 0);
     run_context_release(context);  // closes fd
     return d;

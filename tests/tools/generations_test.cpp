@@ -34,7 +34,8 @@ std::string nmea_of(const Bytes& log) {
     EXPECT_TRUE(day_of_date(2024, 2, 7, &settings.recording_day));
     std::unique_ptr<NmeaContext, ContextRelease> context(nmea_context_create(settings));
     CapturedOutput out;
-    for (const Frame& f : split_frames(log)) feed(nmea_handle_packet, context.get(), out.stream(), f.payload);
+    for (const Frame& f : split_frames(log))
+        feed(nmea_handle_message, context.get(), out.stream(), f.payload);
     nmea_write_held(context.get(), out.stream());
     return out.text();
 }

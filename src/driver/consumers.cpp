@@ -1,0 +1,167 @@
+#include "driver/consumers.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "codec/status.h"
+#include "driver/diagnostics.h"
+#include "driver/files.h"
+#include "rinex/creation_time.h"
+
+namespace {
+
+uint32_t key_index(MessageKey key) {
+    return key & 0xFFFFu;
+}
+
+// The first failed write of consumer i: the main output's is the run's output_errno.
+int32_t& output_errno_of(RunContext* context, uint32_t i) {
+    return i == 0 ? context->output_errno : context->consumers[i].output_errno;
+}
+
+// Sets bit `consumer` in key_users for every key the consumer's kind uses.
+void note_keys(RunContext* context, uint32_t consumer) {
+    const KeySet& keys = context->consumers[consumer].kind->keys;
+    const uint8_t bit = static_cast<uint8_t>(1u << consumer);
+    if (keys.every) {
+        for (uint8_t& users : context->key_users) users |= bit;
+        return;
+    }
+    for (MessageKey key : keys.keys) context->key_users[key_index(key)] |= bit;
+}
+
+// Hands the frame and its decoding status to every consumer that takes stock of frames.
+void count_frame(RunContext* context, const Packet& packet, uint32_t status) {
+    for (uint32_t i = 0; i < context->consumer_count; ++i) {
+        if ((context->frame_counters & (1u << i)) == 0) continue;
+        const Consumer& consumer = context->consumers[i];
+        consumer.kind->count_frame(consumer.state, packet, status);
+    }
+}
+
+}  // namespace
+
+bool add_side_output(RunContext* context, const OutputKind* kind, const char* path) {
+    if (context->consumer_count >= kMaxConsumers) return false;
+    char* copy = strdup(path);
+    if (copy == nullptr) return false;
+    Consumer& side = context->consumers[context->consumer_count++];
+    side = Consumer{};
+    side.kind = kind;
+    side.path = copy;
+    return true;
+}
+
+bool start_consumers(RunContext* context) {
+    context->setup.input_path = context->input_path;
+    context->setup.now = creation_time_now();
+    context->setup.frame_counts = &context->frame_counts;
+    Consumer& main = context->consumers[0];
+    main.kind = context->kind;
+    main.output = context->output;
+    for (uint32_t i = 1; i < context->consumer_count; ++i) {
+        Consumer& side = context->consumers[i];
+        side.output = open_output_file(context, side.path);
+        if (side.output == nullptr) return false;
+    }
+    for (uint32_t i = 0; i < context->consumer_count; ++i) {
+        Consumer& consumer = context->consumers[i];
+        if (consumer.kind->create != nullptr) {
+            consumer.state = consumer.kind->create(context->setup);
+            if (consumer.state == nullptr) {
+                report_system_error(ENOMEM);
+                return false;
+            }
+        }
+        if (consumer.kind->count_frame != nullptr) context->frame_counters |= 1u << i;
+        note_keys(context, i);
+    }
+    context->packet_sink = deliver_packet;
+    return true;
+}
+
+bool deliver_packet(RunContext* context, const Packet& packet) {
+    MessageKey key = 0;
+    const uint32_t users =
+        payload_key(packet.payload, packet.length, &key) ? context->key_users[key_index(key)] : 0;
+    if (users == 0 && context->frame_counters == 0) return true;
+
+    DecodedMessage message;
+    const uint32_t status =
+        decode_packet(packet.payload, packet.length, context->setup.decode_options, &message);
+    if (context->frame_counters != 0) count_frame(context, packet, status);
+    if (status != kStatusOk) return true;
+    for (uint32_t i = 0; i < context->consumer_count; ++i) {
+        if ((users & (1u << i)) == 0) continue;
+        Consumer& consumer = context->consumers[i];
+        errno = 0;
+        consumer.kind->handle(consumer.state, message, consumer.output);
+        if (std::ferror(consumer.output)) {
+            // Nothing more can be written: stop rather than convert into a dead stream.
+            int32_t& recorded = output_errno_of(context, i);
+            if (recorded == 0) recorded = errno != 0 ? errno : EIO;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool hand_on_outputs_of_consumers(RunContext* context) {
+    for (uint32_t i = 0; i < context->consumer_count; ++i) {
+        const Consumer& consumer = context->consumers[i];
+        if (consumer.output == nullptr) continue;
+        errno = 0;
+        if (std::fflush(consumer.output) != 0) {
+            int32_t& recorded = output_errno_of(context, i);
+            if (recorded == 0) recorded = errno != 0 ? errno : EIO;
+            return false;
+        }
+    }
+    return true;
+}
+
+void finish_consumers(RunContext* context) {
+    for (uint32_t i = 0; i < context->consumer_count; ++i) {
+        Consumer& consumer = context->consumers[i];
+        if (consumer.finished || consumer.output == nullptr) continue;
+        consumer.finished = true;
+        if (consumer.kind->finish != nullptr) consumer.kind->finish(consumer.state, consumer.output);
+    }
+}
+
+KindOutcome consumers_outcome(RunContext* context) {
+    KindOutcome main{0, false};
+    for (uint32_t i = 0; i < context->consumer_count; ++i) {
+        const Consumer& consumer = context->consumers[i];
+        if (consumer.state == nullptr || consumer.kind->outcome == nullptr) continue;
+        const KindOutcome outcome = consumer.kind->outcome(consumer.state);
+        if (i == 0) main = outcome;
+    }
+    return main;
+}
+
+void release_consumers(RunContext* context) {
+    for (uint32_t i = 0; i < context->consumer_count; ++i) {
+        Consumer& consumer = context->consumers[i];
+        void* state = consumer.state;
+        consumer.state = nullptr;
+        if (state != nullptr && consumer.kind->release != nullptr) consumer.kind->release(state);
+    }
+}
+
+int32_t close_side_outputs(RunContext* context) {
+    int32_t first_error = 0;
+    for (uint32_t i = 1; i < context->consumer_count; ++i) {
+        Consumer& side = context->consumers[i];
+        FILE* output = side.output;
+        if (output == nullptr) continue;
+        side.output = nullptr;
+        const int32_t error = close_stream(output, side.output_errno);
+        if (error != 0) {
+            report_error(side.path, error);
+            if (first_error == 0) first_error = error;
+        }
+    }
+    return first_error;
+}

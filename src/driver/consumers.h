@@ -1,0 +1,41 @@
+// The consumers of a run: the chosen kind on the main output and the side outputs,
+// each a kind row with its own state and its own stream. Every packet is decoded at
+// most once and handed to each consumer whose kind uses its key.
+#pragma once
+#include <cstdint>
+
+#include "driver/run_context.h"
+
+// Adds `kind` writing the file at `path` beside the main output. False when every
+// consumer is taken or the path cannot be copied.
+bool add_side_output(RunContext* context, const OutputKind* kind, const char* path);
+
+// Opens the side outputs, creates each consumer's state from context->setup, notes the
+// keys each uses and makes deliver_packet the reader's sink. False, with the system's
+// message on standard error, when a file cannot be opened or memory is exhausted.
+bool start_consumers(RunContext* context);
+
+// The reader's sink: skips a packet whose key no consumer uses without reading a field
+// (unless a consumer counts every frame), else decodes it once, hands the status to the
+// consumers that count frames and the message to every consumer that uses its key. False when an
+// output failed; its error number is recorded and the run must stop.
+bool deliver_packet(RunContext* context, const Packet& packet);
+
+// Hands on what every consumer wrote (before a read that may wait). False when a flush
+// failed; its error number is recorded.
+bool hand_on_outputs_of_consumers(RunContext* context);
+
+// Runs every consumer's finish once; later calls do nothing. At the end of input or
+// when the run is stopped.
+void finish_consumers(RunContext* context);
+
+// Every consumer's end-of-run diagnostics (standard error); returns the main output's
+// outcome: what the chosen kind wrote.
+KindOutcome consumers_outcome(RunContext* context);
+
+// Releases every consumer's state without any further write.
+void release_consumers(RunContext* context);
+
+// Flushes and closes the side outputs, each error reported on standard error with its
+// file. Returns 0 or the first error number.
+int32_t close_side_outputs(RunContext* context);

@@ -1,0 +1,4 @@
+// Part of the run's KindSetup: input from a receiver while it runs (a terminal device, its speed).
+#pragma once
+
+struct LiveSettings {};

@@ -24,6 +24,11 @@ bool due(RtcmContext* context, uint32_t prn, const uint8_t* payload) {
     SentEphemeris& sent = context->sent_1019[prn - 1];
     const bool changed = !sent.sent || std::memcmp(sent.payload, payload, kPayloadBytes) != 0;
     const double now = context->now;
+    // Sent before the stream had a time (no MID 7 yet): its interval runs from the first.
+    if (!changed && sent.time < 0.0) {
+        sent.time = now;
+        return false;
+    }
     if (!changed && now >= sent.time && now - sent.time < static_cast<double>(interval) - 0.001) return false;
     sent.sent = true;
     sent.time = now;

@@ -5,6 +5,7 @@
 
 #include "navmsg/subframe_builder.h"
 #include "owned_context.h"
+#include "rinex/obs_payloads.h"
 #include "rtcm/crc24q.h"
 #include "rtcm/rtcm.h"
 #include "rtcm/rtcm_context.h"
@@ -166,6 +167,31 @@ TEST(Msg1019, NewIssueOfDataIsSentOnceAllThreeSubframesCarryIt) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(parse_1019(frames[0].payload).iode, 0x12u);
     EXPECT_EQ(parse_1019(frames[0].payload).iodc, 0x212u);
+}
+
+// With 1019(60): at once when new or changed, else only 60 s after it last went out, on
+// the stream time of the clock messages; one sent before any clock message counts its
+// interval from the first.
+TEST(Msg1019, AnIntervalSendsNewAndChangedEphemeridesAtOnceAndRepeatsOnlyWhenDue) {
+    RtcmSettings settings;
+    ASSERT_TRUE(parse_rtcm_list("1019(60)", &settings));
+    OwnedRtcmContext context(rtcm_context_create(&settings, nullptr, 0));
+    const auto clock_at = [](uint32_t seconds) { return mid7(2300, seconds * 100, 0, 0, 0); };
+    OrbitParams o = orbit_params();
+    o.iode = 0x12;
+    ClockParams c = clock_params();
+    c.iodc = 0x212;
+    const std::vector<std::string> out = outputs_per_packet(
+        context.get(), {sf1(5), sf2(5), sf3(5), clock_at(1000), sf1(5), clock_at(1059), sf2(5),
+                        clock_at(1060), sf3(5), sf1(5), sf2(5, o), sf3(5, o), sf1(5, c), sf2(5, o)});
+    EXPECT_EQ(out[2].size(), 68u) << "new: at once, before any clock message";
+    EXPECT_TRUE(out[4].empty()) << "the interval runs from the first clock message";
+    EXPECT_TRUE(out[6].empty()) << "59 s on";
+    EXPECT_EQ(out[8].size(), 68u) << "60 s on";
+    EXPECT_TRUE(out[9].empty());
+    EXPECT_TRUE(out[10].empty() && out[11].empty()) << "a mixed issue is not complete";
+    EXPECT_EQ(out[12].size(), 68u) << "changed: at once";
+    EXPECT_TRUE(out[13].empty());
 }
 
 TEST(Msg1019, ResultsForRejectedUnknownAndIncompleteSubframes) {

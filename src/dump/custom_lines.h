@@ -1,5 +1,7 @@
 // The dump lines that need more than formats and fields (counted blocks, name tables,
-// texts, error texts), each written by its own function.
+// texts, error texts), each written by its own function. One header for the files that
+// hold them by kind (counted_lines, text_lines, sensor_blocks_line, navigation_parameters_text,
+// gnss_lines) and for their table (custom_lines.cpp).
 #pragma once
 #include <cstddef>
 #include <cstdint>

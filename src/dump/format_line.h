@@ -1,6 +1,7 @@
 // Printing the catalogue's dump lines: a line's plan walked step by step, and the bounded
 // interpreter that formats pieces as one bounded write each (for the lines that may reach
-// a bound, and as the printf model the plans are tested against).
+// a bound, and as the printf model the plans are tested against). One header for both
+// halves (line_runner.cpp, line_interpreter.cpp): a caller prints a line, whichever half does it.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -173,9 +173,9 @@ TEST(Msg1019, NewIssueOfDataIsSentOnceAllThreeSubframesCarryIt) {
 // the stream time of the clock messages; one sent before any clock message counts its
 // interval from the first.
 TEST(Msg1019, AnIntervalSendsNewAndChangedEphemeridesAtOnceAndRepeatsOnlyWhenDue) {
-    RtcmSettings settings;
-    ASSERT_TRUE(parse_rtcm_list("1019(60)", &settings));
-    OwnedRtcmContext context(rtcm_context_create(&settings, nullptr, 0));
+    KindSetup setup{};
+    ASSERT_TRUE(parse_rtcm_list("1019(60)", &setup.rtcm));
+    OwnedRtcmContext context(static_cast<RtcmContext*>(rtcm_context_create(setup)));
     const auto clock_at = [](uint32_t seconds) { return mid7(2300, seconds * 100, 0, 0, 0); };
     OrbitParams o = orbit_params();
     o.iode = 0x12;

@@ -1,67 +1,57 @@
-// Feeds arbitrary bytes through the reader and each output kind, in both byte orders,
-// and through the rtcm kind of a base station.
+// Feeds arbitrary bytes through the whole program: options, reader, every output kind
+// with its settings (support/run_variants.h), in both byte orders, from a file to a
+// file. A run that ends in a failure or a usage error is a finding too.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
-#include "codec/decode.h"
-#include "driver/consumers.h"
-#include "driver/reader.h"
-#include "driver/run_context.h"
+#include "driver/run.h"
+#include "support/run_variants.h"
 
 namespace {
 
-// The rtcm kind as a base station runs it: every message, with their intervals, moved
-// to the whole second, the position from the receiver's fixes.
-void base_station(RunContext* context) {
-    parse_rtcm_list("1002,1005(1),1008(1),1033(1),1074,1077,1019(2)", &context->setup.rtcm);
-    context->setup.rtcm.station_id = 4095;
-    context->setup.align = true;
-    context->setup.station.has_antenna_delta = true;
-    context->setup.station.antenna_delta[0] = 1.5;
-}
+int input_fd = -1;
+int output_fd = -1;
+std::string input_path;
+std::string output_path;
 
-void run_kind(const uint8_t* data, size_t size, const char* kind, uint32_t decode_options,
-              bool as_base = false) {
-    FILE* sink = std::fopen("/dev/null", "wb");
-    if (!sink) return;
-    int fd = memfd_create("skytrawl-fuzz", 0);
-    if (fd < 0) return;
-    for (size_t done = 0; done < size;) {
-        ssize_t n = write(fd, data + done, size - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
+void run_variant(const std::vector<std::string>& variant, bool gsw230) {
+    std::vector<std::string> args = {"skytrawl", "-f", input_path, "-F", output_path};
+    if (gsw230) args.push_back("-2");
+    args.insert(args.end(), variant.begin(), variant.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int status = run_skytrawl(static_cast<int>(args.size()), argv.data());
+    if (status != kExitSuccess && status != kExitNothingWritten) {
+        std::fprintf(stderr, "skytrawl exited with %d:", status);
+        for (const std::string& arg : args) std::fprintf(stderr, " '%s'", arg.c_str());
+        std::fprintf(stderr, "\n");
+        std::abort();
     }
-    lseek(fd, 0, SEEK_SET);
-
-    RunContext* context = run_context_create();
-    if (context) {
-        context->kind = find_output_kind(kind);
-        context->setup.decode_options = decode_options;
-        context->input_fd = fd;
-        context->output = sink;
-        if (as_base) base_station(context);
-        if (start_consumers(context)) {
-            read_packets(context);
-            finish_consumers(context);
-        }
-        release_consumers(context);
-        context->input_fd = -1;        // closed below
-        run_context_release(context);  // closes the sink
-    } else {
-        std::fclose(sink);
-    }
-    close(fd);
 }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("SKYTRAWL_NOW", "1362492420", 1);  // the RINEX creation date, fixed
+    input_fd = memfd_create("skytrawl-fuzz-input", 0);
+    output_fd = memfd_create("skytrawl-fuzz-output", 0);
+    if (input_fd < 0 || output_fd < 0) std::abort();
+    input_path = "/proc/self/fd/" + std::to_string(input_fd);
+    output_path = "/proc/self/fd/" + std::to_string(output_fd);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    for (const char* kind : {"dump", "nmea", "rinex", "rinex-nav", "rtcm", "rinex3", "rinex3-nav"})
-        for (uint32_t options : {0u, kAlternateDoubleOrder}) run_kind(data, size, kind, options);
-    run_kind(data, size, "rtcm", 0, true);
+    if (ftruncate(input_fd, 0) != 0 || pwrite(input_fd, data, size, 0) != static_cast<ssize_t>(size))
+        std::abort();
+    for (const std::vector<std::string>& variant : kRunVariants)
+        for (bool gsw230 : {false, true}) run_variant(variant, gsw230);
     return 0;
 }

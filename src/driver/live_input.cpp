@@ -16,6 +16,10 @@
 
 namespace {
 
+// A regular file asks for a pending stop signal once per this many reads (of at most
+// kReadBufferSize bytes): a system call per read would cost a tenth of the run.
+constexpr uint32_t kReadsPerSignalCheck = 64;
+
 // What was converted so far goes out before the program may wait for more input.
 bool hand_on_outputs(RunContext* context) {
     return hand_on_outputs_of_consumers(context) && flush_raw_copy(context);
@@ -96,7 +100,10 @@ int64_t read_input(RunContext* context, uint8_t* into, size_t room) {
     switch (context->input_kind) {
     case InputKind::plain: break;
     case InputKind::regular_file:
-        if (stop_signal_pending() != 0) return 0;
+        if (++context->unchecked_reads == kReadsPerSignalCheck) {
+            context->unchecked_reads = 0;
+            if (stop_signal_pending() != 0) return 0;
+        }
         break;
     case InputKind::may_wait:
     case InputKind::non_blocking:

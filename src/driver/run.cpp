@@ -94,10 +94,13 @@ int run_skytrawl(int argc, char** argv) {
     end_live_input(context);
     // An error outranks a stop, a stop an empty result; an empty input is no failure of anyone's.
     int status = report_run_end(context, end);
-    if (status == kExitSuccess && side_error != 0) status = kExitFailure;
-    if (status == kExitSuccess && kind_outcome.records_written == 0 && context->bytes_read > 0) {
+    if (side_error != 0) status = kExitFailure;  // an error outranks a stop too
+    // A live run stopped before anything was written says why as well (a receiver still
+    // speaking NMEA), keeping the signal's status.
+    const bool says_why = status == kExitSuccess || (end.stop_signal != 0 && status != kExitFailure);
+    if (says_why && kind_outcome.records_written == 0 && context->bytes_read > 0) {
         report_nothing_written(context, kind_outcome);
-        status = kExitNothingWritten;
+        if (status == kExitSuccess) status = kExitNothingWritten;
     }
     run_context_release(context);
     return status;

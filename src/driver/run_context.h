@@ -78,6 +78,7 @@ struct RunContext {
     FILE* raw_copy;                // opened raw_path
     int32_t raw_errno;             // error number of the first failed write of the raw copy
     InputKind input_kind;          // set when the run starts reading
+    uint32_t unchecked_reads;      // regular file: reads since the last look for a stop signal
     TerminalDevice terminal;       // the input when -f names a terminal device; fd -1 otherwise
     ReceiverSetup receiver_setup;  // --setup, --setup-only
 };

@@ -219,6 +219,20 @@ TEST(LiveSignals, SigintInTheMiddleLeavesAWholePrefixOfTheConversion) {
     }
 }
 
+// A receiver still speaking NMEA, stopped with Ctrl-C: the run says why nothing was
+// converted, and the status is the signal's.
+TEST(LiveSignals, AStopBeforeAnyOutputSaysWhyNothingWasWritten) {
+    LiveRun run(LiveInput::pty, {"-o", "nmea"});
+    const std::string sentence = "$GPGGA,235849.000,4959.9997,N,00959.9997,E,1,11,0.8,300.0,M,0.0,M,,*6B\r\n";
+    ASSERT_TRUE(run.write(Bytes(sentence.begin(), sentence.end())));
+    ASSERT_TRUE(run.wait_until_input_taken());
+    run.send_signal(SIGINT);
+    EXPECT_EQ(run.wait_for_exit(), 130);
+    EXPECT_EQ(run.output(), "");
+    EXPECT_EQ(run.errors(), "skytrawl: " + run.device() +
+                                ": no SiRF binary frame found (this is NMEA text, not SiRF binary)\n");
+}
+
 // -r keeps every byte read, as it was fed; converting that copy again gives what the
 // live run gave.
 TEST(LiveRawCopy, TheCopyIsTheInputByteForByteAndConvertsLikeTheLiveRun) {

@@ -51,12 +51,6 @@ uint32_t satellites_in_view(const TrackerDataRecord& record) {
 
 }  // namespace
 
-uint32_t gsv_sentence_count(const TrackerDataRecord* record, uint32_t channels) {
-    if (record == nullptr || record->channel_count > channels || channels > kChannelsWide) return 0;
-    const uint32_t pages = (satellites_in_view(*record) + kSatellitesPerPage - 1) / kSatellitesPerPage;
-    return pages == 0 ? 1 : pages;
-}
-
 uint32_t build_gsv(const TrackerDataRecord* record, char* body, uint32_t* capacity,
                    SentenceSequence* sequence, uint32_t channels) {
     if (record == nullptr || body == nullptr || capacity == nullptr || sequence == nullptr)

@@ -20,9 +20,6 @@ uint32_t build_vtg(const GeodeticNavigationRecord* record, char* body, uint32_t*
 uint32_t build_gsv(const TrackerDataRecord* record, char* body, uint32_t* capacity,
                    SentenceSequence* sequence, uint32_t channels = kChannelsClassic);
 
-// The GSV sentences one MID 4 yields (0 when its channel count exceeds 12).
-uint32_t gsv_sentence_count(const TrackerDataRecord* record, uint32_t channels = kChannelsClassic);
-
 // Room `format_fixed_point` needs at most (sign, 12 integer digits, point, 11 fraction
 // digits, terminator).
 inline constexpr uint32_t kFixedPointTextSize = 32;

@@ -1,4 +1,5 @@
 // The verdict, the receiver, the message census and the outputs' counts.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -110,13 +111,6 @@ void write_verdict(FILE* out, const ReportContext& c, const FrameSearchCounts& c
         } else {
             std::fputs("<li>No navigation solution (MID 41 or MID 2) in the log.</li>\n", out);
         }
-        if (&track == &c.ecef && c.geodetic.messages > 0 && c.geodetic.fixes < c.ecef.fixes) {
-            std::fprintf(out,
-                         "<li>MID 41 has a fix in only %llu of its %llu solutions; the nmea kind's sentences "
-                         "come from it.</li>\n",
-                         static_cast<unsigned long long>(c.geodetic.fixes),
-                         static_cast<unsigned long long>(c.geodetic.messages));
-        }
         if (c.measurements > 0) {
             std::fprintf(out,
                          "<li>%llu measurement epochs; %.1f %% of their carrier phases are valid.</li>\n",
@@ -210,12 +204,12 @@ void write_census_section(FILE* out, const ReportContext& c, const FrameSearchCo
         no_layout += k.no_layout;
         undecoded += k.undecoded;
     }
-    for (const auto& mid : c.sids) {
-        for (const KeyCensus& k : mid) {
-            no_layout += k.no_layout;
-            undecoded += k.undecoded;
-        }
+    for (uint32_t i = 0; i < c.sid_count; ++i) {
+        no_layout += c.sids[i].census.no_layout;
+        undecoded += c.sids[i].census.undecoded;
     }
+    no_layout += c.other_sids.no_layout;
+    undecoded += c.other_sids.undecoded;
     std::fprintf(
         out,
         "<section id=\"census\"><h2>Message census</h2>\n<p class=\"meaning\">What the receiver sent, "
@@ -245,15 +239,25 @@ void write_census_section(FILE* out, const ReportContext& c, const FrameSearchCo
         "<th class=\"n\">SID</th><th>Message</th><th class=\"n\">Frames</th><th class=\"n\">Not "
         "decoded</th></tr>\n",
         out);
-    static constexpr uint8_t kSidMidList[kSidMids] = {43,  48,  51,  54,  56,  63,  64,  65,  72,  77,
-                                                      161, 172, 178, 205, 218, 220, 221, 225, 232, 234};
+    // The pairs in MID and SID order.
+    SidCensus sorted[kSidKeys];
+    std::copy(c.sids, c.sids + c.sid_count, sorted);
+    std::sort(sorted, sorted + c.sid_count, [](const SidCensus& a, const SidCensus& b) {
+        return a.mid != b.mid ? a.mid < b.mid : a.sid < b.sid;
+    });
+    uint32_t next = 0;
     for (uint32_t mid = 0; mid < 256; ++mid) {
         census_row(out, mid, -1, c.mids[mid]);
-        for (uint32_t i = 0; i < kSidMids; ++i) {
-            if (kSidMidList[i] != mid) continue;
-            for (uint32_t sid = 0; sid < 256; ++sid)
-                census_row(out, mid, static_cast<int32_t>(sid), c.sids[i][sid]);
-        }
+        for (; next < c.sid_count && sorted[next].mid == mid; ++next)
+            census_row(out, mid, static_cast<int32_t>(sorted[next].sid), sorted[next].census);
+    }
+    if (c.other_sids.frames > 0) {
+        std::fprintf(
+            out,
+            "<tr><td colspan=\"3\">other MID/SID pairs (more than %u kinds)</td><td class=\"n\">%llu</td>"
+            "<td class=\"n\">%llu</td></tr>\n",
+            kSidKeys, static_cast<unsigned long long>(c.other_sids.frames),
+            static_cast<unsigned long long>(c.other_sids.undecoded + c.other_sids.no_layout));
     }
     std::fputs("</table></div>\n</section>\n", out);
 }
@@ -281,6 +285,12 @@ void write_outputs_section(FILE* out, const ReportContext& c) {
         "<table id=\"kinds\"><tr><th>-o</th><th>Output</th><th class=\"n\">Count</th></tr>\n",
         out);
     for (const Row& row : rows) {
+        if (row.count == kCountUnknown) {
+            std::fprintf(out,
+                         "<tr><td>%s</td><td>%s</td><td class=\"n\" id=\"count-%s\">not known</td></tr>\n",
+                         row.kind, row.what, row.id);
+            continue;
+        }
         std::fprintf(out, "<tr><td>%s</td><td>%s</td><td class=\"n\" id=\"count-%s\">%llu</td></tr>\n",
                      row.kind, row.what, row.id, static_cast<unsigned long long>(row.count));
     }

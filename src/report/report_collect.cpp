@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <new>
 
@@ -10,7 +11,8 @@
 #include "codec/records_navigation.h"
 #include "codec/status.h"
 #include "navmsg/parity.h"
-#include "nmea/sentence_count.h"
+#include "nmea/fix_source.h"
+#include "nmea/nmea_context.h"
 #include "report/report.h"
 #include "report/report_context.h"
 
@@ -21,20 +23,18 @@ constexpr uint32_t kPhaseUnusable = 50;  // the receiver's mark of an unusable c
 constexpr uint32_t kPhaseLockSyncBit = 0x2;
 constexpr uint32_t kHeaderMinimumSatellites = 3;  // the rinex kind's first epoch needs three
 
-int32_t sid_mid_index(uint32_t mid) {
-    static constexpr uint8_t kMids[kSidMids] = {43,  48,  51,  54,  56,  63,  64,  65,  72,  77,
-                                                161, 172, 178, 205, 218, 220, 221, 225, 232, 234};
-    for (uint32_t i = 0; i < kSidMids; ++i) {
-        if (kMids[i] == mid) return static_cast<int32_t>(i);
-    }
-    return -1;
-}
-
 KeyCensus& census_of(ReportContext* c, const Packet& packet) {
     const uint32_t mid = packet.payload[0];
-    const int32_t index = sid_mid_index(mid);
-    if (index >= 0 && packet.length >= 2) return c->sids[index][packet.payload[1]];
-    return c->mids[mid];
+    if (!mid_carries_sid(mid) || packet.length < 2) return c->mids[mid];
+    const uint32_t sid = packet.payload[1];
+    for (uint32_t i = 0; i < c->sid_count; ++i) {
+        if (c->sids[i].mid == mid && c->sids[i].sid == sid) return c->sids[i].census;
+    }
+    if (c->sid_count == kSidKeys) return c->other_sids;
+    SidCensus& added = c->sids[c->sid_count++];
+    added.mid = mid;
+    added.sid = sid;
+    return added.census;
 }
 
 uint32_t fix_class(uint32_t fix_kind) {
@@ -327,11 +327,32 @@ void* report_context_create(const KindSetup& setup) {
     c->rtcm_epoch = ObservationEpoch{};
     c->rinex_epoch = ObservationEpoch{};
     ephemeris_store_init(&c->store);
+    // Without a stream to discard into, the page says the nmea count is not known. The
+    // current time only helps the kind date a short week, which no count depends on.
+    c->kinds.nmea_sentences = kCountUnknown;
+    c->discard = std::fopen("/dev/null", "w");
+    if (c->discard != nullptr) {
+        NmeaSettings settings;
+        settings.now = std::time(nullptr);
+        c->nmea = nmea_context_create(settings);
+        // Its one advice on the week of MID 2 is the nmea kind's to give, not the page's.
+        if (c->nmea != nullptr) c->nmea->week_inference_reported = true;
+    }
     return c;
 }
 
-void report_context_release(void* context) {
-    delete static_cast<ReportContext*>(context);
+void report_context_release(void* opaque) {
+    auto* context = static_cast<ReportContext*>(opaque);
+    if (context == nullptr) return;
+    nmea_context_release(context->nmea);
+    if (context->discard != nullptr) std::fclose(context->discard);
+    delete context;
+}
+
+void settle_kind_counts(ReportContext* c) {
+    if (c->nmea == nullptr) return;
+    nmea_write_held(c->nmea, c->discard);
+    c->kinds.nmea_sentences = c->nmea->sentences_written;
 }
 
 void report_count_frame(void* opaque, const Packet& packet, uint32_t status) {
@@ -355,7 +376,10 @@ void report_handle_message(void* opaque, const DecodedMessage& message, FILE*) {
     auto* c = static_cast<ReportContext*>(opaque);
     const MessageRecord& record = message.record;
     ++c->kinds.dump_messages;  // the dump writes every decoded message
-    c->kinds.nmea_sentences += nmea_sentence_count(message.key, &record, message.record_length);
+    // The nmea kind's own fix source decides which sentences a second gets; it counts
+    // what it writes, so its text goes to a discarding stream.
+    if (c->nmea != nullptr)
+        nmea_take_message(c->nmea, message.key, record, message.record_length, c->discard);
 
     switch (message.key) {
     case message_key(2): take_ecef(c, record_as<MeasuredNavigationRecord>(record)); break;

@@ -1,6 +1,7 @@
 // What the report collects from the packets of one run: all of it fixed in size.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 #include "codec/records_status.h"
 #include "epoch/observation_epoch.h"
@@ -8,7 +9,7 @@
 #include "report/position_spread.h"
 #include "report/time_bins.h"
 
-inline constexpr uint32_t kSidMids = 20;        // MIDs whose second byte is a sub-ID
+inline constexpr uint32_t kSidKeys = 128;       // MID/SID pairs with a census row of their own
 inline constexpr uint32_t kSkySatellites = 48;  // satellites with their own plot rows
 inline constexpr uint32_t kIssuesKept = 6;      // issues of data listed per satellite
 inline constexpr uint32_t kFixClasses = 4;      // none, 2D, 3D, other (dead reckoning, ...)
@@ -18,6 +19,13 @@ struct KeyCensus {
     uint64_t frames;
     uint64_t undecoded;  // the decoder gave up: too short, left over bytes, counts too large
     uint64_t no_layout;
+};
+
+// The census of one MID/SID pair.
+struct SidCensus {
+    uint32_t mid;
+    uint32_t sid;
+    KeyCensus census;
 };
 
 // Fix quality over time, shared by the MID 41 and MID 2 tracks.
@@ -78,6 +86,9 @@ struct NavSatellite {
     uint32_t issue_count;  // distinct issues seen (the first kIssuesKept listed)
 };
 
+// A count the page cannot give (the nmea kind's, when no discarding stream could be opened).
+inline constexpr uint64_t kCountUnknown = UINT64_MAX;
+
 // What each output kind would write, counted by its own steps.
 struct KindCounts {
     uint64_t dump_messages;  // one record each, of one or more lines
@@ -94,6 +105,8 @@ struct UtcStamp {
     uint8_t month, day, hour, minute;
     uint16_t millisecond;  // of the minute
 };
+
+struct NmeaContext;
 
 struct ReportContext {
     char input_name[256];
@@ -117,7 +130,9 @@ struct ReportContext {
 
     // The message census.
     KeyCensus mids[256];
-    KeyCensus sids[kSidMids][256];
+    SidCensus sids[kSidKeys];  // in the order first seen
+    uint32_t sid_count;
+    KeyCensus other_sids;  // pairs beyond kSidKeys
     uint64_t frames;
     uint64_t empty_frames;
     uint64_t bytes_skipped;  // as the frames reported it
@@ -148,4 +163,9 @@ struct ReportContext {
     uint32_t iono_utc_seen;
 
     KindCounts kinds;
+    NmeaContext* nmea;  // the nmea kind's fix source, run for its count; nullptr when unknown
+    FILE* discard;      // where that kind's text goes (/dev/null)
 };
+
+// Brings the counts of the kinds that hold back data to the end of the input.
+void settle_kind_counts(ReportContext* c);

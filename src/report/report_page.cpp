@@ -51,6 +51,7 @@ const char* chosen_track_name(const ReportContext& c) {
 
 void report_write_page(ReportContext* c, FILE* out, const FrameSearchCounts* given) {
     const FrameSearchCounts counts = given != nullptr ? *given : FrameSearchCounts{};
+    settle_kind_counts(c);
     const char* name = c->input_name[0] != '\0' ? c->input_name : "standard input";
     const char* base = std::strrchr(name, '/');
     base = base != nullptr && base[1] != '\0' ? base + 1 : name;

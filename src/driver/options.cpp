@@ -174,6 +174,7 @@ void print_usage(FILE* stream) {
         "        --interval SECONDS      keep epochs on multiples of SECONDS (RINEX INTERVAL)\n"
         "        --tolerance SECONDS     off a multiple by at most this much, default: 0.005\n"
         "        --date YYYY-MM-DD       day of the recording, for logs with only 10-bit GPS weeks\n"
+        "        --report FILE           also write the report page (as -o report) to FILE\n"
         "    -b, --baud                  Line speed of the device named by -f: 4800 ... 921600. default: as "
         "set\n"
         "    -r, --raw                   Raw copy of every byte read, default: none\n"

@@ -8,6 +8,8 @@
 
 #include "epoch/week_resolution.h"
 
+#include "driver/consumers.h"
+#include "driver/output_kinds.h"
 #include "epoch/time_window.h"
 #include "rtcm/station_position.h"
 
@@ -243,6 +245,15 @@ bool take_setup_only(RunContext* c, const char*) {
     return true;
 }
 
+// --report FILE: the report page beside the run's output, fed the same packets.
+bool take_report(RunContext* c, const char* value) {
+    if (value[0] == '\0' || std::strcmp(value, "-") == 0)
+        return refuse("report", value, "the page needs a file of its own");
+    if (!add_side_output(c, find_output_kind("report"), value))
+        return refuse("report", value, "too many outputs");
+    return true;
+}
+
 const SettingOption kSettingOptions[] = {
     {{"position", required_argument, nullptr, kFirstSettingCode + 0}, take_position},
     {{"antenna-delta", required_argument, nullptr, kFirstSettingCode + 1}, take_antenna_delta},
@@ -264,5 +275,6 @@ const SettingOption kSettingOptions[] = {
     {{"date", required_argument, nullptr, kFirstSettingCode + 20}, take_date},
     {{"setup", no_argument, nullptr, kFirstSettingCode + 30}, take_setup},
     {{"setup-only", no_argument, nullptr, kFirstSettingCode + 31}, take_setup_only},
+    {{"report", required_argument, nullptr, kFirstSettingCode + 40}, take_report},
 };
 const int kSettingOptionCount = sizeof kSettingOptions / sizeof kSettingOptions[0];

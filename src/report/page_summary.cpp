@@ -87,8 +87,10 @@ void write_verdict(FILE* out, const ReportContext& c, const FrameSearchCounts& c
             "navigation data from elsewhere.",
             out);
     } else if (c.measurements == 0 && track.fixes > 0) {
-        std::fputs("Positions only: raw measurements are off: the receiver must be set up to output MID 28.",
-                   out);
+        std::fputs(
+            "Positions only: raw measurements are off: the receiver must be set up to output MID 28 (see "
+            "--setup).",
+            out);
     } else if (c.measurements > 0) {
         std::fputs(
             "Raw measurements are in the log but form no epoch: MID 7 clock messages are missing or "

@@ -36,6 +36,7 @@ const std::string kUsage =
     "        --interval SECONDS      keep epochs on multiples of SECONDS (RINEX INTERVAL)\n"
     "        --tolerance SECONDS     off a multiple by at most this much, default: 0.005\n"
     "        --date YYYY-MM-DD       day of the recording, for logs with only 10-bit GPS weeks\n"
+    "        --report FILE           also write the report page (as -o report) to FILE\n"
     "    -b, --baud                  Line speed of the device named by -f: 4800 ... 921600. default: as set\n"
     "    -r, --raw                   Raw copy of every byte read, default: none\n"
     "        --setup                 first set the receiver on -f to SiRF binary at -b (57600)\n"

@@ -163,8 +163,8 @@ TEST_F(ReportPage, LogWithoutRawMeasurementsSaysSo) {
     std::fclose(f);
     const Outputs o = all_outputs(positions);
     expect_counts_equal(o);
-    EXPECT_NE(o.page.find(
-                  "Positions only: raw measurements are off: the receiver must be set up to output MID 28."),
+    EXPECT_NE(o.page.find("Positions only: raw measurements are off: the receiver must be set up to output "
+                          "MID 28 (see --setup)."),
               std::string::npos);
 }
 

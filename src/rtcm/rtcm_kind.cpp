@@ -11,6 +11,7 @@
 namespace {
 
 constexpr double kSecondsPerWeek = 604800.0;
+constexpr uint32_t kObservingSatellites = 3;
 
 }  // namespace
 
@@ -65,10 +66,15 @@ void send_observations(RtcmContext* context, FILE* output) {
     const bool kept = in_window(*context);
     const bool m1002 =
         kept && choice(s, RtcmMessage::m1002).selected && take_if_due(context, RtcmMessage::m1002);
+    // The MSMs wait, as the rinex kinds do, for a receiver that has its GPS time: before its
+    // first clock message with three satellites or more a receiver may still report the
+    // time it counts from power-on (a SiRFstarIV phone: week 1635, 2 s), which sends
+    // decoders to another week.
+    const bool msm = kept && context->observing;
     const bool msm4 =
-        kept && choice(s, RtcmMessage::m1074).selected && take_if_due(context, RtcmMessage::m1074);
+        msm && choice(s, RtcmMessage::m1074).selected && take_if_due(context, RtcmMessage::m1074);
     const bool msm7 =
-        kept && choice(s, RtcmMessage::m1077).selected && take_if_due(context, RtcmMessage::m1077);
+        msm && choice(s, RtcmMessage::m1077).selected && take_if_due(context, RtcmMessage::m1077);
     // A short write loses this epoch's message only.
     if (m1002 && write_msg_1002(output, &epoch, s.station_id) == 0) ++context->frames_written;
     if (msm4 && write_msm(output, epoch, RtcmMessage::m1074, s.station_id) == 0) ++context->frames_written;
@@ -81,6 +87,7 @@ int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, F
     ObservationEpoch& epoch = context->epoch;
     set_epoch_clock(&epoch, clock);
     context->now = epoch.gps_week * kSecondsPerWeek + epoch.gps_tow;
+    if (epoch.sv_count >= kObservingSatellites) context->observing = true;
     check_epoch_consistency(&epoch);
     if (context->station_messages) send_station_messages(context, output);
     if (context->plain_1002) {

@@ -84,7 +84,9 @@ TEST(TimeWindow, RtcmWindowsItsObservationsNotItsEphemerides) {
     EXPECT_EQ(count(kept, 1019), count(every, 1019));
     EXPECT_GT(count(kept, 1019), 0);
     const BinaryRun msm = run_binary({"-o", "rtcm", "-f", log, "--rtcm", "1074,1019", "--interval", "10"});
-    EXPECT_EQ(count(rtcm_messages(msm.out), 1074), 4);
+    // 10, 20 and 30 s: the first epoch's clock message reports no satellites yet, and the
+    // MSMs wait for one with three or more.
+    EXPECT_EQ(count(rtcm_messages(msm.out), 1074), 3);
 }
 
 }  // namespace

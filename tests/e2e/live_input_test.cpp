@@ -219,6 +219,39 @@ TEST(LiveSignals, SigintInTheMiddleLeavesAWholePrefixOfTheConversion) {
     }
 }
 
+// A kind that writes when the input ends (the report page) writes the same way when a
+// stop signal ends the reading.
+TEST(LiveSignals, AStopFinishesTheKindsAsTheEndOfInputDoes) {
+    const Bytes log = sample_log();
+    const Bytes half(log.begin(), log.begin() + static_cast<long>(log.size() / 2));
+    ScratchDir dir;
+    const std::string half_file = dir.write("half.sirf", half);
+    for (const char* kind : {"report", "rinex-nav"}) {
+        SCOPED_TRACE(kind);
+        LiveRun run(LiveInput::pty, {"-o", kind, "-F", dir.path("out")});
+        // The page names its input (path and file name): the device here, the file there.
+        std::string expected = file_conversion(kind, half_file);
+        ASSERT_FALSE(expected.empty());
+        const std::string device_name = run.device().substr(run.device().rfind('/') + 1);
+        const std::pair<std::string, std::string> names[] = {{half_file, run.device()},
+                                                             {"half.sirf", device_name}};
+        for (const auto& [from, to] : names) {
+            for (size_t at = expected.find(from); at != std::string::npos;
+                 at = expected.find(from, at + to.size())) {
+                expected.replace(at, from.size(), to);
+            }
+        }
+        ASSERT_TRUE(run.write(half));
+        ASSERT_TRUE(run.wait_until_input_taken());
+        run.send_signal(SIGINT);
+        EXPECT_EQ(run.wait_for_exit(), 130);
+        const std::string out = read_file(dir.path("out"));
+        EXPECT_EQ(out.size(), expected.size());
+        EXPECT_TRUE(out == expected)
+            << "the stopped run's output differs from the conversion of what it read";
+    }
+}
+
 // A receiver still speaking NMEA, stopped with Ctrl-C: the run says why nothing was
 // converted, and the status is the signal's.
 TEST(LiveSignals, AStopBeforeAnyOutputSaysWhyNothingWasWritten) {

@@ -252,6 +252,31 @@ TEST(LiveSignals, AStopFinishesTheKindsAsTheEndOfInputDoes) {
     }
 }
 
+// A file conversion stopped by SIGINT: what was read is converted and the output is a
+// whole prefix of the full conversion (every line complete), status 130.
+TEST(LiveSignals, SigintDuringAFileConversionLeavesAWholePrefix) {
+    const Bytes sample = sample_log();
+    Bytes log;
+    for (int i = 0; i < 40; ++i) log.insert(log.end(), sample.begin(), sample.end());  // 11 MB
+    ScratchDir dir;
+    const std::string path = dir.write("long.sirf", log);
+    const std::string full = file_conversion("dump", path);
+    LiveRun run(LiveInput::args, {"-o", "dump", "-f", path});
+    ASSERT_TRUE(run.wait_for_output(1));
+    run.send_signal(SIGINT);
+    const int status = run.wait_for_exit();
+    const std::string out = run.output();
+    if (status == 0) {
+        EXPECT_TRUE(out == full) << "the run ended before the signal, so it converted everything";
+    } else {
+        EXPECT_EQ(status, 130);
+        EXPECT_LT(out.size(), full.size());
+        EXPECT_TRUE(full.compare(0, out.size(), out) == 0) << "not a prefix of the full conversion";
+        EXPECT_EQ(out.back(), '\n') << "a line was cut";
+    }
+    EXPECT_EQ(run.errors(), "");
+}
+
 // A receiver still speaking NMEA, stopped with Ctrl-C: the run says why nothing was
 // converted, and the status is the signal's.
 TEST(LiveSignals, AStopBeforeAnyOutputSaysWhyNothingWasWritten) {

@@ -67,6 +67,8 @@ LiveRun::LiveRun(LiveInput input, const std::vector<std::string>& args, LiveOpti
         storage.push_back("-f");
         storage.push_back(device_);
         program_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    } else if (input == LiveInput::args) {
+        program_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
     } else {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");

@@ -19,6 +19,7 @@
 enum class LiveInput {
     pipe,  // the program's standard input
     pty,   // the slave side, named to the program with -f; the test writes the master
+    args,  // whatever the arguments name (-f FILE); standard input is /dev/null
 };
 
 struct LiveOptions {

@@ -14,8 +14,9 @@ bool open_input(RunContext* context);
 bool open_output(RunContext* context);
 
 // Opens `path` "wb" (the -F file or a side output's), or refuses before truncating it
-// when it is the regular file being read. On failure the message goes to standard
-// error and nullptr is returned.
+// when it is the regular file being read or a file the run already writes (the output,
+// the raw copy, another side output). On failure the message goes to standard error
+// and nullptr is returned.
 FILE* open_output_file(const RunContext* context, const char* path);
 
 // Flushes and closes `output` (the standard output is only flushed). Returns `error` if

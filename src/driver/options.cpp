@@ -20,6 +20,7 @@ const option kBasicOptions[] = {
     {"infile", required_argument, nullptr, 'f'},  {"outfile", required_argument, nullptr, 'F'},
     {"outtype", required_argument, nullptr, 'o'}, {"gsw230", no_argument, nullptr, '2'},
     {"baud", required_argument, nullptr, 'b'},    {"raw", required_argument, nullptr, 'r'},
+    {"nav", required_argument, nullptr, 'n'},
 };
 constexpr int kBasicOptionCount = sizeof kBasicOptions / sizeof kBasicOptions[0];
 
@@ -99,7 +100,7 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
     opterr = 1;
     for (;;) {
         const int optind_before = optind;
-        const int option = getopt_long(argc, argv, "vh?f:F:o:2b:r:", kLongOptions, nullptr);
+        const int option = getopt_long(argc, argv, "vh?f:F:o:2b:r:n:", kLongOptions, nullptr);
         switch (option) {
         case -1: return settings_agree(context) ? OptionsOutcome::run : OptionsOutcome::bad_value;
         case 'v': return OptionsOutcome::show_version;
@@ -129,6 +130,13 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
         case 'r':
             if (!replace_path(context->raw_path, optarg)) return OptionsOutcome::out_of_memory;
             break;
+        case 'n':
+            if (std::strcmp(optarg, "-") == 0) {
+                std::fprintf(stderr, "%s: -n -: the navigation file needs a name of its own\n", kProgramName);
+                return OptionsOutcome::bad_value;
+            }
+            if (!replace_path(context->nav_path, optarg)) return OptionsOutcome::out_of_memory;
+            break;
         case '?':
             if (is_explicit_question_mark(argv, optind_before)) return OptionsOutcome::show_usage;
             return OptionsOutcome::usage_error;
@@ -154,6 +162,7 @@ void print_usage(FILE* stream) {
         "default: nmea\n"
         "    -2, --gsw230                Use alternate byte order that is used on GSW 2.3.0 - 2.9.9 "
         "firmwares\n"
+        "    -n, --nav FILE              with -o rinex or rinex3: also the navigation file, same pass\n"
         "        --marker NAME           RINEX MARKER NAME (60 characters)\n"
         "        --marker-number NUMBER  RINEX MARKER NUMBER (20)\n"
         "        --marker-type TYPE      RINEX 3 MARKER TYPE (20), default: NON_GEODETIC\n"

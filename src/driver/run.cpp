@@ -9,6 +9,7 @@
 #include "driver/live_input.h"
 #include "driver/nothing_written.h"
 #include "driver/options.h"
+#include "driver/output_kinds.h"
 #include "driver/raw_copy.h"
 #include "driver/reader.h"
 #include "driver/receiver_setup_run.h"
@@ -71,6 +72,15 @@ int run_skytrawl(int argc, char** argv) {
     const OptionsOutcome outcome = parse_options(context, argc, argv);
     if (outcome != OptionsOutcome::run) return finish_options(context, outcome);
 
+    // -n: the navigation file of the same version beside the observations.
+    if (context->nav_path != nullptr) {
+        const bool version3 = context->kind == find_output_kind("rinex3");
+        if (!add_side_output(context, find_output_kind(version3 ? "rinex3-nav" : "rinex-nav"),
+                             context->nav_path)) {
+            report_system_error(ENOMEM);
+            return release_with(context, kExitFailure);
+        }
+    }
     if (!open_input(context)) return release_with(context, kExitFailure);
     if (!line_speed_applies(context) || !receiver_setup_applies(context))
         return release_with(context, kExitUsageError);

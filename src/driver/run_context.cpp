@@ -20,6 +20,7 @@ void run_context_release(RunContext* context) {
     std::free(context->input_path);
     std::free(context->output_path);
     std::free(context->raw_path);
+    std::free(context->nav_path);
     terminal_restore(&context->terminal);
     for (uint32_t i = 1; i < context->consumer_count; ++i) {
         Consumer& side = context->consumers[i];

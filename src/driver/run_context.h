@@ -75,6 +75,7 @@ struct RunContext {
     // Live input: -b, -r, the kind of input and the terminal device it may be.
     uint32_t line_speed;           // -b; 0 keeps the device's speed
     char* raw_path;                // -r; nullptr for no raw copy
+    char* nav_path;                // -n; nullptr for no navigation file beside the observations
     FILE* raw_copy;                // opened raw_path
     int32_t raw_errno;             // error number of the first failed write of the raw copy
     InputKind input_kind;          // set when the run starts reading

@@ -204,6 +204,12 @@ bool take_tolerance(RunContext* c, const char* value) {
 }  // namespace
 
 bool settings_agree(const RunContext* c) {
+    if (c->nav_path != nullptr && c->kind != find_output_kind("rinex") &&
+        c->kind != find_output_kind("rinex3")) {
+        std::fprintf(stderr, "skytrawl: -n %s: the navigation file goes with -o rinex or -o rinex3\n",
+                     c->nav_path);
+        return false;
+    }
     if (c->receiver_setup != ReceiverSetup::none && c->input_path == nullptr) {
         std::fprintf(stderr, "skytrawl: --setup%s: name the receiver's serial device with -f\n",
                      c->receiver_setup == ReceiverSetup::only ? "-only" : "");

@@ -152,3 +152,12 @@ std::string ScratchDir::write(const std::string& name, const Bytes& bytes) const
 std::string source_path(const std::string& relative) {
     return env_or_throw("SKYTRAWL_SOURCE") + "/" + relative;
 }
+
+std::string simulated_log(const ScratchDir& dir, const std::string& options) {
+    const char* binary = std::getenv("SKYTRAWL_BIN");
+    if (binary == nullptr) return "";
+    const std::string simulate = simulator_path(binary), log = dir.path("log.sirf");
+    if (access(simulate.c_str(), X_OK) != 0) return "";
+    if (run(quoted(simulate) + " " + options + " -o " + quoted(log)) != 0) return "";
+    return log;
+}

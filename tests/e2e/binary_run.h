@@ -43,3 +43,7 @@ class ScratchDir {
 };
 
 std::string source_path(const std::string& relative);  // inside SKYTRAWL_SOURCE
+
+// The receiver simulator's log written with `options` into `dir` (as log.sirf); its
+// path, or "" when the program or the simulator is missing or fails.
+std::string simulated_log(const ScratchDir& dir, const std::string& options);

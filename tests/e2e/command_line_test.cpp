@@ -16,6 +16,7 @@ const std::string kUsage =
     "default: "
     "nmea\n"
     "    -2, --gsw230                Use alternate byte order that is used on GSW 2.3.0 - 2.9.9 firmwares\n"
+    "    -n, --nav FILE              with -o rinex or rinex3: also the navigation file, same pass\n"
     "        --marker NAME           RINEX MARKER NAME (60 characters)\n"
     "        --marker-number NUMBER  RINEX MARKER NUMBER (20)\n"
     "        --marker-type TYPE      RINEX 3 MARKER TYPE (20), default: NON_GEODETIC\n"

@@ -14,14 +14,7 @@
 namespace {
 
 // A simulated log at 1 Hz from 2024-02-08 12:00:00 GPS time (11:59:42 UTC).
-std::string simulated_log(const ScratchDir& dir) {
-    const char* binary = std::getenv("SKYTRAWL_BIN");
-    if (binary == nullptr) return "";
-    const std::string simulate = simulator_path(binary), log = dir.path("log.sirf");
-    if (access(simulate.c_str(), X_OK) != 0) return "";
-    if (run(quoted(simulate) + " --tow 388800 --duration 40 -o " + quoted(log)) != 0) return "";
-    return log;
-}
+constexpr const char* kLogOptions = "--tow 388800 --duration 40";
 
 std::vector<std::string> gga_times(const std::string& nmea) {
     std::vector<std::string> times;
@@ -54,7 +47,7 @@ int count(const std::vector<int>& numbers, int message) {
 
 TEST(TimeWindow, NmeaKeepsTheFixesInsideByTheirGpsTime) {
     const ScratchDir dir;
-    const std::string log = simulated_log(dir);
+    const std::string log = simulated_log(dir, kLogOptions);
     ASSERT_FALSE(log.empty()) << "SKYTRAWL_BIN and the simulator are needed";
     // GPS 12:00:05 is 11:59:47 UTC: the start is inclusive, the end exclusive.
     const BinaryRun window =
@@ -72,7 +65,7 @@ TEST(TimeWindow, NmeaKeepsTheFixesInsideByTheirGpsTime) {
 
 TEST(TimeWindow, RtcmWindowsItsObservationsNotItsEphemerides) {
     const ScratchDir dir;
-    const std::string log = simulated_log(dir);
+    const std::string log = simulated_log(dir, kLogOptions);
     ASSERT_FALSE(log.empty()) << "SKYTRAWL_BIN and the simulator are needed";
     const BinaryRun all = run_binary({"-o", "rtcm", "-f", log});
     const BinaryRun window = run_binary(

@@ -1,0 +1,98 @@
+// -n FILE: the navigation file written in the same pass as the observations, byte for
+// byte the file a separate -o rinex-nav (rinex3-nav) run writes; every output path of a
+// run differs from the input and from each other.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "binary_run.h"
+#include "support/rinex_check.h"
+
+namespace {
+
+// A simulated log of 5 minutes with its broadcast ephemerides and page 18.
+constexpr const char* kLogOptions = "--tow 388800 --duration 300";
+
+// The creation date is fixed, so that files of separate runs can be compared.
+struct FixedNow {
+    FixedNow() { setenv("SKYTRAWL_NOW", "1362492420", 1); }
+    ~FixedNow() { unsetenv("SKYTRAWL_NOW"); }
+};
+
+TEST(NavigationBeside, SameBytesAsSeparateRunsOfBothVersions) {
+    const ScratchDir dir;
+    const std::string log = simulated_log(dir, kLogOptions);
+    ASSERT_FALSE(log.empty()) << "SKYTRAWL_BIN and the simulator are needed";
+    const FixedNow now;
+    for (const std::string version : {"rinex", "rinex3"}) {
+        SCOPED_TRACE(version);
+        const std::string obs = dir.path("both.obs"), nav = dir.path("both.nav");
+        const std::string alone_obs = dir.path("alone.obs"),
+                          alone_nav = dir.path("alone-" + version + ".nav");
+        const BinaryRun both = run_binary(
+            {"-f", log, "-o", version, "--marker", "ROOF", "-F", obs, "-n", nav, "--interval", "2"});
+        EXPECT_EQ(both.status, 0) << both.err;
+        EXPECT_EQ(
+            run_binary({"-f", log, "-o", version, "--marker", "ROOF", "-F", alone_obs, "--interval", "2"})
+                .status,
+            0);
+        EXPECT_EQ(run_binary({"-f", log, "-o", version + "-nav", "-F", alone_nav}).status, 0);
+        const std::string nav_text = read_file(nav), obs_text = read_file(obs);
+        EXPECT_EQ(nav_text, read_file(alone_nav));
+        EXPECT_EQ(obs_text, read_file(alone_obs));
+        EXPECT_NE(nav_text.find(version == "rinex" ? "ION ALPHA" : "GPSA"), std::string::npos);
+        EXPECT_RINEX_SOUND(nav_text);
+        EXPECT_RINEX_SOUND(obs_text);
+    }
+    // The short form has its long one.
+    const BinaryRun long_form =
+        run_binary({"-f", log, "-o", "rinex", "-F", dir.path("l.obs"), "--nav", dir.path("l.nav")});
+    EXPECT_EQ(long_form.status, 0);
+    EXPECT_EQ(read_file(dir.path("l.nav")), read_file(dir.path("alone-rinex.nav")));
+}
+
+TEST(NavigationBeside, EveryOutputPathDiffersFromTheInputAndTheOthers) {
+    const ScratchDir dir;
+    const std::string log = simulated_log(dir, kLogOptions);
+    ASSERT_FALSE(log.empty()) << "SKYTRAWL_BIN and the simulator are needed";
+    const std::string obs = dir.path("out.obs");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+        int status;
+    } cases[] = {
+        {{"-F", obs, "-n", obs}, obs + ": the file is the run's output; refusing", 1},
+        // Another name of the same file.
+        {{"-F", obs, "-n", dir.path("./out.obs")}, ": the file is the run's output; refusing", 1},
+        {{"-F", obs, "-n", log}, log + ": the output file is the input file; refusing", 1},
+        {{"-F", obs, "-r", dir.path("raw.sirf"), "-n", dir.path("raw.sirf")},
+         ": the file is the run's raw copy; refusing",
+         1},
+        {{"-F", obs, "-r", obs}, "the raw copy would overwrite the output", 1},
+        {{"-F", log}, "the output file is the input file", 1},
+        {{"-n", "-"}, "skytrawl: -n -: the navigation file needs a name of its own", 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"-f", log, "-o", "rinex"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const BinaryRun run = run_binary(args);
+        EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    // The input was not touched.
+    EXPECT_GT(read_file(log).size(), 100000u);
+}
+
+TEST(NavigationBeside, OnlyWithTheObservationKinds) {
+    for (const char* kind : {"nmea", "dump", "rtcm", "rinex-nav", "rinex3-nav", "report"}) {
+        const BinaryRun run = run_binary({"-o", kind, "-n", "x.nav"});
+        EXPECT_EQ(run.status, 2) << kind;
+        EXPECT_EQ(run.err, "skytrawl: -n x.nav: the navigation file goes with -o rinex or -o rinex3\n")
+            << kind;
+    }
+}
+
+}  // namespace

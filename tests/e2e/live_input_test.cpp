@@ -277,6 +277,21 @@ TEST(LiveSignals, SigintDuringAFileConversionLeavesAWholePrefix) {
     EXPECT_EQ(run.errors(), "");
 }
 
+// The consumer went away (| head): the run ends quietly with 141 once the output cannot
+// be handed on, and the device has its settings back.
+TEST(LiveSignals, AConsumerGoneEndsQuietlyWith141AndTheDeviceRestored) {
+    LiveOptions options;
+    options.consumer_gone = true;
+    LiveRun run(LiveInput::pty, {"-o", "dump"}, options);
+    ASSERT_TRUE(run.write(sirf_frame(PayloadBuilder(190).raw({0x01, 0xAB}))));
+    EXPECT_EQ(run.wait_for_exit(), 141);
+    EXPECT_EQ(run.errors(), "");
+    const termios after = settings_of(run.terminal());
+    EXPECT_TRUE(same_settings(run.initial_settings(), after))
+        << describe_settings(run.initial_settings()) << "\n"
+        << describe_settings(after);
+}
+
 // A receiver still speaking NMEA, stopped with Ctrl-C: the run says why nothing was
 // converted, and the status is the signal's.
 TEST(LiveSignals, AStopBeforeAnyOutputSaysWhyNothingWasWritten) {

@@ -103,7 +103,12 @@ LiveRun::LiveRun(LiveInput input, const std::vector<std::string>& args, LiveOpti
     close(out[1]);
     close(errors_fd);
     if (pid_ < 0) throw std::runtime_error("fork failed");
-    collector_ = std::thread(&LiveRun::collect, this);
+    if (options.consumer_gone) {
+        close(from_program_);
+        from_program_ = -1;
+    } else {
+        collector_ = std::thread(&LiveRun::collect, this);
+    }
 
     if (input == LiveInput::pty && wait_for_raw) {
         const bool raw = wait_until([this] {

@@ -23,7 +23,8 @@ enum class LiveInput {
 };
 
 struct LiveOptions {
-    bool new_session = false;  // start the program in a session of its own (no terminal)
+    bool new_session = false;    // start the program in a session of its own (no terminal)
+    bool consumer_gone = false;  // its standard output a pipe whose reader has gone (| head)
 };
 
 class LiveRun {

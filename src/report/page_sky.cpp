@@ -10,13 +10,25 @@ constexpr double kRadians = 3.14159265358979323846 / 180.0;
 constexpr double kCnoLow = 20;   // dB-Hz drawn lightest
 constexpr double kCnoHigh = 50;  // dB-Hz drawn darkest
 
-// Satellites in order of their SV ID.
+// Satellites by system, then by number.
 uint32_t sorted_slots(const ReportContext& c, uint32_t order[kSkySatellites]) {
     uint32_t n = 0;
-    for (uint32_t sv = 0; sv < 256; ++sv) {
-        if (c.sky_slot[sv] != 0) order[n++] = c.sky_slot[sv] - 1u;
+    for (uint32_t system = 0; system < kSkySystems; ++system) {
+        for (uint32_t sv = 0; sv < 256; ++sv) {
+            if (c.sky_slot[system][sv] != 0) order[n++] = c.sky_slot[system][sv] - 1u;
+        }
     }
     return n;
+}
+
+// G, S, R, E or C and the number, as RINEX names the systems' satellites.
+void put_satellite_name(FILE* out, const SkySatellite& sat) {
+    static constexpr char kLetters[kSkySystems] = {'G', 'S', 'R', 'E', 'C'};
+    std::fprintf(out, "%c%02u", kLetters[sat.system], sat.sv_id);
+}
+
+void put_satellite_marks(FILE* out, const SkySatellite& sat) {
+    std::fprintf(out, "<g class=\"satellite\" data-system=\"%u\" data-sv=\"%u\">", sat.system, sat.sv_id);
 }
 
 void sky_point(double cx, double cy, double r, double azimuth, double elevation, double* x, double* y) {
@@ -48,7 +60,7 @@ void write_skyplot(FILE* out, const ReportContext& c, const uint32_t* order, uin
     for (uint32_t i = 0; i < n; ++i) {
         const SkySatellite& sat = c.sky[order[i]];
         const uint32_t style = i % 6;
-        std::fprintf(out, "<g class=\"satellite\" data-sv=\"%u\">", sat.sv_id);
+        put_satellite_marks(out, sat);
         uint32_t previous = kTimeBins;
         double x = 0, y = 0;
         bool open = false;
@@ -73,8 +85,9 @@ void write_skyplot(FILE* out, const ReportContext& c, const uint32_t* order, uin
         if (open) {
             std::fputs("\"/>", out);
             draw_marker(out, style, x, y);
-            std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" class=\"end-label\">%u</text>", x + 5, y - 4,
-                         sat.sv_id);
+            std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" class=\"end-label\">", x + 5, y - 4);
+            put_satellite_name(out, sat);
+            std::fputs("</text>", out);
         }
         std::fputs("</g>\n", out);
     }
@@ -93,10 +106,10 @@ void write_cno_map(FILE* out, const ReportContext& c, const uint32_t* order, uin
         const double y = top + i * row;
         uint64_t count = 0;
         double sum = 0;
-        std::fprintf(out,
-                     "<g class=\"satellite\" data-sv=\"%u\"><text x=\"%.0f\" y=\"%.1f\" "
-                     "text-anchor=\"end\">%s%u</text>",
-                     sat.sv_id, left - 6, y + row - 3, sat.sv_id >= 120 ? "SBAS " : "PRN ", sat.sv_id);
+        put_satellite_marks(out, sat);
+        std::fprintf(out, "<text x=\"%.0f\" y=\"%.1f\" text-anchor=\"end\">", left - 6, y + row - 3);
+        put_satellite_name(out, sat);
+        std::fputs("</text>", out);
         for (uint32_t b = 0; b < c.axis.used; ++b) {
             const SkyBin& bin = sat.bins[b];
             if (bin.cno_count == 0) continue;
@@ -146,12 +159,15 @@ void write_cno_map(FILE* out, const ReportContext& c, const uint32_t* order, uin
 void write_sky_section(FILE* out, const ReportContext& c) {
     uint32_t order[kSkySatellites];
     const uint32_t n = sorted_slots(c, order);
-    std::fprintf(out,
-                 "<section id=\"sky\"><h2>The sky</h2>\n<p class=\"meaning\">Which satellites the receiver "
-                 "tracked, where they stood and how strong they came in: tracks cut off low in one direction "
-                 "point at an obstruction, and C/N0 below about 30 dB-Hz gives noisy measurements.</p>\n"
-                 "<p class=\"note\">From %llu MID 4 tracker messages: %u satellites",
-                 static_cast<unsigned long long>(c.tracker_messages), n);
+    std::fprintf(
+        out,
+        "<section id=\"sky\"><h2>The sky</h2>\n<p class=\"meaning\">Which satellites the receiver "
+        "tracked, where they stood and how strong they came in: tracks cut off low in one direction "
+        "point at an obstruction, and C/N0 below about 30 dB-Hz gives noisy measurements.</p>\n"
+        "<p class=\"note\">From %llu MID 4 tracker messages and %llu MID 67 SID 16 satellite messages: "
+        "%u satellites, named G (GPS), S (SBAS), R (GLONASS), E (Galileo) or C (BeiDou) and their number",
+        static_cast<unsigned long long>(c.tracker_messages),
+        static_cast<unsigned long long>(c.satellite_messages), n);
     if (c.sky_unplotted > 0) {
         std::fprintf(out, " (%llu reports of satellites beyond the first %u are not plotted)",
                      static_cast<unsigned long long>(c.sky_unplotted), kSkySatellites);
@@ -164,7 +180,9 @@ void write_sky_section(FILE* out, const ReportContext& c) {
         out);
     for (uint32_t i = 0; i < n; ++i) {
         const SkySatellite& s = c.sky[order[i]];
-        std::fprintf(out, "<tr><td>%u</td><td class=\"n\">%llu</td><td class=\"n\">%.1f</td></tr>\n", s.sv_id,
+        std::fputs("<tr><td>", out);
+        put_satellite_name(out, s);
+        std::fprintf(out, "</td><td class=\"n\">%llu</td><td class=\"n\">%.1f</td></tr>\n",
                      static_cast<unsigned long long>(s.reports), s.best_cno);
     }
     std::fputs("</table></div></div>\n<h3>C/N0 over time</h3>\n", out);

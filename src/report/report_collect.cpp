@@ -8,6 +8,7 @@
 #include <new>
 
 #include "codec/message_key.h"
+#include "codec/records_gnss.h"
 #include "codec/records_navigation.h"
 #include "codec/status.h"
 #include "navmsg/parity.h"
@@ -73,6 +74,7 @@ void merge_raw_bin(RawBin* into, const RawBin& other) {
 
 void double_every_series(ReportContext* c) {
     double_width(&c->axis);
+    merge_pairs(c->gnss.bins, merge_fix_bin);
     merge_pairs(c->geodetic.bins, merge_fix_bin);
     merge_pairs(c->ecef.bins, merge_fix_bin);
     for (uint32_t s = 0; s < c->sky_used; ++s) merge_pairs(c->sky[s].bins, merge_sky_bin);
@@ -82,7 +84,7 @@ void double_every_series(ReportContext* c) {
 // Empties every plot over time, for a clock the receiver set during the log.
 void restart_time_series(ReportContext* c) {
     c->axis = TimeAxis{};
-    for (FixTrack* track : {&c->geodetic, &c->ecef}) {
+    for (FixTrack* track : {&c->gnss, &c->geodetic, &c->ecef}) {
         for (FixBin& bin : track->bins) bin = FixBin{};
     }
     for (uint32_t s = 0; s < c->sky_used; ++s) {
@@ -146,19 +148,31 @@ void add_fix(ReportContext* c, FixTrack* track, int32_t bin, uint32_t fix_kind, 
     (void)c;
 }
 
+void take_utc(ReportContext* c, const UtcStamp& utc) {
+    if (utc.year == 0) return;
+    if (!c->has_utc) c->first_utc = utc;
+    c->last_utc = utc;
+    c->has_utc = 1;
+}
+
 void take_geodetic(ReportContext* c, const GeodeticNavigationRecord& r) {
     c->full_week = r.extended_week;
     const int32_t bin = place_time(c, time_of_week(c, r.extended_week, r.gps_tow / 1000.0));
-    const UtcStamp utc{r.utc_year, r.utc_month, r.utc_day, r.utc_hour, r.utc_minute, r.utc_second};
-    if (r.utc_year != 0) {
-        if (!c->has_utc) c->first_utc = utc;
-        c->last_utc = utc;
-        c->has_utc = 1;
-    }
+    take_utc(c, {r.utc_year, r.utc_month, r.utc_day, r.utc_hour, r.utc_minute, r.utc_second});
     double ecef[3];
     const double height = r.altitude_ellipsoid / 100.0;
     ecef_from_geodetic(r.latitude * 1e-7, r.longitude * 1e-7, height, ecef);
     add_fix(c, &c->geodetic, bin, r.nav_type, ecef, height);
+}
+
+void take_gnss_solution(ReportContext* c, const GnssNavigationSolutionRecord& r) {
+    c->full_week = r.gps_week;
+    const int32_t bin = place_time(c, time_of_week(c, r.gps_week, r.gps_tow / 1000.0));
+    take_utc(c, {r.utc_year, r.utc_month, r.utc_day, r.utc_hour, r.utc_minute, r.utc_second});
+    double ecef[3];
+    const double height = r.altitude_ellipsoid / 100.0;
+    ecef_from_geodetic(r.latitude * 1e-7, r.longitude * 1e-7, height, ecef);
+    add_fix(c, &c->gnss, bin, static_cast<uint32_t>(gnss_fix_kind(r)), ecef, height);
 }
 
 void take_ecef(ReportContext* c, const MeasuredNavigationRecord& r) {
@@ -170,28 +184,45 @@ void take_ecef(ReportContext* c, const MeasuredNavigationRecord& r) {
     add_fix(c, &c->ecef, bin, r.mode1, ecef, height);
 }
 
-SkySatellite* sky_satellite(ReportContext* c, uint32_t sv_id) {
-    uint8_t& slot = c->sky_slot[sv_id & 0xFF];
+SkySatellite* sky_satellite(ReportContext* c, uint32_t system, uint32_t sv_id) {
+    uint8_t& slot = c->sky_slot[system % kSkySystems][sv_id & 0xFF];
     if (slot == 0) {
         if (c->sky_used == kSkySatellites) return nullptr;
+        c->sky[c->sky_used].system = system % kSkySystems;
         c->sky[c->sky_used].sv_id = sv_id;
         slot = static_cast<uint8_t>(++c->sky_used);
     }
     return &c->sky[slot - 1];
 }
 
+// One satellite's report: its C/N0 and, when `placed`, where it stands.
+void take_sky_report(ReportContext* c, int32_t bin, uint32_t system, uint32_t sv_id, float cno, bool placed,
+                     float azimuth, float elevation) {
+    SkySatellite* sat = sky_satellite(c, system, sv_id);
+    if (sat == nullptr) {
+        ++c->sky_unplotted;
+        return;
+    }
+    ++sat->reports;
+    if (cno > sat->best_cno) sat->best_cno = cno;
+    if (bin < 0) return;
+    SkyBin& b = sat->bins[bin];
+    b.cno_sum += cno;
+    ++b.cno_count;
+    if (placed) {
+        b.azimuth = azimuth;
+        b.elevation = elevation;
+        b.placed = 1;
+    }
+}
+
 void take_tracker(ReportContext* c, const TrackerDataRecord& r) {
     ++c->tracker_messages;
     const int32_t bin = place_time(c, time_of_week(c, r.gps_week, r.gps_tow / 100.0));
-    const uint32_t channels = r.channel_count < 12 ? r.channel_count : 12;
+    const uint32_t channels = r.channel_count < kChannelsWide ? r.channel_count : kChannelsWide;
     for (uint32_t i = 0; i < channels; ++i) {
         const TrackerChannel& channel = r.channels[i];
         if (channel.sv_id == 0 || channel.cno[0] == 0) continue;  // as GSV counts them
-        SkySatellite* sat = sky_satellite(c, channel.sv_id);
-        if (sat == nullptr) {
-            ++c->sky_unplotted;
-            continue;
-        }
         uint32_t sum = 0, count = 0;
         for (uint8_t sample : channel.cno) {
             if (sample != 0) {
@@ -199,18 +230,22 @@ void take_tracker(ReportContext* c, const TrackerDataRecord& r) {
                 ++count;
             }
         }
-        const float cno = static_cast<float>(sum) / static_cast<float>(count);
-        ++sat->reports;
-        if (cno > sat->best_cno) sat->best_cno = cno;
-        if (bin < 0) continue;
-        SkyBin& b = sat->bins[bin];
-        b.cno_sum += cno;
-        ++b.cno_count;
-        if (channel.elevation != 0 || channel.azimuth != 0) {
-            b.azimuth = channel.azimuth * 1.5f;
-            b.elevation = channel.elevation * 0.5f;
-            b.placed = 1;
-        }
+        // PRNs from 120 are the augmentation satellites.
+        const uint32_t system = channel.sv_id >= 120 ? 1 : 0;
+        take_sky_report(c, bin, system, channel.sv_id, static_cast<float>(sum) / static_cast<float>(count),
+                        channel.elevation != 0 || channel.azimuth != 0, channel.azimuth * 1.5f,
+                        channel.elevation * 0.5f);
+    }
+}
+
+void take_satellite_data(ReportContext* c, const GnssSatelliteDataRecord& r) {
+    ++c->satellite_messages;
+    const int32_t bin = place_time(c, time_of_week(c, r.gps_week, r.gps_tow / 1000.0));
+    for (const GnssSatellite& s : r.satellites) {
+        if (s.info == 0 || s.cno == 0) continue;
+        take_sky_report(c, bin, static_cast<uint32_t>(gnss_system(s)), gnss_satellite_number(s),
+                        s.cno / 10.0f, s.azimuth != 0 || s.elevation != 0, s.azimuth / 10.0f,
+                        s.elevation / 10.0f);
     }
 }
 
@@ -393,6 +428,8 @@ void report_handle_message(void* opaque, const DecodedMessage& message, FILE*) {
     case message_key(56, 5): take_subframe(c, record_as<SubframeDataRecord>(record)); break;
     case message_key(28): take_measurement(c, record_as<NavLibMeasurementRecord>(record)); break;
     case message_key(41): take_geodetic(c, record_as<GeodeticNavigationRecord>(record)); break;
+    case message_key(67, 1): take_gnss_solution(c, record_as<GnssNavigationSolutionRecord>(record)); break;
+    case message_key(67, 16): take_satellite_data(c, record_as<GnssSatelliteDataRecord>(record)); break;
     default: break;
     }
 }

@@ -54,8 +54,12 @@ struct SkyBin {
     uint32_t placed;  // azimuth and elevation hold a value
 };
 
+// Satellite systems as MID 67 SID 16 numbers them; MID 4 gives GPS and SBAS.
+inline constexpr uint32_t kSkySystems = 5;  // GPS, SBAS, GLONASS, Galileo, BeiDou
+
 struct SkySatellite {
-    uint32_t sv_id;
+    uint32_t system;   // 0 to 4, as kSkySystems
+    uint32_t sv_id;    // number within the system
     uint64_t reports;  // channels of MID 4 naming it with a signal
     float best_cno;
     SkyBin bins[kTimeBins];
@@ -139,12 +143,14 @@ struct ReportContext {
 
     // Fixes, sky, raw measurements, navigation data.
     TimeAxis axis;
-    FixTrack geodetic;      // MID 41
-    FixTrack ecef;          // MID 2
-    uint8_t sky_slot[256];  // slot + 1 of each SV ID, 0 when it has none
+    FixTrack gnss;                       // MID 67 SID 1
+    FixTrack geodetic;                   // MID 41
+    FixTrack ecef;                       // MID 2
+    uint8_t sky_slot[kSkySystems][256];  // slot + 1 of each satellite, 0 when it has none
     uint32_t sky_used;
-    uint64_t sky_unplotted;  // reports of satellites beyond the plotted ones
-    uint64_t tracker_messages;
+    uint64_t sky_unplotted;       // reports of satellites beyond the plotted ones
+    uint64_t tracker_messages;    // MID 4
+    uint64_t satellite_messages;  // MID 67 SID 16
     SkySatellite sky[kSkySatellites];
     ObservationEpoch rtcm_epoch;   // emptied at every MID 7, as the rtcm kind does
     ObservationEpoch rinex_epoch;  // kept until the first epoch with three satellites

@@ -1,5 +1,6 @@
 // The page: head, verdict, the sections in order, and how the plots were binned.
 #include <cstring>
+#include <initializer_list>
 
 #include "report/page_parts.h"
 #include "report/page_style.h"
@@ -34,19 +35,24 @@ double percent(uint64_t part, uint64_t whole) {
     return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
 }
 
-// Old firmware sends MID 41 without a fix beside a MID 2 that has one: the source with
-// more fixes is the receiver's solution (MID 41 when they tie).
-static bool geodetic_chosen(const ReportContext& c) {
-    if (c.geodetic.fixes != c.ecef.fixes) return c.geodetic.fixes > c.ecef.fixes;
-    return c.geodetic.messages >= c.ecef.messages;
+// The receiver's solution is the source with the most fixes: old firmware sends MID 41
+// without a fix beside a MID 2 that has one. On a tie MID 67 SID 1, then MID 41.
+static const FixTrack* track_with_most_fixes(const ReportContext& c) {
+    const FixTrack* best = &c.gnss;
+    for (const FixTrack* t : {&c.geodetic, &c.ecef}) {
+        if (t->fixes > best->fixes || (best->fixes == 0 && t->fixes == 0 && best->messages == 0)) best = t;
+    }
+    return best;
 }
 
 const FixTrack& chosen_track(const ReportContext& c) {
-    return geodetic_chosen(c) ? c.geodetic : c.ecef;
+    return *track_with_most_fixes(c);
 }
 
 const char* chosen_track_name(const ReportContext& c) {
-    return geodetic_chosen(c) ? "MID 41 (geodetic navigation data)" : "MID 2 (measured navigation data)";
+    const FixTrack* t = track_with_most_fixes(c);
+    if (t == &c.gnss) return "MID 67 SID 1 (GNSS navigation solution)";
+    return t == &c.geodetic ? "MID 41 (geodetic navigation data)" : "MID 2 (measured navigation data)";
 }
 
 void report_write_page(ReportContext* c, FILE* out, const FrameSearchCounts* given) {

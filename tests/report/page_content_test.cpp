@@ -197,6 +197,20 @@ TEST_F(ReportPage, SubframesFailingParityAreCountedApart) {
     EXPECT_EQ(element_number(kind_output(log, "report", ""), "parity-failed"), 0);
 }
 
+TEST_F(ReportPage, MultiConstellationReceiverBySystem) {
+    // MID 67 SID 1 solutions and SID 16 satellite sets with GLONASS beside MID 41, 2 and 4.
+    const std::string log = simulate("sirf5.sirf", "--generation sirf5 --duration 120");
+    const Outputs o = all_outputs(log);
+    expect_counts_equal(o);
+    EXPECT_NE(o.page.find("From MID 67 SID 1 (GNSS navigation solution)"), std::string::npos);
+    const size_t sky = o.page.find("<svg id=\"skyplot\"");
+    ASSERT_NE(sky, std::string::npos);
+    const std::string skyplot = o.page.substr(sky, o.page.find("</svg>", sky) - sky);
+    EXPECT_NE(skyplot.find("data-system=\"0\""), std::string::npos);
+    EXPECT_NE(skyplot.find("data-system=\"2\""), std::string::npos);  // GLONASS, as R and its number
+    EXPECT_NE(skyplot.find(">R"), std::string::npos);
+}
+
 TEST_F(ReportPage, InputWithoutFramesGivesAPageThatSaysSo) {
     const std::string text = dir_ / "text.nmea";
     ASSERT_EQ(run("printf '$GPGGA,1,2,3*00\\r\\n' >" + ::quoted(text)), 0);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "codec/message_record.h"
+#include "codec/records_gnss.h"
 #include "rinex/creation_time.h"
 #include "rinex/nav_header.h"
 #include "rinex/nav_record.h"
@@ -55,6 +56,18 @@ KindOutcome rinex_nav_outcome(void* context) {
     return {static_cast<const RinexNavContext*>(context)->records_written, false};
 }
 
+namespace {
+
+constexpr uint32_t kFullWeekSatellites = 3;
+constexpr uint32_t kWeekCounts = 1024;
+
+void take_week(RinexNavContext* context, uint16_t week) {
+    context->current_week = week;
+    context->full_week_seen = true;
+}
+
+}  // namespace
+
 void rinex_nav_handle_message(void* opaque_context, const DecodedMessage& message, FILE* output) {
     RinexNavContext* context = static_cast<RinexNavContext*>(opaque_context);
     switch (message.key) {
@@ -63,7 +76,25 @@ void rinex_nav_handle_message(void* opaque_context, const DecodedMessage& messag
     case message_key(56, 5):
         process_subframe(context, record_as<SubframeDataRecord>(message.record), output);
         break;
-    case message_key(7): context->current_week = record_as<ClockStatusRecord>(message.record).gps_week; break;
+    case message_key(7): {
+        // A MID 7 before the first fix may carry a firmware default (a phone says 1635
+        // before its fix and 1797 after): it serves only until a full week is known.
+        const ClockStatusRecord clock = record_as<ClockStatusRecord>(message.record);
+        if (clock.sv_count >= kFullWeekSatellites) {
+            take_week(context, clock.gps_week);
+        } else if (!context->full_week_seen) {
+            context->current_week = clock.gps_week;
+        }
+        break;
+    }
+    case message_key(41): {
+        const uint16_t week = record_as<GeodeticNavigationRecord>(message.record).extended_week;
+        if (week >= kWeekCounts) take_week(context, week);  // a 10-bit count is no full week
+        break;
+    }
+    case message_key(67, 1):
+        take_week(context, record_as<GnssNavigationSolutionRecord>(message.record).gps_week);
+        break;
     default: break;
     }
 }

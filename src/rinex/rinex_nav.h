@@ -7,8 +7,9 @@
 #include "codec/decode_packet.h"
 #include "kind/kind_setup.h"
 
-// MID 7 (the full GPS week), MID 8 and MID 56 SID 5 (the subframes).
-inline constexpr MessageKey kRinexNavKeyList[] = {message_key(7), message_key(8), message_key(56, 5)};
+// MID 8 and MID 56 SID 5 (subframes); MID 7, MID 41 and MID 67 SID 1 (the full week).
+inline constexpr MessageKey kRinexNavKeyList[] = {message_key(7), message_key(8), message_key(56, 5),
+                                                  message_key(41), message_key(67, 1)};
 inline constexpr KeySet kRinexNavKeys{false, kRinexNavKeyList};
 
 struct RinexNavContext;

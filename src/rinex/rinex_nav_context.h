@@ -18,7 +18,8 @@ struct RinexNavContext {
     int32_t header_pos_valid;
     int32_t header_written;
     int32_t iono_written;
-    int32_t current_week;  // full GPS week of the last MID 7
+    int32_t current_week;  // full GPS week the receiver reported last
+    bool full_week_seen;   // from MID 41, MID 67 or a MID 7 with 3 or more satellites
     EphemerisStore store;
     uint64_t records_written;  // ephemeris records
 };

@@ -238,6 +238,32 @@ TEST(RinexNavFile, Page18FromASatelliteWithoutSubframe1KeepsThePlaceholders) {
     EXPECT_EQ(text, std::string(kHeaderStart) + kPlaceholders + kEndOfHeader + kRecordPrn7);
 }
 
+// The full week also comes from MID 41 (1024 or more) and MID 67 SID 1; a MID 7 with
+// fewer than 3 satellites counts only until one of them is known.
+TEST(RinexNavFile, FullWeekFromMid41Mid67AndSolvedMid7) {
+    ClockParams clock;
+    clock.week = 2300 % 1024;
+    const std::vector<Bytes> ephemeris = ephemeris_payloads(7, clock, OrbitParams{});
+    auto record_year = [&](std::vector<Bytes> log) {
+        log.insert(log.end(), ephemeris.begin(), ephemeris.end());
+        const std::string text = run(log);
+        const size_t at = text.find('\n', text.find("END OF HEADER"));
+        return at == std::string::npos ? std::string() : text.substr(at + 1 + 3, 2);
+    };
+    PayloadBuilder mid41(41);
+    mid41.u16(0).u16(4).u16(2300).u32(345600000).zeros(91 - 11);
+    PayloadBuilder mid67(67, 1);
+    mid67.u32(0).u32(4).u16(2300).u32(345600000).zeros(126 - 16);
+    PayloadBuilder early_clock(7);  // a firmware default before the first fix
+    early_clock.u16(1635).u32(0).u8(2).zeros(12);
+    EXPECT_EQ(record_year({}), " 4");  // week 1276 assumed before any full week
+    EXPECT_EQ(record_year({mid41}), "24");
+    EXPECT_EQ(record_year({mid67}), "24");
+    EXPECT_EQ(record_year({mid41, early_clock}), "24");
+    EXPECT_EQ(record_year({early_clock}), " 4");  // as before: its 1024-week era
+    EXPECT_EQ(record_year({mid7_payload(2300)}), "24");
+}
+
 TEST(RinexNavFile, UtcWeekWithoutMid7) {
     // Broadcast week 700 (bits 8-9: 512), wnt 188, receiver week 1024: W = 1724.
     ClockParams clock;

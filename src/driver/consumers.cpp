@@ -137,6 +137,11 @@ KindOutcome consumers_outcome(RunContext* context) {
         if (consumer.state == nullptr || consumer.kind->outcome == nullptr) continue;
         const KindOutcome outcome = consumer.kind->outcome(consumer.state);
         if (i == 0) main = outcome;
+        // A side output left empty while the run goes on: said, not failed.
+        if (i != 0 && outcome.records_written == 0 && context->frames_delivered != 0) {
+            std::fprintf(stderr, "skytrawl: %s: %s wrote nothing: needs %s\n", consumer.path,
+                         consumer.kind->name, consumer.kind->needs);
+        }
     }
     return main;
 }

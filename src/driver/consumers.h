@@ -29,8 +29,8 @@ bool hand_on_outputs_of_consumers(RunContext* context);
 // when the run is stopped.
 void finish_consumers(RunContext* context);
 
-// Every consumer's end-of-run diagnostics (standard error); returns the main output's
-// outcome: what the chosen kind wrote.
+// Every consumer's end-of-run diagnostics (standard error), with a line for each side
+// output that got nothing; returns the main output's outcome: what the chosen kind wrote.
 KindOutcome consumers_outcome(RunContext* context);
 
 // Releases every consumer's state without any further write.

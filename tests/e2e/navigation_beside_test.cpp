@@ -9,6 +9,7 @@
 #include <string>
 
 #include "binary_run.h"
+#include "rinex/obs_payloads.h"
 #include "support/rinex_check.h"
 
 namespace {
@@ -84,6 +85,21 @@ TEST(NavigationBeside, EveryOutputPathDiffersFromTheInputAndTheOthers) {
     }
     // The input was not touched.
     EXPECT_GT(read_file(log).size(), 100000u);
+}
+
+TEST(NavigationBeside, ALogWithoutSubframesLeavesTheNavigationFileEmptyAndSaysSo) {
+    const ScratchDir dir;
+    Mid28Fields m;
+    m.sv_id = 5;
+    m.gps_software_time = 345678.00025;
+    const Bytes log = sirf_frames({mid28(m), mid7(1721, 34567800, 4, 95000, 250000)});
+    const BinaryRun run =
+        run_binary({"-o", "rinex", "-F", dir.path("o.obs"), "-n", dir.path("o.nav")}, {Stdin::pipe, log, ""});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "skytrawl: " + dir.path("o.nav") +
+                           ": rinex-nav wrote nothing: needs complete subframes 1 to 3 in MID 8\n");
+    EXPECT_EQ(read_file(dir.path("o.nav")), "");
+    EXPECT_RINEX_SOUND(read_file(dir.path("o.obs")));
 }
 
 TEST(NavigationBeside, OnlyWithTheObservationKinds) {

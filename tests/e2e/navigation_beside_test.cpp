@@ -73,6 +73,10 @@ TEST(NavigationBeside, EveryOutputPathDiffersFromTheInputAndTheOthers) {
          ": the file is the run's raw copy; refusing",
          1},
         {{"-F", obs, "-r", obs}, "the raw copy would overwrite the output", 1},
+        {{"-F", obs, "-n", dir.path("page.html"), "--report", dir.path("page.html")},
+         ": the file is another output of the run; refusing",
+         1},
+        {{"-F", obs, "--report", obs}, ": the file is the run's output; refusing", 1},
         {{"-F", log}, "the output file is the input file", 1},
         {{"-n", "-"}, "skytrawl: -n -: the navigation file needs a name of its own", 2},
     };

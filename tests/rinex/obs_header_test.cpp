@@ -106,22 +106,28 @@ TEST(RinexObsHeader, Version304EveryMandatoryRecordWithTheMetadata) {
     setup.station.has_antenna = true;
     set(setup.station.antenna_type, "TRM55971.00");
     set(setup.header.marker_name, "ROOF");
+    set(setup.header.marker_number, "10001M001");
     set(setup.header.marker_type, "GEODETIC");
+    setup.station.has_receiver = true;
+    set(setup.station.receiver_number, "4711");
+    set(setup.station.receiver_type, "GLOBALSAT BR-355");
+    set(setup.station.receiver_version, "GSW3.1.1");
     set(setup.header.observer, "A. Surveyor");
     set(setup.header.agency, "IGG");
     set(setup.header.comments[0], "one comment");
     setup.header.comment_count = 1;
     ObsKind kind(setup);
-    std::vector<Bytes> log = one_epoch({mid6("GSW3.1.1", "")});
+    std::vector<Bytes> log = one_epoch({mid6("GSW3.2.5", "")});  // --receiver comes first
     const std::string text = kind.run(log);
     EXPECT_EQ(text,
               "     3.04           OBSERVATION DATA    M: MIXED            RINEX VERSION / TYPE\n"
               "skytrawl                                20130305 140700 UTC PGM / RUN BY / DATE \n"
               "one comment                                                 COMMENT             \n"
               "ROOF                                                        MARKER NAME         \n"
+              "10001M001                                                   MARKER NUMBER       \n"
               "GEODETIC                                                    MARKER TYPE         \n"
               "A. Surveyor         IGG                                     OBSERVER / AGENCY   \n"
-              "                                        GSW3.1.1            REC # / TYPE / VERS \n"
+              "4711                GLOBALSAT BR-355    GSW3.1.1            REC # / TYPE / VERS \n"
               "                    TRM55971.00     NONE                    ANT # / TYPE        \n"
               "  4027893.5678        0.0000        0.0000                  APPROX POSITION XYZ \n"
               "        0.1250        0.0000        0.0000                  ANTENNA: DELTA H/E/N\n"

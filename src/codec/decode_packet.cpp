@@ -29,11 +29,12 @@ size_t record_image_bound(const uint8_t* payload, uint32_t length) {
 
 }  // namespace
 
-uint32_t decode_packet(const uint8_t* payload, uint32_t length, uint32_t options, DecodedMessage* message) {
+uint32_t decode_packet(const uint8_t* payload, uint32_t length, uint32_t options, bool clear,
+                       DecodedMessage* message) {
     message->key = 0;
     message->record_length = 0;
     if (payload == nullptr || length == 0) return kStatusTooShort;
-    std::memset(message->record.bytes, 0, record_image_bound(payload, length));
+    if (clear) std::memset(message->record.bytes, 0, record_image_bound(payload, length));
     return decode_message(payload, length, &message->key, &message->record, &message->record_length,
                           &options);
 }

@@ -11,7 +11,7 @@
 struct DecodedMessage {
     MessageKey key;
     int32_t record_length;  // bytes of the record the decoder filled
-    MessageRecord record;   // bytes that no field fills read 0
+    MessageRecord record;   // with `clear`, bytes that no field fills read 0
 };
 
 // The message keys an output uses: every key, or the listed ones.
@@ -42,7 +42,9 @@ inline bool payload_key(const uint8_t* payload, uint32_t length, MessageKey* key
     return true;
 }
 
-// Clears the part of the record that decoding the payload can fill or a dump line can
-// print, then decodes it with the options word (0 or kAlternateDoubleOrder). Returns
-// the decoder's status; `message` is meaningful only for kStatusOk.
-uint32_t decode_packet(const uint8_t* payload, uint32_t length, uint32_t options, DecodedMessage* message);
+// Decodes the payload with the options word (0 or kAlternateDoubleOrder), with `clear`
+// first clearing the part of the record that decoding can fill or a dump line can print
+// (for readers of the whole record image; the others read only the fields). Returns the
+// decoder's status; `message` is meaningful only for kStatusOk.
+uint32_t decode_packet(const uint8_t* payload, uint32_t length, uint32_t options, bool clear,
+                       DecodedMessage* message);

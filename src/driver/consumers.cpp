@@ -75,6 +75,7 @@ bool start_consumers(RunContext* context) {
             }
         }
         if (consumer.kind->count_frame != nullptr) context->frame_counters |= 1u << i;
+        if (consumer.kind->whole_record) context->clear_records = true;
         note_keys(context, i);
     }
     context->packet_sink = deliver_packet;
@@ -88,8 +89,8 @@ bool deliver_packet(RunContext* context, const Packet& packet) {
     if (users == 0 && context->frame_counters == 0) return true;
 
     DecodedMessage message;
-    const uint32_t status =
-        decode_packet(packet.payload, packet.length, context->setup.decode_options, &message);
+    const uint32_t status = decode_packet(packet.payload, packet.length, context->setup.decode_options,
+                                          context->clear_records, &message);
     if (context->frame_counters != 0) count_frame(context, packet, status);
     if (status != kStatusOk) return true;
     for (uint32_t i = 0; i < context->consumer_count; ++i) {

@@ -31,6 +31,7 @@ constexpr ReceiverMessages kStreamMessages = {{2, 7, 8, 28}, 4};
 constexpr OutputKind kOutputKinds[] = {
     {.name = "dump",
      .keys = kDumpKeys,
+     .whole_record = true,
      .create = dump_context_create,
      .handle = dump_handle_message,
      .outcome = dump_outcome,

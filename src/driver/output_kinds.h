@@ -15,8 +15,9 @@ struct ReceiverMessages {
 };
 
 struct OutputKind {
-    const char* name;  // the -o value, case-sensitive
-    KeySet keys;       // the messages it uses; no other message is decoded for it
+    const char* name;   // the -o value, case-sensitive
+    KeySet keys;        // the messages it uses; no other message is decoded for it
+    bool whole_record;  // reads the record's whole image: bytes no field fills must read 0
     // Returns the kind's state (nullptr when memory is exhausted). Absent for a kind
     // that keeps no state; its other entry points are then given nullptr.
     void* (*create)(const KindSetup& setup);

@@ -6,8 +6,8 @@
 
 #include "driver/run_context.h"
 
-// Largest payload whose frame fits the read buffer whole.
-constexpr uint32_t kMaxPayloadLength = kReadBufferSize - 8;
+// Largest payload the reader accepts.
+constexpr uint32_t kMaxPayloadLength = kLargestFrame - 8;
 
 // Runs until the input ends, a read fails or the output fails; returns read_errno
 // (0 unless a read failed). A failed write is recorded in output_errno.

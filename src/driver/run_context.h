@@ -24,8 +24,11 @@ enum class InputKind : uint32_t {
     non_blocking,  // opened non-blocking by whoever gave it: a read that would wait fails
 };
 
-// Room for the largest frame the reader accepts: 8 bytes of framing around the payload.
-constexpr uint32_t kReadBufferSize = 1024;
+// The largest frame the reader accepts: 8 bytes of framing around the payload.
+constexpr uint32_t kLargestFrame = 1024;
+// The read buffer holds many frames, so that a file is read in few system calls (a
+// read of a pipe or a device returns what has come, whatever the room).
+constexpr uint32_t kReadBufferSize = 64 * kLargestFrame;
 
 // How many of the input's first bytes are kept to recognise other formats.
 constexpr uint32_t kInputHeadSize = 8;
@@ -66,6 +69,7 @@ struct RunContext {
     Consumer consumers[kMaxConsumers];
     uint32_t consumer_count;  // 1 (the main output) and the side outputs
     uint32_t frame_counters;  // bit i set when consumers[i] counts every frame
+    bool clear_records;       // a consumer reads whole record images
     // For each key (its low 16 bits), bit i set when consumers[i] uses it.
     uint8_t key_users[1u << 16];
     FrameSearchCounts frame_counts;      // what the frame search passed over

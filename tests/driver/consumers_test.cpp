@@ -82,7 +82,8 @@ struct EveryPacket {
 bool hand_every_packet(RunContext* context, const Packet& packet) {
     auto* every = static_cast<EveryPacket*>(context->sink_state);
     DecodedMessage message;
-    const uint32_t status = decode_packet(packet.payload, packet.length, every->options, &message);
+    const uint32_t status =
+        decode_packet(packet.payload, packet.length, every->options, every->kind->whole_record, &message);
     if (every->kind->count_frame) every->kind->count_frame(every->state, packet, status);
     if (status == kStatusOk) every->kind->handle(every->state, message, context->output);
     return true;

@@ -33,7 +33,7 @@ uint32_t feed(MessageHandler handler, void* state, FILE* output, const Bytes& pa
               uint32_t decode_options) {
     DecodedMessage message;
     const uint32_t status =
-        decode_packet(payload.data(), static_cast<uint32_t>(payload.size()), decode_options, &message);
+        decode_packet(payload.data(), static_cast<uint32_t>(payload.size()), decode_options, true, &message);
     if (status == kStatusOk) handler(state, message, output);
     return status;
 }

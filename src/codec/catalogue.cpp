@@ -1,62 +1,39 @@
 #include "codec/catalogue.h"
 
-#include <algorithm>
-#include <array>
+#include "codec/catalogue_index.h"
+// The groups' entries, constants of this file alone so that one index can sort them.
+#include "codec/messages_ext43_50.h"
+#include "codec/messages_ext51_77.h"
+#include "codec/messages_ext_lines.h"
+#include "codec/messages_ext_raw.h"
+#include "codec/messages_gnss.h"
+#include "codec/messages_host.h"
+#include "codec/messages_navigation.h"
+#include "codec/messages_navlib.h"
+#include "codec/messages_status.h"
+#include "codec/messages_text.h"
 
 namespace {
 
-constexpr size_t kMaxEntries = 256;
+constexpr auto kSortedItems = sorted_items(
+    navigation_table::kNavigationMessages, gnss_table::kGnssMessages, status_table::kStatusMessages,
+    navlib_table::kNavLibMessages, text_table::kTextMessages, extended_43_50_table::kExtended43To50Messages,
+    extended_51_77_table::kExtended51To77Messages, extended_line_table::kExtendedLineMessages,
+    extended_raw_table::kExtendedRawMessages, host_table::kHostMessages);
+static_assert(keys_are_distinct(kSortedItems), "a key listed twice with the same payload length");
 
-struct CatalogueIndex {
-    std::array<const CatalogueItem*, kMaxEntries> sorted{};    // by key
-    std::array<const CatalogueEntry*, kMaxEntries> entries{};  // the same order
-    size_t size = 0;
-    // For each MID, the first sorted entry with that MID and the number of entries.
-    std::array<uint16_t, 256> first{};
-    std::array<uint16_t, 256> count{};
-};
-
-const CatalogueIndex& catalogue_index() {
-    static const CatalogueIndex index = [] {
-        CatalogueIndex ix;
-        for (auto group : {navigation_messages(), gnss_messages(), status_messages(), navlib_messages(),
-                           text_messages(), extended_43_50_messages(), extended_51_77_messages(),
-                           extended_line_messages(), extended_raw_messages(), host_messages()})
-            for (const CatalogueItem& item : group)
-                if (ix.size < kMaxEntries) ix.sorted[ix.size++] = &item;
-        // Stable, so that a key's forms keep their listed order, the first form first.
-        std::stable_sort(ix.sorted.begin(), ix.sorted.begin() + ix.size,
-                         [](const CatalogueItem* a, const CatalogueItem* b) {
-                             MessageKey x = a->entry->key, y = b->entry->key;
-                             return key_mid(x) != key_mid(y) ? key_mid(x) < key_mid(y)
-                                                             : key_sid(x) < key_sid(y);
-                         });
-        for (size_t i = ix.size; i-- > 0;) {
-            ix.entries[i] = ix.sorted[i]->entry;
-            uint32_t mid = key_mid(ix.entries[i]->key);
-            ix.first[mid] = static_cast<uint16_t>(i);
-            ++ix.count[mid];
-        }
-        return ix;
-    }();
-    return index;
-}
-
-}  // namespace
-
-namespace {
+constexpr auto kIndex = index_of(kSortedItems);
 
 // The first form of the key that `matches`, else its first form, else nullptr.
 template <class Matches>
 const CatalogueItem* find_form(MessageKey key, Matches matches) {
-    const CatalogueIndex& ix = catalogue_index();
     uint32_t mid = key_mid(key);
     const CatalogueItem* first = nullptr;
-    for (uint32_t i = ix.first[mid], end = ix.first[mid] + ix.count[mid]; i < end; ++i) {
-        const CatalogueEntry* entry = ix.entries[i];
+    for (uint32_t i = kIndex.first[mid], end = kIndex.first[mid] + kIndex.count[mid]; i < end; ++i) {
+        const CatalogueEntry* entry = kIndex.entries[i];
         if (entry->key != key) continue;
-        if (first == nullptr) first = ix.sorted[i];
-        if (matches(*entry)) return ix.sorted[i];
+        if (first == nullptr) first = &kIndex.items[i];
+        if (matches(*entry)) return &kIndex.items[i];
     }
     return first;
 }
@@ -81,6 +58,5 @@ const CatalogueItem* catalogue_find_decoded(MessageKey key, int32_t record_lengt
 }
 
 std::span<const CatalogueEntry* const> catalogue_all() {
-    const CatalogueIndex& ix = catalogue_index();
-    return {ix.entries.data(), ix.size};
+    return kIndex.entries;
 }

@@ -42,18 +42,6 @@ const CatalogueItem* catalogue_find_decoded(MessageKey key, int32_t record_lengt
 // Every entry of the catalogue, for tests that walk all keys.
 std::span<const CatalogueEntry* const> catalogue_all();
 
-// The message groups; each is defined in its own messages_*.cpp file.
-std::span<const CatalogueItem> navigation_messages();  // MIDs 2, 4, 7, 8, 28, 41
-std::span<const CatalogueItem> gnss_messages();        // MID 67
-std::span<const CatalogueItem> status_messages();      // MIDs 5 to 20
-std::span<const CatalogueItem> navlib_messages();      // MIDs 27 to 31
-std::span<const CatalogueItem> text_messages();        // MIDs 10, 255
-std::span<const CatalogueItem> extended_43_50_messages();
-std::span<const CatalogueItem> extended_51_77_messages();
-std::span<const CatalogueItem> extended_line_messages();  // MIDs 161 to 234 with lines
-std::span<const CatalogueItem> extended_raw_messages();   // MIDs 161 to 232 without lines
-std::span<const CatalogueItem> host_messages();           // MIDs 128 to 170
-
 // Compile-time checks of an entry: rows in wire order without overlap, inside the
 // record; the line's formats fit its fields. (That the rows of an entry without a decoder
 // of its own end exactly at the message's length is a test: whether a function pointer is
@@ -85,7 +73,7 @@ consteval CatalogueItem catalogue_item() {
     return {&Entry, {kEntryLineSteps<Entry>, line_plan_build::max_length(Entry.line)}};
 }
 
-// A message group as its messages_*.cpp file lists it: every entry checked and its line
+// A message group as its messages_*.h file lists it: every entry checked and its line
 // laid out when the program is compiled.
 template <const CatalogueEntry&... Entries>
 consteval std::array<CatalogueItem, sizeof...(Entries)> catalogue_group() {

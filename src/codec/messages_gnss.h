@@ -1,10 +1,12 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // MID 67: navigation solution (SID 1) and satellite data (SID 16) of SiRFstarV receivers.
+// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+#pragma once
 #include "codec/catalogue.h"
 #include "codec/records_gnss.h"
 #include "codec/table_macros.h"
 
-namespace {
+namespace gnss_table {
 
 using R1 = GnssNavigationSolutionRecord;
 
@@ -106,8 +108,4 @@ constexpr CatalogueEntry mid67_sid16 = {
 
 constexpr auto kGnssMessages = catalogue_group<mid67_sid1, mid67_sid16>();
 
-}  // namespace
-
-std::span<const CatalogueItem> gnss_messages() {
-    return kGnssMessages;
-}
+}  // namespace gnss_table

@@ -1,5 +1,7 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // Extended messages MID 51 to 77 (MID 68 takes the text layout of MID 255).
+// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+#pragma once
 #include <cstdio>
 
 #include "codec/catalogue.h"
@@ -11,7 +13,7 @@
 #include "codec/table_macros.h"
 #include "codec/text_layout.h"
 
-namespace {
+namespace extended_51_77_table {
 
 using R51s1 = Mid51Sid1Record;
 constexpr CatalogueEntry mid51_sid1 = {
@@ -349,8 +351,4 @@ constexpr auto kExtended51To77Messages =
                     mid56_sid2, mid56_sid3, mid56_sid4, mid56_sid5, mid56_sid255, mid64_sid1, mid64_sid2,
                     mid64_sid3, mid65_sid192, mid66, mid68>();
 
-}  // namespace
-
-std::span<const CatalogueItem> extended_51_77_messages() {
-    return kExtended51To77Messages;
-}
+}  // namespace extended_51_77_table

@@ -1,5 +1,7 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // Extended messages above MID 160 with lines of their own, and MID 218 (raw bytes with SID).
+// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+#pragma once
 #include <cstring>
 
 #include "codec/catalogue.h"
@@ -10,7 +12,7 @@
 #include "codec/status.h"
 #include "codec/table_macros.h"
 
-namespace {
+namespace extended_line_table {
 
 using R161s5 = Mid161Sid5Record;
 constexpr CatalogueEntry mid161_sid5 = {
@@ -557,8 +559,4 @@ constexpr auto kExtendedLineMessages =
                     mid218_sid2, mid218_sid3, mid218_sid4, mid225_sid6, mid232_sid1, mid232_sid16,
                     mid232_sid18, mid232_sid252, mid232_sid254, mid232_sid255, mid234_sid1, mid234_sid2>();
 
-}  // namespace
-
-std::span<const CatalogueItem> extended_line_messages() {
-    return kExtendedLineMessages;
-}
+}  // namespace extended_line_table

@@ -1,13 +1,15 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // Extended messages MIDs 45 to 50. MID 43 and the MID 48 SIDs not listed here keep no
 // layout (no layout for the key).
+// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+#pragma once
 #include "codec/catalogue.h"
 #include "codec/counted_parts.h"
 #include "codec/records_ext43_50.h"
 #include "codec/status.h"
 #include "codec/table_macros.h"
 
-namespace {
+namespace extended_43_50_table {
 
 // MID 45: exactly one block (12 bytes) or exactly ten (111 bytes); the record length
 // (one block or the whole record) tells the line which.
@@ -336,8 +338,4 @@ constexpr auto kExtended43To50Messages =
     catalogue_group<mid45, mid46, mid48sid1, mid48sid2, mid48sid3, mid48sid5, mid48sid6, mid48sid7, mid48sid8,
                     mid48sid80, mid50>();
 
-}  // namespace
-
-std::span<const CatalogueItem> extended_43_50_messages() {
-    return kExtended43To50Messages;
-}
+}  // namespace extended_43_50_table

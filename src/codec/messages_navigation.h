@@ -1,10 +1,12 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // MIDs 2, 4, 7, 8, 28 and 41: navigation solution, tracking, clock, subframes, measurements.
+// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+#pragma once
 #include "codec/catalogue.h"
 #include "codec/records_navigation.h"
 #include "codec/table_macros.h"
 
-namespace {
+namespace navigation_table {
 
 using R2 = MeasuredNavigationRecord;
 // The rows and the line of MID 2 with `slots` satellite slots (12, or 18 in 47 bytes).
@@ -274,8 +276,4 @@ constexpr CatalogueEntry mid41 = {
 constexpr auto kNavigationMessages =
     catalogue_group<mid2, mid2_wide, mid4, mid4_wide, mid7, mid8, mid28, mid41>();
 
-}  // namespace
-
-std::span<const CatalogueItem> navigation_messages() {
-    return kNavigationMessages;
-}
+}  // namespace navigation_table

@@ -1,5 +1,7 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // MIDs 10 and 255: the receiver's error reports and its development text.
+// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+#pragma once
 #include <cstring>
 
 #include "codec/catalogue.h"
@@ -8,7 +10,7 @@
 #include "codec/table_macros.h"
 #include "codec/text_layout.h"
 
-namespace {
+namespace text_table {
 
 using R10 = ErrorRecord;
 constexpr uint32_t kErrorWordsMax = 6;
@@ -66,8 +68,4 @@ constexpr CatalogueEntry mid255 = {
 
 constexpr auto kTextMessages = catalogue_group<mid10, mid255>();
 
-}  // namespace
-
-std::span<const CatalogueItem> text_messages() {
-    return kTextMessages;
-}
+}  // namespace text_table

@@ -1,6 +1,8 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // MIDs 5 to 20: raw tracking, versions, throughput, command acks, the visible list,
 // stored almanac and ephemeris, flow control, navigation parameters and test mode.
+// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+#pragma once
 #include <cstdio>
 #include <cstring>
 
@@ -10,7 +12,7 @@
 #include "codec/status.h"
 #include "codec/table_macros.h"
 
-namespace {
+namespace status_table {
 
 using R5 = RawTrackerRecord;
 constexpr CatalogueEntry mid5 = {
@@ -324,8 +326,4 @@ constexpr CatalogueEntry mid20 = {
 constexpr auto kStatusMessages = catalogue_group<mid5, mid6, mid9, mid11, mid11_short, mid12, mid12_short,
                                                  mid13, mid14, mid15, mid18, mid19, mid20>();
 
-}  // namespace
-
-std::span<const CatalogueItem> status_messages() {
-    return kStatusMessages;
-}
+}  // namespace status_table

@@ -2,11 +2,13 @@
 // MIDs 27 to 31: DGPS status and corrections, and the navigation library's satellite
 // state and initialisation data. The doubles of MIDs 30 and 31 come in the receiver's
 // order, which the options word selects (F64).
+// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+#pragma once
 #include "codec/catalogue.h"
 #include "codec/records_navlib.h"
 #include "codec/table_macros.h"
 
-namespace {
+namespace navlib_table {
 
 using R27 = DgpsStatusRecord;
 constexpr uint16_t kCorrectionBlock = 3;  // wire bytes of one correction
@@ -175,8 +177,4 @@ constexpr CatalogueEntry mid31 = {
 
 constexpr auto kNavLibMessages = catalogue_group<mid27, mid29, mid30, mid31>();
 
-}  // namespace
-
-std::span<const CatalogueItem> navlib_messages() {
-    return kNavLibMessages;
-}
+}  // namespace navlib_table

@@ -1,6 +1,8 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // Extended messages above MID 160 without lines of their own: the dump prints each
 // record's byte image.
+// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+#pragma once
 #include <cstring>
 
 #include "codec/catalogue.h"
@@ -10,7 +12,7 @@
 #include "codec/status.h"
 #include "codec/table_macros.h"
 
-namespace {
+namespace extended_raw_table {
 
 // The messages without fields whose record is one zero byte.
 constexpr CatalogueEntry zero_byte_message(MessageKey key, const char* record_name) {
@@ -440,8 +442,4 @@ constexpr auto kExtendedRawMessages =
                     mid178_sid3, mid205_sid16, mid206, mid220_sid1, mid221_sid0, mid221_sid1, mid221_sid2,
                     mid221_sid3, mid232_sid2, mid232_sid17>();
 
-}  // namespace
-
-std::span<const CatalogueItem> extended_raw_messages() {
-    return kExtendedRawMessages;
-}
+}  // namespace extended_raw_table

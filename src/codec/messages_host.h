@@ -1,6 +1,8 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // MIDs 128 to 170: commands and polls from the host to the receiver. None has a line of
 // its own: the dump prints each record's byte image.
+// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+#pragma once
 #include <cstring>
 
 #include "codec/catalogue.h"
@@ -8,7 +10,7 @@
 #include "codec/status.h"
 #include "codec/table_macros.h"
 
-namespace {
+namespace host_table {
 
 // MID 132 may come without its control byte, which then reads as 0.
 uint32_t decode_poll_software_version(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
@@ -334,8 +336,4 @@ constexpr auto kHostMessages =
     catalogue_group<mid128, mid129, mid130, mid132, mid133, mid136, mid137, mid138, mid139, mid140, mid143,
                     mid144, mid146, mid147, mid148, mid149, mid150, mid151, mid152, mid166, mid167, mid170>();
 
-}  // namespace
-
-std::span<const CatalogueItem> host_messages() {
-    return kHostMessages;
-}
+}  // namespace host_table

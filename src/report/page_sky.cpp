@@ -175,7 +175,8 @@ void write_sky_section(FILE* out, const ReportContext& c) {
     std::fputs(". Each track ends in its marker and number.</p>\n<div class=\"two\"><div>\n", out);
     write_skyplot(out, c, order, n);
     std::fputs(
-        "</div><div>\n<table id=\"satellites\"><tr><th>Satellite</th><th class=\"n\">Reports</th>"
+        "</div><div>\n<table id=\"satellites\"><tr><th>Satellite</th><th class=\"n\">Reports (MID 4 and "
+        "67)</th>"
         "<th class=\"n\">Best C/N0</th></tr>\n",
         out);
     for (uint32_t i = 0; i < n; ++i) {

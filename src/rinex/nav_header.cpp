@@ -1,5 +1,7 @@
 #include "rinex/nav_header.h"
 
+#include "rinex/header_rewrite.h"
+
 #include <cmath>
 
 namespace {
@@ -70,7 +72,8 @@ int32_t write_nav_header(FILE* output, RinexNavContext* context, const Satellite
                  context->creation_date, "PGM / RUN BY / DATE");
     context->iono_written = write_iono_utc_lines(output, context, entry);
     if (context->iono_written == 0) {
-        context->header_pos_valid = std::fgetpos(output, &context->header_pos) == 0 ? 1 : 0;
+        context->header_pos_valid =
+            header_can_be_rewritten(output) && std::fgetpos(output, &context->header_pos) == 0 ? 1 : 0;
         for (int i = 0; i < kIonoUtcLineCount; ++i) std::fprintf(output, "%-60s%-20s\n", "", "COMMENT");
     }
     std::fprintf(output, "%-60s%-20s\n", "", "END OF HEADER");

@@ -1,12 +1,11 @@
 #include "rinex/rinex_obs_writer.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <initializer_list>
 
 #include "epoch/drift_free_doppler.h"
 #include "epoch/gps_time.h"
+#include "rinex/header_rewrite.h"
 #include "rinex/rinex_obs_format.h"
 
 namespace {
@@ -220,9 +219,10 @@ void write_interval_line(FILE* output, double seconds) {
 // (INTERVAL otherwise, TIME OF LAST OBS) are reserved as blank comments.
 void write_interval_and_reserve(FILE* output, RinexObsContext* context) {
     if (context->window.interval > 0.0) write_interval_line(output, context->window.interval);
-    struct stat file_status;
-    const bool regular_file = fstat(fileno(output), &file_status) == 0 && S_ISREG(file_status.st_mode);
-    if (!regular_file || std::fflush(output) != 0 || std::fgetpos(output, &context->tail_pos) != 0) return;
+    if (!header_can_be_rewritten(output) || std::fflush(output) != 0 ||
+        std::fgetpos(output, &context->tail_pos) != 0) {
+        return;
+    }
     context->tail_reserved = 1;
     const int lines = context->window.interval > 0.0 ? 1 : 2;
     for (int i = 0; i < lines; ++i) write_header_line(output, "", "COMMENT");

@@ -115,6 +115,7 @@ const char* const kFirstObs =
 const char* const kEnd = "                                                            END OF HEADER       \n";
 
 TEST(RinexOptions, IntervalAndLastObsFilledOnAFileLeftOutOnAPipe) {
+    setenv("SKYTRAWL_NOW", "1362492420", 1);  // the runs' files compared byte for byte
     const ScratchDir dir;
     const std::string input = dir.write("log.sirf", epochs_log(7));
     for (const char* kind : {"rinex", "rinex3"}) {
@@ -145,6 +146,14 @@ TEST(RinexOptions, IntervalAndLastObsFilledOnAFileLeftOutOnAPipe) {
         without.erase(without.find(interval), interval.size());
         without.erase(without.find(last), last.size());
         EXPECT_EQ(on_pipe.out, without);
+
+        // A file opened for appending writes at its end whatever the position: as a pipe.
+        const std::string appended = dir.path("appended.obs");
+        ASSERT_EQ(run(::quoted(std::getenv("SKYTRAWL_BIN")) + " -o " + kind + " -f " + ::quoted(input) +
+                      " >> " + ::quoted(appended)),
+                  0);
+        EXPECT_EQ(read_file(appended), on_pipe.out);
+        std::remove(appended.c_str());
 
         // With --interval, INTERVAL is known at once: on a pipe too.
         const BinaryRun decimated = through_pipe(dir, {"-o", kind, "-f", input, "--interval", "2"});

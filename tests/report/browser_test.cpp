@@ -62,7 +62,7 @@ TEST(ReportInBrowser, SamplePageLoadsWholeWithoutConsoleErrors) {
         << read_file(dom_log);
     const std::string shot_log = dir / "shot.log";
     ASSERT_EQ(
-        run(chromium_command(chromium, dir / "profile-shot") + " --hide-scrollbars --window-size=1100,5600" +
+        run(chromium_command(chromium, dir / "profile-shot") + " --hide-scrollbars --window-size=1100,6400" +
             " --screenshot=" + ::quoted(shot) + " " + ::quoted(url) + " >/dev/null 2>" + ::quoted(shot_log)),
         0)
         << read_file(shot_log);

@@ -1,13 +1,20 @@
 // Feeds arbitrary bytes through the whole program: options, reader, every output kind
 // with its settings (support/run_variants.h), in both byte orders, from a file to a
-// file. A run that ends in a failure or a usage error is a finding too.
+// file; and once more from a pipe fed in pieces, whose output must equal the file's.
+// A run that ends in a failure or a usage error is a finding too.
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/run.h"
@@ -20,8 +27,31 @@ int output_fd = -1;
 std::string input_path;
 std::string output_path;
 
-void run_variant(const std::vector<std::string>& variant, bool gsw230) {
-    std::vector<std::string> args = {"skytrawl", "-f", input_path, "-F", output_path};
+enum class Feed { file, pipe };
+
+// How a run ended and what it wrote.
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+std::string output_written() {
+    struct stat output_stat;
+    if (fstat(output_fd, &output_stat) != 0) std::abort();
+    std::string text(static_cast<size_t>(output_stat.st_size), '\0');
+    if (pread(output_fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) std::abort();
+    return text;
+}
+
+void print_command(const char* what, const std::vector<std::string>& args) {
+    std::fprintf(stderr, "%s:", what);
+    for (const std::string& arg : args) std::fprintf(stderr, " '%s'", arg.c_str());
+    std::fprintf(stderr, "\n");
+}
+
+RunResult run_variant(const std::vector<std::string>& variant, bool gsw230, Feed feed) {
+    std::vector<std::string> args = {"skytrawl", "-F", output_path};
+    if (feed == Feed::file) args.insert(args.end(), {"-f", input_path});
     if (gsw230) args.push_back("-2");
     args.insert(args.end(), variant.begin(), variant.end());
     std::vector<char*> argv;
@@ -29,17 +59,44 @@ void run_variant(const std::vector<std::string>& variant, bool gsw230) {
     argv.push_back(nullptr);
     const int status = run_skytrawl(static_cast<int>(args.size()), argv.data());
     if (status != kExitSuccess && status != kExitNothingWritten) {
-        std::fprintf(stderr, "skytrawl exited with %d:", status);
-        for (const std::string& arg : args) std::fprintf(stderr, " '%s'", arg.c_str());
-        std::fprintf(stderr, "\n");
+        print_command(("skytrawl exited with " + std::to_string(status)).c_str(), args);
         std::abort();
     }
+    return {status, output_written()};
+}
+
+// Writes the input into the pipe in pieces of varied sizes, so that the program's reads
+// end in many places of the frames.
+void write_in_pieces(int fd, const uint8_t* data, size_t size) {
+    constexpr size_t kPieces[] = {1, 2, 7, 1, 64, 3, 255, 1, 13, 700, 5, 1, 1023, 2};
+    for (size_t done = 0, i = 0; done < size; ++i) {
+        const size_t piece = std::min(kPieces[i % std::size(kPieces)], size - done);
+        const ssize_t n = write(fd, data + done, piece);
+        if (n <= 0) break;  // the program stopped reading
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
+}
+
+// The run again with the input on a pipe as the standard input.
+RunResult run_from_pipe(const std::vector<std::string>& variant, const uint8_t* data, size_t size) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0 || dup2(ends[0], 0) != 0) std::abort();
+    close(ends[0]);
+    std::thread writer(write_in_pieces, ends[1], data, size);
+    RunResult result = run_variant(variant, false, Feed::pipe);
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (nothing < 0 || dup2(nothing, 0) != 0) std::abort();  // closes the reading end
+    close(nothing);
+    writer.join();
+    return result;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("SKYTRAWL_NOW", "1362492420", 1);  // the RINEX creation date, fixed
+    std::signal(SIGPIPE, SIG_IGN);            // the writer of a pipe the program left
     input_fd = memfd_create("skytrawl-fuzz-input", 0);
     output_fd = memfd_create("skytrawl-fuzz-output", 0);
     if (input_fd < 0 || output_fd < 0) std::abort();
@@ -51,7 +108,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ftruncate(input_fd, 0) != 0 || pwrite(input_fd, data, size, 0) != static_cast<ssize_t>(size))
         std::abort();
-    for (const std::vector<std::string>& variant : kRunVariants)
-        for (bool gsw230 : {false, true}) run_variant(variant, gsw230);
+    for (const std::vector<std::string>& variant : kRunVariants) {
+        run_variant(variant, true, Feed::file);
+        const RunResult whole = run_variant(variant, false, Feed::file);
+        // The report names its input, so its page from a pipe differs.
+        if (variant[1] == "report") continue;
+        const RunResult piecewise = run_from_pipe(variant, data, size);
+        if (piecewise.status != whole.status || piecewise.output != whole.output) {
+            std::fprintf(stderr, "from a pipe: status %d, %zu bytes; from the file: status %d, %zu bytes\n",
+                         piecewise.status, piecewise.output.size(), whole.status, whole.output.size());
+            print_command("the output depends on the reads", variant);
+            std::abort();
+        }
+    }
     return 0;
 }

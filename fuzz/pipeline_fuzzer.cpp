@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes through the whole program: options, reader, every output kind
 // with its settings (support/run_variants.h), in both byte orders, from a file to a
-// file; and once more from a pipe fed in pieces, whose output must equal the file's.
+// file; and once more from a pipe fed in pieces, whose outputs must equal the file's.
 // A run that ends in a failure or a usage error is a finding too.
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -22,24 +22,35 @@
 
 namespace {
 
-int input_fd = -1;
-int output_fd = -1;
-std::string input_path;
-std::string output_path;
+// The files of a run: memory files reached by their /proc/self/fd names.
+struct RunFile {
+    int fd = -1;
+    std::string path;
+};
+RunFile input_file, output_file, nav_file, page_file;
+
+RunFile memory_file(const char* name) {
+    RunFile file;
+    file.fd = memfd_create(name, 0);
+    if (file.fd < 0) std::abort();
+    file.path = "/proc/self/fd/" + std::to_string(file.fd);
+    return file;
+}
 
 enum class Feed { file, pipe };
 
-// How a run ended and what it wrote.
+// How a run ended and what it wrote (the output and the navigation file beside it).
 struct RunResult {
     int status;
     std::string output;
+    std::string nav;
 };
 
-std::string output_written() {
-    struct stat output_stat;
-    if (fstat(output_fd, &output_stat) != 0) std::abort();
-    std::string text(static_cast<size_t>(output_stat.st_size), '\0');
-    if (pread(output_fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) std::abort();
+std::string written(const RunFile& file) {
+    struct stat file_stat;
+    if (fstat(file.fd, &file_stat) != 0) std::abort();
+    std::string text(static_cast<size_t>(file_stat.st_size), '\0');
+    if (pread(file.fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) std::abort();
     return text;
 }
 
@@ -50,10 +61,12 @@ void print_command(const char* what, const std::vector<std::string>& args) {
 }
 
 RunResult run_variant(const std::vector<std::string>& variant, bool gsw230, Feed feed) {
-    std::vector<std::string> args = {"skytrawl", "-F", output_path};
-    if (feed == Feed::file) args.insert(args.end(), {"-f", input_path});
+    if (ftruncate(nav_file.fd, 0) != 0) std::abort();  // a run without -n leaves it so
+    std::vector<std::string> args = {"skytrawl", "-F", output_file.path};
+    if (feed == Feed::file) args.insert(args.end(), {"-f", input_file.path});
     if (gsw230) args.push_back("-2");
-    args.insert(args.end(), variant.begin(), variant.end());
+    for (const std::string& arg : with_side_files(variant, nav_file.path, page_file.path))
+        args.push_back(arg);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -62,7 +75,7 @@ RunResult run_variant(const std::vector<std::string>& variant, bool gsw230, Feed
         print_command(("skytrawl exited with " + std::to_string(status)).c_str(), args);
         std::abort();
     }
-    return {status, output_written()};
+    return {status, written(output_file), written(nav_file)};
 }
 
 // Writes the input into the pipe in pieces of varied sizes, so that the program's reads
@@ -97,24 +110,26 @@ RunResult run_from_pipe(const std::vector<std::string>& variant, const uint8_t* 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("SKYTRAWL_NOW", "1362492420", 1);  // the RINEX creation date, fixed
     std::signal(SIGPIPE, SIG_IGN);            // the writer of a pipe the program left
-    input_fd = memfd_create("skytrawl-fuzz-input", 0);
-    output_fd = memfd_create("skytrawl-fuzz-output", 0);
-    if (input_fd < 0 || output_fd < 0) std::abort();
-    input_path = "/proc/self/fd/" + std::to_string(input_fd);
-    output_path = "/proc/self/fd/" + std::to_string(output_fd);
+    input_file = memory_file("skytrawl-fuzz-input");
+    output_file = memory_file("skytrawl-fuzz-output");
+    nav_file = memory_file("skytrawl-fuzz-nav");
+    page_file = memory_file("skytrawl-fuzz-page");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (ftruncate(input_fd, 0) != 0 || pwrite(input_fd, data, size, 0) != static_cast<ssize_t>(size))
+    if (ftruncate(input_file.fd, 0) != 0 ||
+        pwrite(input_file.fd, data, size, 0) != static_cast<ssize_t>(size))
         std::abort();
     for (const std::vector<std::string>& variant : kRunVariants) {
         run_variant(variant, true, Feed::file);
         const RunResult whole = run_variant(variant, false, Feed::file);
-        // The report names its input, so its page from a pipe differs.
+        // The report names its input, so its page from a pipe differs; a page beside the
+        // output is not compared.
         if (variant[1] == "report") continue;
         const RunResult piecewise = run_from_pipe(variant, data, size);
-        if (piecewise.status != whole.status || piecewise.output != whole.output) {
+        if (piecewise.status != whole.status || piecewise.output != whole.output ||
+            piecewise.nav != whole.nav) {
             std::fprintf(stderr, "from a pipe: status %d, %zu bytes; from the file: status %d, %zu bytes\n",
                          piecewise.status, piecewise.output.size(), whole.status, whole.output.size());
             print_command("the output depends on the reads", variant);

@@ -54,7 +54,9 @@ TEST(FuzzRegressions, EveryFoundInputRunsCleanlyThroughEveryCommandLineOfTheFuzz
             for (bool gsw230 : {false, true}) {
                 std::vector<std::string> args = {"-f", path.string(), "-F", scratch.path("out")};
                 if (gsw230) args.push_back("-2");
-                args.insert(args.end(), variant.begin(), variant.end());
+                for (const std::string& arg :
+                     with_side_files(variant, scratch.path("nav"), scratch.path("page")))
+                    args.push_back(arg);
                 const BinaryRun run = run_binary(args);
                 EXPECT_TRUE(run.status == 0 || run.status == 3)
                     << variant[1] << (gsw230 ? " -2" : "") << ": status " << run.status << "\n"
@@ -72,7 +74,8 @@ TEST(FuzzRegressions, EveryCommandLineOfTheFuzzerConvertsASimulatedLog) {
     ASSERT_EQ(run(quoted(simulate) + " --duration 60 -o " + quoted(log)), 0);
     for (const std::vector<std::string>& variant : kRunVariants) {
         std::vector<std::string> args = {"-f", log, "-F", scratch.path("out")};
-        args.insert(args.end(), variant.begin(), variant.end());
+        for (const std::string& arg : with_side_files(variant, scratch.path("nav"), scratch.path("page")))
+            args.push_back(arg);
         const BinaryRun run = run_binary(args);
         std::string joined;
         for (const std::string& arg : variant) joined += " " + arg;

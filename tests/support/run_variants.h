@@ -1,10 +1,14 @@
 // The command lines the fuzzer runs every input with, and the regression test every
 // input it once found a fault with: each output kind alone and with its settings.
-// Each variant runs in both byte orders (without and with -2); -f and -F are added.
+// Each variant runs in both byte orders (without and with -2); -f and -F are added, and
+// the side files' names take the places of kNavFile and kPageFile.
 // The times lie in the simulator's default log (GPS week 2300, from 2024-02-08 00:00:00).
 #pragma once
 #include <string>
 #include <vector>
+
+inline constexpr const char* kNavFile = "{nav}";
+inline constexpr const char* kPageFile = "{page}";
 
 inline const std::vector<std::vector<std::string>> kRunVariants = {
     {"-o", "dump"},
@@ -42,7 +46,9 @@ inline const std::vector<std::vector<std::string>> kRunVariants = {
      "--end",
      "2024-02-08 00:00:47"},
     {"-o", "rinex", "--interval", "3", "--tolerance", "0.001"},
+    {"-o", "rinex", "-n", kNavFile, "--report", kPageFile},
     {"-o", "rinex3"},
+    {"-o", "rinex3", "-n", kNavFile, "--align", "--interval", "2"},
     {"-o", "rinex3", "--marker", "FUZZ", "--marker-type", "GEODETIC", "--receiver", "1,GSD4E,4.1.2",
      "--antenna", "2,ANT", "--position", "4100000,700000,4800000", "--align", "--interval", "1"},
     {"-o", "rinex-nav"},
@@ -55,4 +61,15 @@ inline const std::vector<std::vector<std::string>> kRunVariants = {
     {"-o", "rtcm", "--rtcm", "1002,1005(1),1008(1),1033(1),1074,1077,1019(2)", "--station-id", "4095",
      "--align", "--antenna-delta", "1.5,0,0"},
     {"-o", "report"},
+    {"-o", "dump", "--report", kPageFile},
 };
+
+// The variant with the side files' names put in.
+inline std::vector<std::string> with_side_files(std::vector<std::string> variant, const std::string& nav,
+                                                const std::string& page) {
+    for (std::string& arg : variant) {
+        if (arg == kNavFile) arg = nav;
+        if (arg == kPageFile) arg = page;
+    }
+    return variant;
+}

@@ -57,12 +57,12 @@ inline int64_t gnss_clock_bias(const GnssNavigationSolutionRecord& r) {
 
 // Kinds of fix in bits 0-2 of solution_info.
 enum class GnssFixKind : uint8_t {
-    none = 0,
-    kalman_three = 3,  // Kalman filter, three satellites
-    kalman_four = 4,   // Kalman filter, four or more satellites
-    least_squares_2d = 5,
-    least_squares_3d = 6,
-    dead_reckoning = 7,
+    None = 0,
+    KalmanThree = 3,  // Kalman filter, three satellites
+    KalmanFour = 4,   // Kalman filter, four or more satellites
+    LeastSquares2D = 5,
+    LeastSquares3D = 6,
+    DeadReckoning = 7,
 };
 
 inline GnssFixKind gnss_fix_kind(const GnssNavigationSolutionRecord& r) {
@@ -93,7 +93,7 @@ struct GnssSatelliteDataRecord {
     GnssSatellite satellites[kGnssSatellitesPerMessage];
 };
 
-enum class GnssSystem : uint8_t { gps = 0, sbas = 1, glonass = 2, galileo = 3, beidou = 4 };
+enum class GnssSystem : uint8_t { Gps = 0, Sbas = 1, Glonass = 2, Galileo = 3, BeiDou = 4 };
 
 inline GnssSystem gnss_system(const GnssSatellite& s) {
     return static_cast<GnssSystem>(s.info >> 13);

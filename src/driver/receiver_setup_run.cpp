@@ -32,14 +32,14 @@ SetupRunOutcome run_receiver_setup(RunContext* context) {
     uint8_t leftover[kSetupLeftoverCapacity];
     uint32_t leftover_length = 0;
     const SetupResult result = set_up_receiver(line, request, stderr, leftover, &leftover_length);
-    if (result == SetupResult::stopped || stop_signal() != 0) return SetupRunOutcome::stopped;
-    if (result != SetupResult::ready) return SetupRunOutcome::failed;
+    if (result == SetupResult::Stopped || stop_signal() != 0) return SetupRunOutcome::Stopped;
+    if (result != SetupResult::Ready) return SetupRunOutcome::Failed;
     static_assert(kSetupLeftoverCapacity <= kReadBufferSize);
     std::memcpy(context->read_buffer, leftover, leftover_length);
     context->read_pos = 0;
     context->read_end = leftover_length;
     context->bytes_read += leftover_length;
     if (leftover_length > 0 && !write_raw_copy(context, leftover, leftover_length))
-        return SetupRunOutcome::failed;
-    return SetupRunOutcome::ready;
+        return SetupRunOutcome::Failed;
+    return SetupRunOutcome::Ready;
 }

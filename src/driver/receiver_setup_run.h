@@ -10,9 +10,9 @@
 constexpr uint32_t kSetupLineSpeed = 57600;
 
 enum class SetupRunOutcome : uint8_t {
-    ready,    // the conversion may start; bytes after the last answer are in the read buffer
-    failed,   // reported on standard error
-    stopped,  // a stop signal came during setup
+    Ready,    // the conversion may start; bytes after the last answer are in the read buffer
+    Failed,   // reported on standard error
+    Stopped,  // a stop signal came during setup
 };
 
 // Runs receiver setup on context->terminal (open for reading and writing, raw). What the

@@ -53,7 +53,7 @@ int end_after_setup(RunContext* context, SetupRunOutcome setup) {
     const RunEnd end{0, close_output(context), close_raw_copy(context), stop_signal()};
     end_live_input(context);
     int status = report_run_end(context, end);
-    if (setup == SetupRunOutcome::failed) status = kExitFailure;
+    if (setup == SetupRunOutcome::Failed) status = kExitFailure;
     run_context_release(context);
     return status;
 }
@@ -89,7 +89,7 @@ int run_skytrawl(int argc, char** argv) {
     if (!start_live_input(context)) return release_with(context, kExitFailure);
     if (context->receiver_setup != ReceiverSetup::none) {
         const SetupRunOutcome setup = run_receiver_setup(context);
-        if (setup != SetupRunOutcome::ready || context->receiver_setup == ReceiverSetup::only)
+        if (setup != SetupRunOutcome::Ready || context->receiver_setup == ReceiverSetup::only)
             return end_after_setup(context, setup);
     }
 

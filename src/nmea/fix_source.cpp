@@ -205,7 +205,7 @@ void take_satellite_data(NmeaContext* c, const GnssSatelliteDataRecord& r, Write
         if (s.info == 0 || c->set_count >= kSetSatellitesMax) continue;
         c->set[c->set_count++] = s;
         const GnssSystem system = gnss_system(s);
-        if (system == GnssSystem::glonass || system == GnssSystem::galileo || system == GnssSystem::beidou)
+        if (system == GnssSystem::Glonass || system == GnssSystem::Galileo || system == GnssSystem::BeiDou)
             c->multi_gnss = true;
     }
     if (number < total) {

@@ -36,11 +36,11 @@ bool nmea_satellite_of(const GnssSatellite& s, NmeaSatellite* out) {
     if (s.info == 0) return false;
     const uint32_t n = gnss_satellite_number(s);
     switch (gnss_system(s)) {
-    case GnssSystem::gps: *out = {Talker::gp, n}; return n != 0;  // QZSS 193-202 as they are
-    case GnssSystem::sbas: *out = {Talker::gp, n >= 120 ? n - kSbasOffset : n}; return n != 0;
-    case GnssSystem::glonass: *out = {Talker::gl, n <= 32 ? n + kGlonassOffset : n}; return n != 0;
-    case GnssSystem::galileo: *out = {Talker::ga, n}; return n != 0;
-    case GnssSystem::beidou: *out = {Talker::gb, n}; return n != 0;
+    case GnssSystem::Gps: *out = {Talker::Gp, n}; return n != 0;  // QZSS 193-202 as they are
+    case GnssSystem::Sbas: *out = {Talker::Gp, n >= 120 ? n - kSbasOffset : n}; return n != 0;
+    case GnssSystem::Glonass: *out = {Talker::Gl, n <= 32 ? n + kGlonassOffset : n}; return n != 0;
+    case GnssSystem::Galileo: *out = {Talker::Ga, n}; return n != 0;
+    case GnssSystem::BeiDou: *out = {Talker::Gb, n}; return n != 0;
     }
     return false;
 }
@@ -55,7 +55,7 @@ uint32_t system_id_of(Talker t) {
 }
 
 uint32_t signal_id_of(Talker t) {
-    return t == Talker::ga ? 7 : 1;  // Galileo E1 B/C; L1 C/A, GLONASS L1 C/A, BeiDou B1I
+    return t == Talker::Ga ? 7 : 1;  // Galileo E1 B/C; L1 C/A, GLONASS L1 C/A, BeiDou B1I
 }
 
 void emit_body(const BodyText& body, const SentenceSink& sink) {
@@ -167,7 +167,7 @@ void emit_set_gsa(const SolutionFix& fix, const GnssSatellite* set, uint32_t cou
     }
     if (!any) {
         BodyText b;
-        put_gsa(b, "GN", fix, numbers[0], 0, system_id_of(Talker::gp));
+        put_gsa(b, "GN", fix, numbers[0], 0, system_id_of(Talker::Gp));
         emit_body(b, sink);
     }
 }

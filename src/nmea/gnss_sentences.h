@@ -8,7 +8,7 @@
 #include "nmea/solution_fix.h"
 
 // One talker's satellites: GP (GPS, QZSS, SBAS), GL, GA, GB.
-enum class Talker : uint8_t { gp, gl, ga, gb };
+enum class Talker : uint8_t { Gp, Gl, Ga, Gb };
 inline constexpr uint32_t kTalkers = 4;
 
 struct NmeaSatellite {

@@ -102,7 +102,7 @@ SolutionFix fix_from_mid2(const MeasuredNavigationRecord& r, uint32_t slots, Wee
 }
 
 bool mid67_has_fix(const GnssNavigationSolutionRecord& r) {
-    return r.solution_validity == 0 && gnss_fix_kind(r) != GnssFixKind::none;
+    return r.solution_validity == 0 && gnss_fix_kind(r) != GnssFixKind::None;
 }
 
 SolutionFix fix_from_mid67(const GnssNavigationSolutionRecord& r) {

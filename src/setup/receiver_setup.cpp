@@ -35,9 +35,9 @@ struct Session {
 };
 
 // What one wait is for.
-enum class Want : uint8_t { traffic, sirf_frame, answer };
+enum class Want : uint8_t { Traffic, SirfFrame, Answer };
 
-enum class Waited : uint8_t { found_nmea, found_sirf, acknowledged, rejected, timed_out, failed };
+enum class Waited : uint8_t { FoundNmea, FoundSirf, Acknowledged, Rejected, TimedOut, Failed };
 
 const char* command_name(uint8_t mid) {
     switch (mid) {
@@ -63,41 +63,41 @@ Waited wait_for(Session& s, Want want, Milliseconds limit, uint8_t command_mid) 
     const auto until = Clock::now() + limit;
     uint32_t sentences = 0;
     for (;;) {
-        if (stop_requested(s)) return Waited::failed;
+        if (stop_requested(s)) return Waited::Failed;
         const auto left = std::chrono::duration_cast<Milliseconds>(until - Clock::now()).count();
-        if (left <= 0) return Waited::timed_out;
+        if (left <= 0) return Waited::TimedOut;
         pollfd p{s.line.fd, POLLIN, 0};
         // In short slices, so that a stop signal held back outside waits is seen soon.
         const int ready = poll(&p, 1, static_cast<int>(left < kStopCheck ? left : kStopCheck));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return Waited::failed;
+        if (ready < 0) return Waited::Failed;
         if (ready == 0) continue;
         if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) {
             errno = EIO;
-            return Waited::failed;
+            return Waited::Failed;
         }
         uint8_t byte;
         const ssize_t n = read(s.line.fd, &byte, 1);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = EIO;
-            return Waited::failed;
+            return Waited::Failed;
         }
-        for (Heard heard = scan_byte(&s.scanner, byte); heard != Heard::nothing;
+        for (Heard heard = scan_byte(&s.scanner, byte); heard != Heard::Nothing;
              heard = scan_queued(&s.scanner)) {
-            if (heard == Heard::nmea_sentence) {
+            if (heard == Heard::NmeaSentence) {
                 // Two whole sentences with right checksums: garbage at a wrong speed
                 // does not make those.
-                if (want == Want::traffic && ++sentences == 2) return Waited::found_nmea;
+                if (want == Want::Traffic && ++sentences == 2) return Waited::FoundNmea;
                 continue;
             }
-            if (want == Want::traffic) return Waited::found_sirf;
-            if (want == Want::sirf_frame) return Waited::found_sirf;
+            if (want == Want::Traffic) return Waited::FoundSirf;
+            if (want == Want::SirfFrame) return Waited::FoundSirf;
             const uint8_t* payload = s.scanner.frame + 4;
             const uint32_t length = s.scanner.frame_length - 8;
             if (length >= 2 && payload[1] == command_mid) {
-                if (payload[0] == kAcknowledgement) return Waited::acknowledged;
-                if (payload[0] == kRejection) return Waited::rejected;
+                if (payload[0] == kAcknowledgement) return Waited::Acknowledged;
+                if (payload[0] == kRejection) return Waited::Rejected;
             }
         }
     }
@@ -133,11 +133,11 @@ bool change_speed(Session& s, uint32_t baud) {
 }
 
 SetupResult failure(Session& s) {
-    if (s.stopped) return SetupResult::stopped;
+    if (s.stopped) return SetupResult::Stopped;
     const int error = errno;
     std::fprintf(s.report, "skytrawl: %s: %s\n", s.line.name, std::strerror(error));
     errno = error;
-    return SetupResult::line_failed;
+    return SetupResult::LineFailed;
 }
 
 // Listens at the current speed, then at each standard one; sets `*baud` and `*nmea`.
@@ -147,42 +147,42 @@ SetupResult find_receiver(Session& s, uint32_t* baud, bool* nmea) {
     auto listen_at = [&](uint32_t speed) -> Waited {
         used += static_cast<uint32_t>(
             std::snprintf(tried + used, sizeof tried - used, "%s%u", used == 0 ? "" : ", ", speed));
-        return wait_for(s, Want::traffic, kListen, 0);
+        return wait_for(s, Want::Traffic, kListen, 0);
     };
     const bool current_known = s.line.current_baud != 0;
-    Waited heard = Waited::timed_out;
+    Waited heard = Waited::TimedOut;
     if (current_known) {
         tcflush(s.line.fd, TCIFLUSH);
         heard = listen_at(s.line.current_baud);
         *baud = s.line.current_baud;
     }
     for (uint32_t speed : kProbeSpeeds) {
-        if (heard != Waited::timed_out) break;
+        if (heard != Waited::TimedOut) break;
         if (current_known && speed == s.line.current_baud) continue;
         if (!change_speed(s, speed)) return failure(s);
         heard = listen_at(speed);
         *baud = speed;
     }
-    if (heard == Waited::failed) return failure(s);
-    if (heard == Waited::timed_out) {
+    if (heard == Waited::Failed) return failure(s);
+    if (heard == Waited::TimedOut) {
         std::fprintf(s.report,
                      "skytrawl: %s: no receiver found: no NMEA or SiRF binary with valid checksums in "
                      "%.1f s at each of %s baud\n",
                      s.line.name, kListen.count() / 1000.0, tried);
-        return SetupResult::no_receiver;
+        return SetupResult::NoReceiver;
     }
-    *nmea = heard == Waited::found_nmea;
+    *nmea = heard == Waited::FoundNmea;
     char line[80];
     std::snprintf(line, sizeof line, "receiver found at %u baud speaking %s", *baud,
                   *nmea ? "NMEA" : "SiRF binary");
     say(s, line);
-    return SetupResult::ready;
+    return SetupResult::Ready;
 }
 
 SetupResult report_rejection(Session& s, uint8_t mid) {
     std::fprintf(s.report, "skytrawl: %s: the receiver rejected MID %u (%s)\n", s.line.name, mid,
                  command_name(mid));
-    return SetupResult::rejected;
+    return SetupResult::Rejected;
 }
 
 // Sends a command and waits for its answer, once more when none comes.
@@ -190,30 +190,30 @@ SetupResult command(Session& s, const uint8_t* frame, uint32_t length) {
     const uint8_t mid = frame[4];
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!write_all(s, frame, length)) return failure(s);
-        switch (wait_for(s, Want::answer, kAnswer, mid)) {
-        case Waited::acknowledged: return SetupResult::ready;
-        case Waited::rejected: return report_rejection(s, mid);
-        case Waited::failed: return failure(s);
+        switch (wait_for(s, Want::Answer, kAnswer, mid)) {
+        case Waited::Acknowledged: return SetupResult::Ready;
+        case Waited::Rejected: return report_rejection(s, mid);
+        case Waited::Failed: return failure(s);
         default: break;
         }
     }
     std::fprintf(s.report, "skytrawl: %s: no acknowledgement of MID %u (%s) in %.1f s, twice\n", s.line.name,
                  mid, command_name(mid), kAnswer.count() / 1000.0);
-    return SetupResult::unanswered;
+    return SetupResult::Unanswered;
 }
 
 SetupResult wait_for_binary(Session& s, uint32_t baud) {
-    const Waited heard = wait_for(s, Want::sirf_frame, kAfterSwitch, 0);
-    if (heard == Waited::found_sirf) {
+    const Waited heard = wait_for(s, Want::SirfFrame, kAfterSwitch, 0);
+    if (heard == Waited::FoundSirf) {
         char line[64];
         std::snprintf(line, sizeof line, "switched to SiRF binary at %u", baud);
         say(s, line);
-        return SetupResult::ready;
+        return SetupResult::Ready;
     }
-    if (heard == Waited::failed) return failure(s);
+    if (heard == Waited::Failed) return failure(s);
     std::fprintf(s.report, "skytrawl: %s: no SiRF binary frame in %.1f s after the switch to %u baud\n",
                  s.line.name, kAfterSwitch.count() / 1000.0, baud);
-    return SetupResult::no_binary;
+    return SetupResult::NoBinary;
 }
 
 SetupResult switch_to_binary(Session& s, uint32_t found_baud, bool nmea, uint32_t baud) {
@@ -222,14 +222,14 @@ SetupResult switch_to_binary(Session& s, uint32_t found_baud, bool nmea, uint32_
         const uint32_t n = build_switch_to_binary_sentence(baud, sentence, sizeof sentence);
         if (!write_all(s, sentence, n)) return failure(s);
     } else {
-        if (found_baud == baud) return SetupResult::ready;
+        if (found_baud == baud) return SetupResult::Ready;
         uint8_t frame[kCommandFrameCapacity];
         const uint32_t n = build_binary_port_frame(baud, frame, sizeof frame);
         if (!write_all(s, frame, n)) return failure(s);
         // The answer comes at the old speed, if at all: some receivers change at once.
-        const Waited answer = wait_for(s, Want::answer, kAnswer, 134);
-        if (answer == Waited::rejected) return report_rejection(s, 134);
-        if (answer == Waited::failed) return failure(s);
+        const Waited answer = wait_for(s, Want::Answer, kAnswer, 134);
+        if (answer == Waited::Rejected) return report_rejection(s, 134);
+        if (answer == Waited::Failed) return failure(s);
     }
     pause_before_speed_change(s);
     if (!change_speed(s, baud)) return failure(s);
@@ -237,20 +237,20 @@ SetupResult switch_to_binary(Session& s, uint32_t found_baud, bool nmea, uint32_
 }
 
 SetupResult set_rates(Session& s, const SetupRequest& request) {
-    if (request.message_count == 0) return SetupResult::ready;
+    if (request.message_count == 0) return SetupResult::Ready;
     char line[160] = "once a second: MID";
     size_t used = std::strlen(line);
     for (uint32_t i = 0; i < request.message_count; ++i) {
         uint8_t frame[kCommandFrameCapacity];
         const uint32_t n = build_message_rate_frame(request.messages[i], 1, frame, sizeof frame);
         const SetupResult result = command(s, frame, n);
-        if (result != SetupResult::ready) return result;
+        if (result != SetupResult::Ready) return result;
         used += static_cast<size_t>(
             std::snprintf(line + used, sizeof line - used, "%s %u", i == 0 ? "" : ",", request.messages[i]));
         if (used >= sizeof line) used = sizeof line - 1;
     }
     say(s, line);
-    return SetupResult::ready;
+    return SetupResult::Ready;
 }
 
 }  // namespace
@@ -263,15 +263,15 @@ SetupResult set_up_receiver(const SetupLine& line, const SetupRequest& request, 
     uint32_t found_baud = 0;
     bool nmea = false;
     SetupResult result = find_receiver(s, &found_baud, &nmea);
-    if (result == SetupResult::ready) result = switch_to_binary(s, found_baud, nmea, request.baud);
-    if (result == SetupResult::ready) result = set_rates(s, request);
-    if (result == SetupResult::ready) {
+    if (result == SetupResult::Ready) result = switch_to_binary(s, found_baud, nmea, request.baud);
+    if (result == SetupResult::Ready) result = set_rates(s, request);
+    if (result == SetupResult::Ready) {
         uint8_t frame[kCommandFrameCapacity];
         const uint32_t n = build_raw_data_on_frame(frame, sizeof frame);
         result = command(s, frame, n);
-        if (result == SetupResult::ready) say(s, "raw measurements on (MID 7, 8, 28)");
+        if (result == SetupResult::Ready) say(s, "raw measurements on (MID 7, 8, 28)");
     }
-    if (result == SetupResult::ready) {
+    if (result == SetupResult::Ready) {
         const uint8_t* rest = nullptr;
         const uint32_t n = scanner_queued_bytes(&s.scanner, &rest);
         std::memcpy(leftover, rest, n);

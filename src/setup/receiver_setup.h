@@ -23,13 +23,13 @@ struct SetupRequest {
 };
 
 enum class SetupResult : uint8_t {
-    ready,        // SiRF binary at the wanted speed, raw measurements on
-    no_receiver,  // nothing valid heard at any speed
-    no_binary,    // no SiRF frame after the switch
-    rejected,     // a command answered with MID 12
-    unanswered,   // a command not acknowledged after its retry
-    line_failed,  // reading, writing or setting the speed failed (errno set)
-    stopped,      // a stopping signal arrived
+    Ready,       // SiRF binary at the wanted speed, raw measurements on
+    NoReceiver,  // nothing valid heard at any speed
+    NoBinary,    // no SiRF frame after the switch
+    Rejected,    // a command answered with MID 12
+    Unanswered,  // a command not acknowledged after its retry
+    LineFailed,  // reading, writing or setting the speed failed (errno set)
+    Stopped,     // a stopping signal arrived
 };
 
 // Largest number of bytes setup may hand on: received after the last acknowledgement

@@ -30,21 +30,21 @@ Heard scan_sentence(TrafficScanner* s, uint8_t byte) {
     if (byte == '$') {
         s->sentence[0] = '$';
         s->sentence_length = 1;
-        return Heard::nothing;
+        return Heard::Nothing;
     }
-    if (s->sentence_length == 0) return Heard::nothing;
+    if (s->sentence_length == 0) return Heard::Nothing;
     if (s->sentence_length == sizeof s->sentence) {
         s->sentence_length = 0;
-        return Heard::nothing;
+        return Heard::Nothing;
     }
     s->sentence[s->sentence_length++] = static_cast<char>(byte);
-    if (byte != '\n') return Heard::nothing;
+    if (byte != '\n') return Heard::Nothing;
     const bool valid = sentence_is_valid(s->sentence, s->sentence_length);
     s->sentence_length = 0;
-    return valid ? Heard::nmea_sentence : Heard::nothing;
+    return valid ? Heard::NmeaSentence : Heard::Nothing;
 }
 
-enum class FrameStep : uint8_t { more, complete, failed };
+enum class FrameStep : uint8_t { More, Complete, Failed };
 
 FrameStep step_frame(TrafficScanner* s, uint8_t byte) {
     if (s->frame_length == 0) {
@@ -54,19 +54,19 @@ FrameStep step_frame(TrafficScanner* s, uint8_t byte) {
             s->frame_length = 2;
         }
         s->previous = byte;
-        return FrameStep::more;
+        return FrameStep::More;
     }
     s->frame[s->frame_length++] = byte;
     s->previous = byte;
-    if (s->frame_length < 4) return FrameStep::more;
+    if (s->frame_length < 4) return FrameStep::More;
     const uint32_t length = static_cast<uint32_t>(s->frame[2]) << 8 | s->frame[3];
-    if (length == 0 || length > kLongestPayload) return FrameStep::failed;
-    if (s->frame_length < length + kFrameOverhead) return FrameStep::more;
+    if (length == 0 || length > kLongestPayload) return FrameStep::Failed;
+    if (s->frame_length < length + kFrameOverhead) return FrameStep::More;
     const uint8_t* f = s->frame;
     const uint32_t checksum = static_cast<uint32_t>(f[length + 4]) << 8 | f[length + 5];
     if (f[length + 6] != 0xB0 || f[length + 7] != 0xB3 || checksum != sirf_checksum(f + 4, length))
-        return FrameStep::failed;
-    return FrameStep::complete;
+        return FrameStep::Failed;
+    return FrameStep::Complete;
 }
 
 // The failed candidate's bytes after its 0xA0 go back to the front of the queue.
@@ -100,14 +100,14 @@ Heard scan_queued(TrafficScanner* s) {
     while (s->queue_begin < s->queue_end) {
         const uint8_t byte = s->queue[s->queue_begin++];
         const FrameStep step = step_frame(s, byte);
-        if (step == FrameStep::complete) {
+        if (step == FrameStep::Complete) {
             s->frame_complete = true;
-            return Heard::sirf_frame;
+            return Heard::SirfFrame;
         }
-        if (step == FrameStep::failed) requeue_failed_candidate(s);
+        if (step == FrameStep::Failed) requeue_failed_candidate(s);
     }
     s->queue_begin = s->queue_end = 0;
-    return Heard::nothing;
+    return Heard::Nothing;
 }
 
 Heard scan_byte(TrafficScanner* s, uint8_t byte) {
@@ -120,7 +120,7 @@ Heard scan_byte(TrafficScanner* s, uint8_t byte) {
     const Heard sentence = scan_sentence(s, byte);
     s->queue[s->queue_end++] = byte;
     const Heard frame = scan_queued(s);
-    return frame != Heard::nothing ? frame : sentence;
+    return frame != Heard::Nothing ? frame : sentence;
 }
 
 uint32_t scanner_queued_bytes(const TrafficScanner* s, const uint8_t** bytes) {

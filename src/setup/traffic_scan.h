@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-enum class Heard : uint8_t { nothing, nmea_sentence, sirf_frame };
+enum class Heard : uint8_t { Nothing, NmeaSentence, SirfFrame };
 
 constexpr uint32_t kScannerFrameCapacity = 1024 + 8;
 
@@ -25,7 +25,7 @@ struct TrafficScanner {
 void traffic_scanner_reset(TrafficScanner* scanner);
 
 // Takes one byte (after any still queued) and scans until something is recognised or
-// nothing is left. After Heard::sirf_frame the payload is scanner->frame + 4,
+// nothing is left. After Heard::SirfFrame the payload is scanner->frame + 4,
 // scanner->frame_length - 8 bytes, until the next call.
 Heard scan_byte(TrafficScanner* scanner, uint8_t byte);
 

@@ -23,7 +23,7 @@ TEST(GnssMessages, NavigationSolutionFromARealPayload) {
     const auto r = record_as<GnssNavigationSolutionRecord>(d.record);
     EXPECT_EQ(r.gps_week, 2050);
     EXPECT_EQ(r.gps_tow, 267451999u);
-    EXPECT_EQ(gnss_fix_kind(r), GnssFixKind::kalman_four);
+    EXPECT_EQ(gnss_fix_kind(r), GnssFixKind::KalmanFour);
     EXPECT_EQ(r.utc_year, 2019);
     EXPECT_EQ(r.utc_second, 14000);
     EXPECT_EQ(r.leap_seconds, 18);
@@ -46,10 +46,10 @@ TEST(GnssMessages, SatelliteDataFromARealPayload) {
     const auto r = record_as<GnssSatelliteDataRecord>(d.record);
     EXPECT_EQ(r.message_info, 0x21);  // message 1 of 2
     EXPECT_EQ(r.satellites_in_set, 23);
-    EXPECT_EQ(gnss_system(r.satellites[0]), GnssSystem::gps);
+    EXPECT_EQ(gnss_system(r.satellites[0]), GnssSystem::Gps);
     EXPECT_EQ(gnss_satellite_number(r.satellites[0]), 25u);
     EXPECT_TRUE(gnss_used_in_solution(r.satellites[0]));
-    EXPECT_EQ(gnss_system(r.satellites[11]), GnssSystem::glonass);
+    EXPECT_EQ(gnss_system(r.satellites[11]), GnssSystem::Glonass);
     EXPECT_EQ(gnss_satellite_number(r.satellites[11]), 4u);
     EXPECT_EQ(r.satellites[11].elevation, 308);
     EXPECT_EQ(dump(payload),

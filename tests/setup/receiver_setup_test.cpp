@@ -56,8 +56,8 @@ bool mid28_arrives(int fd) {
         uint8_t buffer[256];
         const ssize_t n = read(fd, buffer, sizeof buffer);
         for (ssize_t i = 0; i < n; ++i)
-            for (Heard h = scan_byte(&scanner, buffer[i]); h != Heard::nothing; h = scan_queued(&scanner))
-                if (h == Heard::sirf_frame && scanner.frame[4] == 28) return true;
+            for (Heard h = scan_byte(&scanner, buffer[i]); h != Heard::Nothing; h = scan_queued(&scanner))
+                if (h == Heard::SirfFrame && scanner.frame[4] == 28) return true;
     }
     return false;
 }
@@ -87,7 +87,7 @@ SetupRun set_up(const std::string& receiver_args) {
     std::fclose(report);
     tcgetattr(fd, &t);
     run.speed_after = cfgetospeed(&t);
-    if (run.result == SetupResult::ready) run.raw_measurements_arrive = mid28_arrives(fd);
+    if (run.result == SetupResult::Ready) run.raw_measurements_arrive = mid28_arrives(fd);
     close(fd);
     stop_simulated_receiver(&receiver);
     return run;
@@ -110,7 +110,7 @@ std::string without_device(const std::string& report) {
 
 TEST(ReceiverSetup, FromNmeaAt4800ToBinaryAt57600WithRawMeasurements) {
     const SetupRun run = set_up("--duration 30");
-    ASSERT_EQ(run.result, SetupResult::ready) << run.report;
+    ASSERT_EQ(run.result, SetupResult::Ready) << run.report;
     EXPECT_EQ(without_device(run.report),
               "receiver found at 4800 baud speaking NMEA\n"
               "switched to SiRF binary at 57600\n"
@@ -122,7 +122,7 @@ TEST(ReceiverSetup, FromNmeaAt4800ToBinaryAt57600WithRawMeasurements) {
 
 TEST(ReceiverSetup, FromBinaryAt115200SetsTheSerialPort) {
     const SetupRun run = set_up("--duration 30 --start-binary 115200");
-    ASSERT_EQ(run.result, SetupResult::ready) << run.report;
+    ASSERT_EQ(run.result, SetupResult::Ready) << run.report;
     EXPECT_EQ(without_device(run.report),
               "receiver found at 115200 baud speaking SiRF binary\n"
               "switched to SiRF binary at 57600\n"
@@ -134,7 +134,7 @@ TEST(ReceiverSetup, FromBinaryAt115200SetsTheSerialPort) {
 
 TEST(ReceiverSetup, ACommandThatGoesUnansweredIsSentOnceMore) {
     const SetupRun run = set_up("--duration 30 --start-binary 57600 --lose 128");
-    ASSERT_EQ(run.result, SetupResult::ready) << run.report;
+    ASSERT_EQ(run.result, SetupResult::Ready) << run.report;
     EXPECT_EQ(without_device(run.report),
               "receiver found at 57600 baud speaking SiRF binary\n"
               "once a second: MID 2, 7, 28\n"
@@ -144,7 +144,7 @@ TEST(ReceiverSetup, ACommandThatGoesUnansweredIsSentOnceMore) {
 
 TEST(ReceiverSetup, ARejectedCommandEndsTheSetupWithItsName) {
     const SetupRun run = set_up("--duration 30 --start-binary 57600 --reject 166");
-    EXPECT_EQ(run.result, SetupResult::rejected);
+    EXPECT_EQ(run.result, SetupResult::Rejected);
     EXPECT_EQ(without_device(run.report),
               "receiver found at 57600 baud speaking SiRF binary\n"
               "the receiver rejected MID 166 (set message rate)\n");
@@ -152,7 +152,7 @@ TEST(ReceiverSetup, ARejectedCommandEndsTheSetupWithItsName) {
 
 TEST(ReceiverSetup, AReceiverThatNeverAnswersIsNotFound) {
     const SetupRun run = set_up("--duration 30 --silent");
-    EXPECT_EQ(run.result, SetupResult::no_receiver);
+    EXPECT_EQ(run.result, SetupResult::NoReceiver);
     EXPECT_EQ(without_device(run.report),
               "no receiver found: no NMEA or SiRF binary with valid checksums in 1.5 s at each of 38400, "
               "4800, 9600, 19200, 57600, 115200 baud\n");

@@ -20,9 +20,9 @@ Recognised scan(const Bytes& stream) {
     traffic_scanner_reset(&scanner);
     Recognised r;
     for (uint8_t b : stream) {
-        for (Heard h = scan_byte(&scanner, b); h != Heard::nothing; h = scan_queued(&scanner)) {
+        for (Heard h = scan_byte(&scanner, b); h != Heard::Nothing; h = scan_queued(&scanner)) {
             r.kinds.push_back(h);
-            if (h == Heard::sirf_frame)
+            if (h == Heard::SirfFrame)
                 r.payloads.emplace_back(scanner.frame + 4, scanner.frame + scanner.frame_length - 4);
         }
     }
@@ -45,7 +45,7 @@ TEST(TrafficScan, SentencesCountOnlyWithTheirRightChecksum) {
                   "$GPGGA,120000.00,5000.0000,N,01000.0000,E,1,08,1.0,300.0,M,48.0,M,,*6E\r\n"  // wrong
                   "$GPGGA,120000.00,5000.0000,N,0100"                                           // cut
                   "$PSRF100,0,57600,8,1,0*37\r\n"));
-    EXPECT_EQ(r.kinds, (std::vector<Heard>{Heard::nmea_sentence, Heard::nmea_sentence}));
+    EXPECT_EQ(r.kinds, (std::vector<Heard>{Heard::NmeaSentence, Heard::NmeaSentence}));
 }
 
 TEST(TrafficScan, FramesAmongGarbageAndAFrameInsideAFalseStart) {

@@ -70,10 +70,10 @@ std::map<MessageKey, std::map<size_t, int>> census(const Bytes& log) {
 }  // namespace
 
 TEST(Generations, MessagesOfEachGeneration) {
-    const auto sirf2 = census(simulate_log(scenario_of(sim::Generation::sirf2)));
+    const auto sirf2 = census(simulate_log(scenario_of(sim::Generation::Sirf2)));
     EXPECT_EQ(sirf2.count(message_key(28)) + sirf2.count(message_key(7)), 0u);
     EXPECT_EQ(sirf2.at(message_key(41)).at(91), 40);
-    for (const Frame& f : split_frames(simulate_log(scenario_of(sim::Generation::sirf2)))) {
+    for (const Frame& f : split_frames(simulate_log(scenario_of(sim::Generation::Sirf2)))) {
         const Decoded d = decode(f.payload);
         if (d.key != message_key(41)) continue;
         const auto r = record_as<GeodeticNavigationRecord>(d.record);
@@ -81,11 +81,11 @@ TEST(Generations, MessagesOfEachGeneration) {
         EXPECT_EQ(r.utc_year, 0);
         EXPECT_LT(r.extended_week, 1024);
     }
-    const auto no41 = census(simulate_log(scenario_of(sim::Generation::sirf2_no41)));
+    const auto no41 = census(simulate_log(scenario_of(sim::Generation::Sirf2No41)));
     EXPECT_EQ(no41.count(message_key(41)), 0u);
     EXPECT_EQ(no41.at(message_key(2)).at(41), 40);
 
-    const auto sirf5 = census(simulate_log(scenario_of(sim::Generation::sirf5)));
+    const auto sirf5 = census(simulate_log(scenario_of(sim::Generation::Sirf5)));
     EXPECT_EQ(sirf5.at(message_key(2)).at(47), 40);
     EXPECT_EQ(sirf5.at(message_key(4)).at(278), 40);
     EXPECT_EQ(sirf5.at(message_key(67, 16)).at(198), 80);  // two messages a set
@@ -96,9 +96,9 @@ TEST(Generations, MessagesOfEachGeneration) {
 // from MID 2 (SiRF-II, with or without MID 41) and from MID 67 SID 1 (SiRFstarV).
 TEST(Generations, TheNmeaKindFindsEveryFix) {
     const std::map<std::string, Fix> reference =
-        fixes_of(nmea_of(simulate_log(scenario_of(sim::Generation::sirf3))));
+        fixes_of(nmea_of(simulate_log(scenario_of(sim::Generation::Sirf3))));
     ASSERT_EQ(reference.size(), 40u);
-    for (sim::Generation g : {sim::Generation::sirf2, sim::Generation::sirf2_no41, sim::Generation::sirf5}) {
+    for (sim::Generation g : {sim::Generation::Sirf2, sim::Generation::Sirf2No41, sim::Generation::Sirf5}) {
         SCOPED_TRACE(static_cast<int>(g));
         const std::string nmea = nmea_of(simulate_log(scenario_of(g)));
         const std::map<std::string, Fix> fixes = fixes_of(nmea);
@@ -111,7 +111,7 @@ TEST(Generations, TheNmeaKindFindsEveryFix) {
                 (other.longitude - fix.longitude) * 111320.0 * std::cos(fix.latitude * M_PI / 180);
             EXPECT_LT(std::hypot(north, east), 1.0) << time;
         }
-        if (g == sim::Generation::sirf5) {
+        if (g == sim::Generation::Sirf5) {
             EXPECT_NE(nmea.find("$GNGGA,"), std::string::npos);
             EXPECT_NE(nmea.find("$GLGSV,1,1,04,65,"), std::string::npos);
             EXPECT_NE(nmea.find("$GNGSA,A,3,65,66,"), std::string::npos);

@@ -64,7 +64,7 @@ std::vector<Frame> index_frames(const std::string& log) {
     return frames;
 }
 
-enum class Pending : uint8_t { none, switch_sentence, binary_command };
+enum class Pending : uint8_t { None, SwitchSentence, BinaryCommand };
 
 struct Receiver {
     int fd;
@@ -84,7 +84,7 @@ struct Receiver {
 
     std::string out;    // waiting to be written
     std::string input;  // heard, not yet taken apart
-    Pending pending = Pending::none;
+    Pending pending = Pending::None;
     std::string pending_command;  // the sentence or payload being processed
     Clock::time_point answer_at{};
     uint32_t garbage_seed = 12345;
@@ -174,7 +174,7 @@ bool parse_switch_sentence(const std::string& s, uint32_t* baud) {
 }
 
 void take_command(Receiver& r, Pending kind, const std::string& command) {
-    if (r.pending != Pending::none) {
+    if (r.pending != Pending::None) {
         ++r.report->commands_ignored;
         return;
     }
@@ -200,7 +200,7 @@ void parse_input(Receiver& r) {
             const std::string sentence = r.input.substr(start, end - start);
             r.input.erase(0, end + 2);
             uint32_t baud = 0;
-            if (parse_switch_sentence(sentence, &baud)) take_command(r, Pending::switch_sentence, sentence);
+            if (parse_switch_sentence(sentence, &baud)) take_command(r, Pending::SwitchSentence, sentence);
             continue;
         }
         const size_t start = r.input.find("\xA0\xA2");
@@ -228,7 +228,7 @@ void parse_input(Receiver& r) {
             r.lost_one = true;  // as a command lost on a noisy line
             continue;
         }
-        take_command(r, Pending::binary_command, payload);
+        take_command(r, Pending::BinaryCommand, payload);
     }
 }
 
@@ -269,15 +269,15 @@ void carry_out_binary_command(Receiver& r, const std::string& c) {
 
 void carry_out_pending(Receiver& r) {
     const Pending kind = r.pending;
-    r.pending = Pending::none;
-    if (kind == Pending::switch_sentence) {
+    r.pending = Pending::None;
+    if (kind == Pending::SwitchSentence) {
         uint32_t baud = 0;
         if (parse_switch_sentence(r.pending_command, &baud)) {
             r.nmea = false;
             r.baud = baud;
             r.input.clear();
         }
-    } else if (kind == Pending::binary_command) {
+    } else if (kind == Pending::BinaryCommand) {
         carry_out_binary_command(r, r.pending_command);
     }
 }
@@ -319,7 +319,7 @@ void serve_live_receiver(int master_fd, const std::string& log, const LiveReceiv
         }
         parse_input(r);
         const auto now = Clock::now();
-        if (r.pending != Pending::none && now >= r.answer_at) carry_out_pending(r);
+        if (r.pending != Pending::None && now >= r.answer_at) carry_out_pending(r);
         if (r.out.size() < 4096) {
             if (r.nmea) {
                 if (now >= r.next_sentence) {

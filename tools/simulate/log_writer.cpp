@@ -24,13 +24,13 @@ void fill_garbage(LogWriter* w, uint8_t* data, size_t n) {
 void inject_fault(LogWriter* w) {
     uint8_t junk[64];
     switch (static_cast<FaultKind>(w->next_fault)) {
-    case FaultKind::garbage: {
+    case FaultKind::Garbage: {
         const size_t n = 1 + next_u64(&w->random) % 40;
         fill_garbage(w, junk, n);
         put(w, junk, n);
         break;
     }
-    case FaultKind::false_start: {
+    case FaultKind::FalseStart: {
         // A start sequence and a short length, but no end sequence where the length
         // says: the reader rejects it and resumes one byte later.
         const size_t length = next_u64(&w->random) % 40;
@@ -43,15 +43,15 @@ void inject_fault(LogWriter* w) {
         put(w, junk, length + 8);
         break;
     }
-    case FaultKind::wrong_checksum: w->spoil_next_checksum = true; break;
-    case FaultKind::overlong_length: {
+    case FaultKind::WrongChecksum: w->spoil_next_checksum = true; break;
+    case FaultKind::OverlongLength: {
         const uint8_t header[4] = {0xA0, 0xA2, 0x04, static_cast<uint8_t>(next_u64(&w->random))};
         put(w, header, sizeof header);
         break;
     }
-    case FaultKind::count: break;
+    case FaultKind::Count: break;
     }
-    w->next_fault = (w->next_fault + 1) % static_cast<uint32_t>(FaultKind::count);
+    w->next_fault = (w->next_fault + 1) % static_cast<uint32_t>(FaultKind::Count);
     ++w->faults;
 }
 

@@ -11,7 +11,7 @@
 
 namespace sim {
 
-enum class FaultKind : uint32_t { garbage, false_start, wrong_checksum, overlong_length, count };
+enum class FaultKind : uint32_t { Garbage, FalseStart, WrongChecksum, OverlongLength, Count };
 
 struct LogWriter {
     FILE* out = nullptr;

@@ -87,11 +87,11 @@ int main(int argc, char** argv) {
     sim::Options options;
     std::string error;
     switch (sim::parse_options(argc, argv, &options, &error)) {
-    case sim::ParseResult::help: sim::print_usage(argv[0]); return 0;
-    case sim::ParseResult::error:
+    case sim::ParseResult::Help: sim::print_usage(argv[0]); return 0;
+    case sim::ParseResult::Error:
         std::fprintf(stderr, "simulate: %s (try --help)\n", error.c_str());
         return 2;
-    case sim::ParseResult::run: break;
+    case sim::ParseResult::Run: break;
     }
     sim::Scenario& scenario = options.scenario;
     sim::Constellation constellation;

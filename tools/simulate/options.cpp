@@ -154,7 +154,7 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         const std::string arg = optarg ? optarg : "";
         const auto bad = [&](const char* what) {
             *error = std::string("invalid ") + what + ": " + arg;
-            return ParseResult::error;
+            return ParseResult::Error;
         };
         switch (c) {
         case 'o': o->output_path = arg == "-" ? "" : arg; break;
@@ -227,16 +227,16 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         case kGeneration: {
             const std::string name = optarg;
             if (name == "sirf3")
-                s.generation = Generation::sirf3;
+                s.generation = Generation::Sirf3;
             else if (name == "sirf2")
-                s.generation = Generation::sirf2;
+                s.generation = Generation::Sirf2;
             else if (name == "sirf2-no41")
-                s.generation = Generation::sirf2_no41;
+                s.generation = Generation::Sirf2No41;
             else if (name == "sirf5")
-                s.generation = Generation::sirf5;
+                s.generation = Generation::Sirf5;
             else {
                 *error = "unknown --generation " + name;
-                return ParseResult::error;
+                return ParseResult::Error;
             }
             break;
         }
@@ -261,13 +261,13 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
             s.measure_offset = v;
             break;
         case 'v': o->verbose = true; break;
-        case 'h': return ParseResult::help;
-        default: *error = "unknown option"; return ParseResult::error;
+        case 'h': return ParseResult::Help;
+        default: *error = "unknown option"; return ParseResult::Error;
         }
     }
     if (optind < argc) {
         *error = std::string("unexpected argument: ") + argv[optind];
-        return ParseResult::error;
+        return ParseResult::Error;
     }
     o->start_given = week_given || tow_given;
     // MID 7 carries the bias as unsigned 32-bit nanoseconds.
@@ -275,9 +275,9 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
     if (!s.clock_steering && final_bias > 4.0e9) {
         *error =
             "without clock steering the clock bias would pass 4 s; shorten --duration or lower --clock-drift";
-        return ParseResult::error;
+        return ParseResult::Error;
     }
-    return ParseResult::run;
+    return ParseResult::Run;
 }
 
 }  // namespace sim

@@ -16,7 +16,7 @@ struct Options {
     LiveReceiverSettings live;
 };
 
-enum class ParseResult { run, help, error };
+enum class ParseResult { Run, Help, Error };
 
 // Fills `options`; on error `error` holds the message.
 ParseResult parse_options(int argc, char** argv, Options* options, std::string* error);

@@ -336,8 +336,8 @@ void write_solution(Receiver* rx, GpsTime t, int64_t bias_ns) {
     for (int i = 0; i < kChannels; ++i) m2.channel_prn[i] = static_cast<uint8_t>(rx->channels[i].prn);
     Payload mid2;
     const Generation generation = rx->sc->generation;
-    encode_mid2(m2, &mid2, generation == Generation::sirf5 ? kChannelsWide : kChannelsClassic);
-    if (generation == Generation::sirf2_no41) {
+    encode_mid2(m2, &mid2, generation == Generation::Sirf5 ? kChannelsWide : kChannelsClassic);
+    if (generation == Generation::Sirf2No41) {
         write(rx, mid2);
         rx->used_last_epoch = used;
         return;
@@ -372,7 +372,7 @@ void write_solution(Receiver* rx, GpsTime t, int64_t bias_ns) {
     m41.clock_drift_error = 20;
     m41.svs_in_fix = static_cast<uint8_t>(used);
     m41.hdop = hdop_byte;
-    if (generation == Generation::sirf2) {
+    if (generation == Generation::Sirf2) {
         // That firmware never fills the solution's kind or UTC, and counts 10-bit weeks.
         m41.nav_type = 0;
         m41.extended_week = static_cast<uint16_t>(t.week & 0x3FF);
@@ -381,10 +381,10 @@ void write_solution(Receiver* rx, GpsTime t, int64_t bias_ns) {
         m41.utc_second = 0;
     }
     // A SiRFstarV sends its MID 67 messages first; SiRF-II firmware sends MID 41 before MID 2.
-    if (generation == Generation::sirf5) write_gnss_messages(rx, t, m41, used, hdop_byte);
+    if (generation == Generation::Sirf5) write_gnss_messages(rx, t, m41, used, hdop_byte);
     Payload mid41;
     encode_mid41(m41, &mid41);
-    if (generation == Generation::sirf2) {
+    if (generation == Generation::Sirf2) {
         write(rx, mid41);
         write(rx, mid2);
     } else {
@@ -395,7 +395,7 @@ void write_solution(Receiver* rx, GpsTime t, int64_t bias_ns) {
 }
 
 void write_tracker(Receiver* rx, GpsTime t) {
-    const bool wide = rx->sc->generation == Generation::sirf5;
+    const bool wide = rx->sc->generation == Generation::Sirf5;
     TrackerDataRecord m4{};
     m4.gps_week = static_cast<int16_t>(t.week & 0x3FF);  // MID 4 reports the 10-bit week
     m4.gps_tow = static_cast<uint32_t>(std::llround(t.sow * 100.0));
@@ -460,7 +460,7 @@ void run_epoch(Receiver* rx, GpsTime t) {
     const int64_t bias_ns = clock_bias_ns(*rx, since_start);
     update_tracking(rx, t);
     // SiRF-II receivers and chips in SiRF mode log no raw measurements and no clock.
-    const bool raw = rx->sc->generation != Generation::sirf2 && rx->sc->generation != Generation::sirf2_no41;
+    const bool raw = rx->sc->generation != Generation::Sirf2 && rx->sc->generation != Generation::Sirf2No41;
     Payload p;
     for (int i = 0; i < kChannels; ++i) {
         if (rx->channels[i].prn == 0) continue;

@@ -10,10 +10,10 @@ namespace sim {
 
 // Which receivers' messages the log carries.
 enum class Generation {
-    sirf3,       // SiRFstarIII: MID 28, 7, 2, 41 (with fix and UTC), 4, 8
-    sirf2,       // SiRF-II: MID 2, 41 without fix or UTC (10-bit week), 4; no raw measurements
-    sirf2_no41,  // another maker's chip in SiRF mode: MID 2 and 4 alone
-    sirf5,       // SiRFstarV: MID 2 and 4 in 18 slots, MID 67 SID 16 sets with GLONASS, SID 1
+    Sirf3,      // SiRFstarIII: MID 28, 7, 2, 41 (with fix and UTC), 4, 8
+    Sirf2,      // SiRF-II: MID 2, 41 without fix or UTC (10-bit week), 4; no raw measurements
+    Sirf2No41,  // another maker's chip in SiRF mode: MID 2 and 4 alone
+    Sirf5,      // SiRFstarV: MID 2 and 4 in 18 slots, MID 67 SID 16 sets with GLONASS, SID 1
 };
 
 struct Scenario {
@@ -34,7 +34,7 @@ struct Scenario {
     std::string nav_path;       // RINEX navigation file; empty: built-in constellation
     uint32_t fault_every = 0;   // inject a fault after every this many frames
     bool host_traffic = false;  // also the logging host's own messages to the receiver
-    Generation generation = Generation::sirf3;
+    Generation generation = Generation::Sirf3;
 };
 
 }  // namespace sim

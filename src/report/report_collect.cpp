@@ -130,8 +130,7 @@ double time_of_week(const ReportContext* c, int32_t message_week, double tow) {
     return week * kSecondsPerWeek + tow;
 }
 
-void add_fix(ReportContext* c, FixTrack* track, int32_t bin, uint32_t fix_kind, const double ecef[3],
-             double height) {
+void add_fix(FixTrack* track, int32_t bin, uint32_t fix_kind, const double ecef[3], double height) {
     ++track->messages;
     const uint32_t cls = fix_class(fix_kind);
     ++track->by_class[cls];
@@ -145,7 +144,6 @@ void add_fix(ReportContext* c, FixTrack* track, int32_t bin, uint32_t fix_kind, 
     b.east_sum += local.east;
     b.north_sum += local.north;
     ++b.positions;
-    (void)c;
 }
 
 void take_utc(ReportContext* c, const UtcStamp& utc) {
@@ -162,7 +160,7 @@ void take_geodetic(ReportContext* c, const GeodeticNavigationRecord& r) {
     double ecef[3];
     const double height = r.altitude_ellipsoid / 100.0;
     ecef_from_geodetic(r.latitude * 1e-7, r.longitude * 1e-7, height, ecef);
-    add_fix(c, &c->geodetic, bin, r.nav_type, ecef, height);
+    add_fix(&c->geodetic, bin, r.nav_type, ecef, height);
 }
 
 void take_gnss_solution(ReportContext* c, const GnssNavigationSolutionRecord& r) {
@@ -172,7 +170,7 @@ void take_gnss_solution(ReportContext* c, const GnssNavigationSolutionRecord& r)
     double ecef[3];
     const double height = r.altitude_ellipsoid / 100.0;
     ecef_from_geodetic(r.latitude * 1e-7, r.longitude * 1e-7, height, ecef);
-    add_fix(c, &c->gnss, bin, static_cast<uint32_t>(gnss_fix_kind(r)), ecef, height);
+    add_fix(&c->gnss, bin, static_cast<uint32_t>(gnss_fix_kind(r)), ecef, height);
 }
 
 void take_ecef(ReportContext* c, const MeasuredNavigationRecord& r) {
@@ -181,7 +179,7 @@ void take_ecef(ReportContext* c, const MeasuredNavigationRecord& r) {
                             static_cast<double>(r.z_position)};
     double lat = 0, lon = 0, height = 0;
     geodetic_from_ecef(ecef, &lat, &lon, &height);
-    add_fix(c, &c->ecef, bin, r.mode1, ecef, height);
+    add_fix(&c->ecef, bin, r.mode1, ecef, height);
 }
 
 SkySatellite* sky_satellite(ReportContext* c, uint32_t system, uint32_t sv_id) {
@@ -261,9 +259,8 @@ void take_measurement(ReportContext* c, const NavLibMeasurementRecord& r) {
 
 void count_phase(PhaseCensus* p, const ChannelSlot& slot) {
     ++p->measurements;
-    if (slot.pseudorange == 0.0) {
-        ++p->no_range;
-    } else if (slot.carrier_phase == 0.0) {
+    // Slots with a pseudorange of 0.0 are empty: the epoch steps never fill them.
+    if (slot.carrier_phase == 0.0) {
         ++p->no_phase;
     } else if (slot.phase_error_count != 0) {
         ++p->phase_errors;

@@ -78,7 +78,6 @@ struct PhaseCensus {
     uint64_t no_lock;       // a phase without the sync flag of continuous lock
     uint64_t phase_errors;  // a phase with phase errors counted (50: unusable)
     uint64_t no_phase;      // carrier phase 0: none measured
-    uint64_t no_range;      // pseudorange 0: no measurement at all
 };
 
 struct NavSatellite {

@@ -67,7 +67,7 @@ void write_skyplot(FILE* out, const ReportContext& c, const uint32_t* order, uin
         for (uint32_t b = 0; b < c.axis.used; ++b) {
             const SkyBin& bin = sat.bins[b];
             if (!bin.placed) continue;
-            sky_point(cx, cy, r, bin.azimuth, bin.elevation, &x, &y);
+            sky_point(cx, cy, r, bin.azimuth / 10.0, bin.elevation / 10.0, &x, &y);
             // A gap of more than two bins (the satellite set and rose again) starts a new line.
             if (!open || b > previous + 2) {
                 if (open) std::fputs("\"/>", out);

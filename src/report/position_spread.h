@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-inline constexpr uint32_t kSpreadGrid = 128;         // cells along east and north
-inline constexpr double kSpreadInitialCell = 0.125;  // m
+inline constexpr uint32_t kSpreadGrid = 64;         // cells along east and north
+inline constexpr double kSpreadInitialCell = 0.25;  // m
 inline constexpr uint32_t kSpreadRadiusBins = 2 * kSpreadGrid;
 
 struct LocalPosition {

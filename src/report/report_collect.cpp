@@ -208,8 +208,8 @@ void take_sky_report(ReportContext* c, int32_t bin, uint32_t system, uint32_t sv
     b.cno_sum += cno;
     ++b.cno_count;
     if (placed) {
-        b.azimuth = azimuth;
-        b.elevation = elevation;
+        b.azimuth = static_cast<uint16_t>(std::lround(azimuth * 10.0f));
+        b.elevation = static_cast<int16_t>(std::lround(elevation * 10.0f));
         b.placed = 1;
     }
 }

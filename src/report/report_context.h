@@ -48,10 +48,10 @@ struct FixTrack {
 
 struct SkyBin {
     uint32_t cno_count;
-    float cno_sum;    // dB-Hz
-    float azimuth;    // degrees, last in the bin
-    float elevation;  // degrees, last in the bin
-    uint32_t placed;  // azimuth and elevation hold a value
+    float cno_sum;      // dB-Hz
+    uint16_t placed;    // azimuth and elevation hold a value
+    uint16_t azimuth;   // tenths of a degree, last in the bin
+    int16_t elevation;  // tenths of a degree, last in the bin
 };
 
 // Satellite systems as MID 67 SID 16 numbers them; MID 4 gives GPS and SBAS.

@@ -95,8 +95,10 @@ int run_skytrawl(int argc, char** argv) {
 
     // Runs to the end of the input, a failure or a stop signal; a stop ends as the input's end does.
     const int32_t read_error = read_packets(context);
-    // The kinds' last writes, once the input has ended with every output sound.
-    if (read_error == 0 && context->output_errno == 0) finish_consumers(context);
+    // The kinds' last writes while every output is sound: also after a read error (a
+    // device unplugged), so that what was converted is written out whole (the held fix,
+    // the header lines filled at the end, the report page).
+    if (context->output_errno == 0) finish_consumers(context);
     const KindOutcome kind_outcome = consumers_outcome(context);
     release_consumers(context);
     const int32_t side_error = close_side_outputs(context);

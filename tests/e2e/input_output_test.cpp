@@ -190,6 +190,15 @@ TEST(InputOutput, AReadErrorAfterFramesKeepsTheirOutputAndExitsOne) {
     }
 }
 
+// After a read error the kinds still make their last writes, as at the end of the
+// input: the report kind's page comes out whole.
+TEST(InputOutput, AReadErrorStillEndsTheKindsOutputWhole) {
+    const BinaryRun run = run_binary({"-o", "report"}, {Stdin::failing_socket, raw_copy_log(), ""});
+    EXPECT_NE(run.out.find("</html>"), std::string::npos);
+    EXPECT_EQ(run.err, "skytrawl: standard input: Resource temporarily unavailable\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 // Every kind reports the system's own error of a failed write (rtcm too, whose
 // frames leave in a flush before each read), naming the output.
 TEST(InputOutput, AFailedWriteIsReportedWithExitOne) {

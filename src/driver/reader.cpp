@@ -7,6 +7,7 @@
 
 #include "driver/consumers.h"
 #include "driver/live_input.h"
+#include "driver/payload_checksum.h"
 
 int32_t refill_buffer(RunContext* context) {
     uint8_t* buffer = context->read_buffer;
@@ -70,24 +71,6 @@ bool find_start_sequence(RunContext* context, uint32_t& skipped) {
     skipped += last - context->read_pos;
     context->read_pos = last;
     return false;
-}
-
-// The receiver's checksum: the payload bytes summed, kept to 15 bits. Eight bytes a
-// step are added as four 16-bit lanes of byte pairs; a lane gains at most 510 a step,
-// so 127 steps (the longest payload) cannot overflow it.
-uint32_t payload_checksum(const uint8_t* payload, uint32_t length) {
-    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
-    uint64_t lanes = 0;
-    uint32_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, payload + i, sizeof word);
-        lanes += (word & kLowBytes) + ((word >> 8) & kLowBytes);
-    }
-    lanes = (lanes & 0x0000FFFF0000FFFFull) + (lanes >> 16 & 0x0000FFFF0000FFFFull);
-    uint32_t sum = static_cast<uint32_t>(lanes + (lanes >> 32));
-    for (; i < length; ++i) sum += payload[i];
-    return sum & 0x7FFF;
 }
 
 }  // namespace

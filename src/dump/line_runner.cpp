@@ -19,13 +19,17 @@ char* put_padded(char* out, uint32_t magnitude, bool negative, unsigned width) {
     return put_zero_padded(out, magnitude, width);
 }
 
+// %02X or %02x of a byte.
+[[gnu::always_inline]] inline char* put_hex_byte(char* out, uint32_t v, bool upper) {
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    out[0] = digits[v >> 4];
+    out[1] = digits[v & 15];
+    return out + 2;
+}
+
 char* put_hex_digits(char* out, uint32_t v, unsigned min_digits, bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    if (min_digits == 2 && v < 256) {  // %02X of a byte
-        out[0] = digits[v >> 4];
-        out[1] = digits[v & 15];
-        return out + 2;
-    }
+    if (min_digits == 2 && v < 256) return put_hex_byte(out, v, upper);
     if (min_digits == 8) {  // %08lx: every digit, no search for the first
         for (int i = 7; i >= 0; --i, v >>= 4) out[i] = digits[v & 15];
         return out + 8;
@@ -112,8 +116,12 @@ char* put_converted(char* at, const LineStep& step, const uint8_t* field) {
     case StepOp::SignedI8: return put_decimal(at, int32_t{static_cast<int8_t>(*field)});
     case StepOp::SignedI16: return put_decimal(at, int32_t{load<int16_t>(field)});
     case StepOp::Signed32: return put_decimal(at, load<int32_t>(field));
-    case StepOp::HexU8:
-        return put_hex_digits(at, *field, step.width, step.conversion == StepConversion::HexUpper);
+    case StepOp::HexU8: {
+        const bool upper = step.conversion == StepConversion::HexUpper;
+        // A message's bytes in hex are most of some lines: no call for each.
+        return step.width == 2 ? put_hex_byte(at, *field, upper)
+                               : put_hex_digits(at, *field, step.width, upper);
+    }
     case StepOp::Hex32:
         return put_hex_digits(at, load<uint32_t>(field), step.width,
                               step.conversion == StepConversion::HexUpper);

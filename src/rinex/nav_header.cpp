@@ -8,10 +8,10 @@ namespace {
 
 constexpr int kIonoUtcLineCount = 4;
 
-// Full UTC reference week: the broadcast 8 bits, bits 8-9 from the satellite's
-// 10-bit week, the rest from the receiver's week.
+// Full UTC reference week: the broadcast 8 bits, the rest from the satellite's week
+// completed to a full one.
 uint32_t utc_reference_week(const RinexNavContext& context, const SatelliteEphemeris& entry) {
-    return (entry.subframe1.sf1.week & 0x300u) | (static_cast<uint32_t>(context.current_week) & 0xFC00u) |
+    return (full_broadcast_week(context, entry.subframe1.sf1.week) & ~0xFFu) |
            static_cast<uint32_t>(context.store.wnt);
 }
 

@@ -30,8 +30,7 @@ int32_t write_nav_record(FILE* output, const RinexNavContext* context, const Sat
     const Subframe2Fields& orbit2 = entry->subframe2.sf2;
     const Subframe3Fields& orbit3 = entry->subframe3.sf3;
 
-    // The 10-bit broadcast week completed by the receiver's week.
-    uint32_t full_week = (clock.week & 0x3FFu) | (static_cast<uint32_t>(context->current_week) & 0xFC00u);
+    const uint32_t full_week = full_broadcast_week(*context, clock.week);
     CalendarTime epoch{};
     gps_time_to_calendar(static_cast<int32_t>(full_week), static_cast<double>(clock.toc), &epoch);
 

@@ -5,6 +5,7 @@
 
 #include "codec/message_record.h"
 #include "codec/records_gnss.h"
+#include "epoch/week_resolution.h"
 #include "rinex/creation_time.h"
 #include "rinex/nav_header.h"
 #include "rinex/nav_record.h"
@@ -21,16 +22,44 @@ RinexNavContext* rinex_nav_context_create(uint32_t version) {
         format_creation_date(creation_time_now(), context->creation_date, sizeof context->creation_date);
     }
     context->current_week = kNoMid7Week;
+    context->date_week = -1;
     ephemeris_store_init(&context->store);
     return context;
 }
 
-void* rinex_nav_context_create(const KindSetup&) {
-    return rinex_nav_context_create(2u);
+namespace {
+
+void* context_for(const KindSetup& setup, uint32_t version) {
+    RinexNavContext* context = rinex_nav_context_create(version);
+    if (context != nullptr && setup.date_given) context->date_week = gps_week_of_day(setup.recording_day);
+    return context;
 }
 
-void* rinex3_nav_context_create(const KindSetup&) {
-    return rinex_nav_context_create(3u);
+}  // namespace
+
+void* rinex_nav_context_create(const KindSetup& setup) {
+    return context_for(setup, 2u);
+}
+
+void* rinex3_nav_context_create(const KindSetup& setup) {
+    return context_for(setup, 3u);
+}
+
+uint32_t full_broadcast_week(const RinexNavContext& context, uint32_t broadcast_week) {
+    const uint32_t count = broadcast_week & 0x3FFu;
+    if (context.full_week_seen || context.date_week < 0)
+        return count | (static_cast<uint32_t>(context.current_week) & 0xFC00u);
+    // The candidates of the count around the day's week; the nearest wins.
+    const int32_t era = context.date_week - context.date_week % 1024;
+    int32_t best = era + static_cast<int32_t>(count);
+    for (const int32_t candidate : {best - 1024, best + 1024}) {
+        const int32_t distance =
+            candidate > context.date_week ? candidate - context.date_week : context.date_week - candidate;
+        const int32_t best_distance =
+            best > context.date_week ? best - context.date_week : context.date_week - best;
+        if (candidate >= 0 && distance < best_distance) best = candidate;
+    }
+    return static_cast<uint32_t>(best);
 }
 
 void rinex_nav_context_release(void* context) {

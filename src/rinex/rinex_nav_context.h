@@ -20,9 +20,15 @@ struct RinexNavContext {
     int32_t iono_written;
     int32_t current_week;  // full GPS week the receiver reported last
     bool full_week_seen;   // from MID 41, MID 67 or a MID 7 with 3 or more satellites
+    int32_t date_week;     // the full week of --date, or -1: before a full week, the
+                           // 10-bit broadcast weeks are completed to the one nearest it
     EphemerisStore store;
     uint64_t records_written;  // ephemeris records
 };
+
+// The full week of a 10-bit broadcast week: in the 1024-week era of the receiver's week,
+// or, before a full week is known and with --date, the one nearest the day's week.
+uint32_t full_broadcast_week(const RinexNavContext& context, uint32_t broadcast_week);
 
 // MID 8: hands the subframe to the store and writes the header, the ionosphere/UTC
 // lines and the ephemeris record that it makes due. Returns the store's result when

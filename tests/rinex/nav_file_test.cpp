@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "epoch/week_resolution.h"
 #include "rinex/nav_fixtures.h"
 #include "support/capture.h"
 #include "support/rinex_check.h"
@@ -262,6 +264,40 @@ TEST(RinexNavFile, FullWeekFromMid41Mid67AndSolvedMid7) {
     EXPECT_EQ(record_year({mid41, early_clock}), "24");
     EXPECT_EQ(record_year({early_clock}), " 4");  // as before: its 1024-week era
     EXPECT_EQ(record_year({mid7_payload(2300)}), "24");
+}
+
+// Without a full week, --date picks the 10-bit week's era: the week nearest the day's,
+// also across a rollover; a full week from the log still decides over it.
+TEST(RinexNavFile, DateCompletesTheBroadcastWeekBeforeAFullWeek) {
+    struct Case {
+        uint32_t broadcast_week;
+        const char* date;  // --date
+        bool full_week_in_log;
+        const char* year;
+    };
+    for (const Case& c : {Case{2300 % 1024, "2024-02-07", false, "24"}, Case{2300 % 1024, "", false, " 4"},
+                          Case{1023, "2019-04-10", false, "19"},  // week 2047, seen on day 2050
+                          Case{0, "2019-03-30", false, "19"},     // week 2048, seen on day 2047
+                          Case{2300 % 1024, "2004-06-01", true, "24"}}) {
+        ClockParams clock;
+        clock.week = c.broadcast_week;
+        std::vector<Bytes> log;
+        if (c.full_week_in_log) log.push_back(mid7_payload(2300));
+        const std::vector<Bytes> ephemeris = ephemeris_payloads(7, clock, OrbitParams{});
+        log.insert(log.end(), ephemeris.begin(), ephemeris.end());
+        KindSetup setup{};
+        if (*c.date != '\0') {
+            setup.date_given = true;
+            ASSERT_TRUE(day_of_date(std::atoi(c.date), std::atoi(c.date + 5), std::atoi(c.date + 8),
+                                    &setup.recording_day));
+        }
+        void* context = rinex_nav_context_create(setup);
+        const std::string text = run_handler(rinex_nav_handle_message, context, log);
+        rinex_nav_context_release(context);
+        const size_t at = text.find('\n', text.find("END OF HEADER"));
+        ASSERT_NE(at, std::string::npos) << c.date;
+        EXPECT_EQ(text.substr(at + 1 + 3, 2), c.year) << c.broadcast_week << " " << c.date;
+    }
 }
 
 TEST(RinexNavFile, UtcWeekWithoutMid7) {

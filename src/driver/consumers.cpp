@@ -11,24 +11,31 @@
 
 namespace {
 
-uint32_t key_index(MessageKey key) {
-    return key & 0xFFFFu;
-}
-
 // The first failed write of consumer i: the main output's is the run's output_errno.
 int32_t& output_errno_of(RunContext* context, uint32_t i) {
     return i == 0 ? context->output_errno : context->consumers[i].output_errno;
 }
 
-// Sets bit `consumer` in key_users for every key the consumer's kind uses.
+// Sets bit `consumer` in mid_users for every MID of the keys the consumer's kind uses.
 void note_keys(RunContext* context, uint32_t consumer) {
     const KeySet& keys = context->consumers[consumer].kind->keys;
     const uint8_t bit = static_cast<uint8_t>(1u << consumer);
     if (keys.every) {
-        for (uint8_t& users : context->key_users) users |= bit;
+        for (uint8_t& users : context->mid_users) users |= bit;
         return;
     }
-    for (MessageKey key : keys.keys) context->key_users[key_index(key)] |= bit;
+    context->listing_consumers |= bit;
+    for (MessageKey key : keys.keys) context->mid_users[key_mid(key)] |= bit;
+}
+
+// The consumers that use `key`, a bit each.
+uint32_t users_of(const RunContext* context, MessageKey key) {
+    uint32_t users = context->mid_users[key_mid(key)];
+    if (!mid_carries_sid(key_mid(key))) return users;
+    for (uint32_t i = 0, listing = users & context->listing_consumers; listing != 0; ++i, listing >>= 1) {
+        if ((listing & 1u) != 0 && !key_set_has(context->consumers[i].kind->keys, key)) users &= ~(1u << i);
+    }
+    return users;
 }
 
 // Hands the frame and its decoding status to every consumer that takes stock of frames.
@@ -84,8 +91,7 @@ bool start_consumers(RunContext* context) {
 
 bool deliver_packet(RunContext* context, const Packet& packet) {
     MessageKey key = 0;
-    const uint32_t users =
-        payload_key(packet.payload, packet.length, &key) ? context->key_users[key_index(key)] : 0;
+    const uint32_t users = payload_key(packet.payload, packet.length, &key) ? users_of(context, key) : 0;
     if (users == 0 && context->frame_counters == 0) return true;
 
     DecodedMessage message;

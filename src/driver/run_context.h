@@ -70,8 +70,10 @@ struct RunContext {
     uint32_t consumer_count;  // 1 (the main output) and the side outputs
     uint32_t frame_counters;  // bit i set when consumers[i] counts every frame
     bool clear_records;       // a consumer reads whole record images
-    // For each key (its low 16 bits), bit i set when consumers[i] uses it.
-    uint8_t key_users[1u << 16];
+    // For each MID, bit i set when consumers[i] uses a key of it. Of a MID with sub-IDs,
+    // a consumer that lists its keys (bit i of listing_consumers) uses the listed ones.
+    uint8_t mid_users[256];
+    uint8_t listing_consumers;
     FrameSearchCounts frame_counts;      // what the frame search passed over
     uint64_t bytes_read;                 // input bytes read in the whole run
     uint64_t frames_delivered;           // frames handed to the consumers

@@ -11,6 +11,7 @@
 #include "driver/consumers.h"
 #include "driver/output_kinds.h"
 #include "epoch/time_window.h"
+#include "rtcm/rtcm_list.h"
 #include "rtcm/station_position.h"
 
 namespace {

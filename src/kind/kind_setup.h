@@ -10,8 +10,8 @@
 #include "epoch/time_window.h"
 #include "kind/live_settings.h"
 #include "kind/report_settings.h"
-#include "rinex/rinex_settings.h"
-#include "rtcm/rtcm_settings.h"
+#include "kind/rinex_settings.h"
+#include "kind/rtcm_settings.h"
 #include "station/station_settings.h"
 
 struct KindSetup {

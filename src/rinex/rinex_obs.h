@@ -6,7 +6,7 @@
 #include "codec/decode_packet.h"
 #include "epoch/time_window.h"
 #include "kind/kind_setup.h"
-#include "rinex/rinex_settings.h"
+#include "kind/rinex_settings.h"
 #include "station/station_settings.h"
 
 // MID 2 (the approximate position), MID 6 (the receiver's version), MID 7 (closes an

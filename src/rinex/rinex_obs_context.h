@@ -9,9 +9,9 @@
 #include "epoch/gps_time.h"
 #include "epoch/observation_epoch.h"
 #include "epoch/time_window.h"
+#include "kind/rinex_settings.h"
 #include "rinex/observation_span.h"
 #include "rinex/rinex_obs.h"
-#include "rinex/rinex_settings.h"
 #include "station/station_settings.h"
 
 inline constexpr size_t kHeaderTextSize = 21;  // 20 characters and the terminator

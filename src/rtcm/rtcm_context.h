@@ -7,9 +7,9 @@
 #include "codec/records_status.h"
 #include "epoch/epoch_alignment.h"
 #include "epoch/observation_epoch.h"
+#include "kind/rtcm_settings.h"
 #include "navmsg/ephemeris_store.h"
 #include "rtcm/descriptors.h"
-#include "rtcm/rtcm_settings.h"
 #include "station/station_settings.h"
 
 inline constexpr uint32_t kMsg1019Bytes = 62;

@@ -12,6 +12,7 @@
 #include "codec/decode.h"
 #include "driver/consumers.h"
 #include "driver/reader.h"
+#include "rtcm/rtcm_list.h"
 #include "support/capture.h"
 
 namespace {

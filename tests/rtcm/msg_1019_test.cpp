@@ -9,6 +9,7 @@
 #include "rtcm/crc24q.h"
 #include "rtcm/rtcm.h"
 #include "rtcm/rtcm_context.h"
+#include "rtcm/rtcm_list.h"
 #include "rtcm_messages.h"
 #include "support/capture.h"
 

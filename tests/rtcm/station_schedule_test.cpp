@@ -10,6 +10,7 @@
 #include "rinex/obs_payloads.h"
 #include "rtcm/rtcm.h"
 #include "rtcm/rtcm_context.h"
+#include "rtcm/rtcm_list.h"
 #include "rtcm_bits.h"
 #include "support/capture.h"
 

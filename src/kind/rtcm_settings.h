@@ -1,5 +1,6 @@
 // The rtcm kind's command-line settings: the messages to send and their intervals
-// (--rtcm LIST), and the station ID (--station-id).
+// (--rtcm LIST), and the station ID (--station-id). A plain record, here below the kinds
+// because every kind's setup record holds it; rtcm/rtcm_list.h reads the list.
 #pragma once
 #include <cstdint>
 
@@ -27,8 +28,3 @@ struct RtcmSettings {
 inline const RtcmMessageChoice& choice(const RtcmSettings& s, RtcmMessage m) {
     return s.messages[static_cast<uint32_t>(m)];
 }
-
-// Reads a list such as "1074,1005(10),1019(60)" into `settings`, replacing the
-// default selection. False for an unknown message number or a malformed list
-// (`settings` is then unchanged).
-bool parse_rtcm_list(const char* text, RtcmSettings* settings);

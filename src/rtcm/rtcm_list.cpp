@@ -1,4 +1,4 @@
-#include "rtcm/rtcm_settings.h"
+#include "rtcm/rtcm_list.h"
 
 #include <cstdlib>
 

@@ -57,8 +57,11 @@ uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record
     size_t length = 0;
     LineKind kind = line_kind_of(key, entry);
     if (kind == LineKind::Own) {
-        if (!build_planned_line(item->line_plan, record, line)) build_table_line(entry->line, record, line);
-        length = std::strlen(line);
+        length = build_planned_line(item->line_plan, record, line);
+        if (length == 0) {
+            build_table_line(entry->line, record, line);
+            length = std::strlen(line);
+        }
     } else if (kind == LineKind::Custom) {
         CustomLineFn custom = custom_line_for(key);
         if (!custom) return kStatusCountTooLarge;

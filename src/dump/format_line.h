@@ -29,9 +29,9 @@ size_t append_piece(char* line, size_t line_length, const char* piece, size_t pi
 // its end; no terminator.
 char* run_line_steps(char* at, std::span<const LineStep> steps, const uint8_t* record);
 
-// Builds a line from its plan into `line` (kDumpLineSize bytes); false, writing nothing,
-// when the line has no plan.
-bool build_planned_line(const LinePlan& plan, const uint8_t* record, char* line);
+// Builds a line from its plan into `line` (kDumpLineSize bytes) and returns its length;
+// 0, writing nothing, when the line has no plan (a planned line holds at least its MID).
+size_t build_planned_line(const LinePlan& plan, const uint8_t* record, char* line);
 
 // Builds a line of `head` followed by `piece` for each of `count` blocks, `stride` bytes
 // apart in the record, as a table line with that many repetitions would be built: from

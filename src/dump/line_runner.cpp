@@ -143,10 +143,11 @@ char* run_line_steps(char* at, std::span<const LineStep> steps, const uint8_t* r
     return at;
 }
 
-bool build_planned_line(const LinePlan& plan, const uint8_t* record, char* line) {
-    if (plan.steps.empty()) return false;
-    *run_line_steps(line, plan.steps, record) = '\0';
-    return true;
+size_t build_planned_line(const LinePlan& plan, const uint8_t* record, char* line) {
+    if (plan.steps.empty()) return 0;
+    char* end = run_line_steps(line, plan.steps, record);
+    *end = '\0';
+    return static_cast<size_t>(end - line);
 }
 
 void build_counted_line(const PlannedPiece& head, const PlannedPiece& piece, uint32_t count, uint16_t stride,

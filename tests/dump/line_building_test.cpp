@@ -273,9 +273,11 @@ TEST(FormatLine, EveryCatalogueLinesPlanPrintsAsTheInterpreterAndThePieces) {
             char interpreted[kDumpLineSize];
             build_table_line(entry->line, record.bytes, interpreted);
             ASSERT_EQ(std::string(interpreted), model_line(entry->line, record.bytes)) << entry->record_name;
-            if (!build_planned_line(item->line_plan, record.bytes, planned)) break;
+            const size_t planned_length = build_planned_line(item->line_plan, record.bytes, planned);
+            if (planned_length == 0) break;
             ASSERT_EQ(std::string(planned), std::string(interpreted)) << entry->record_name;
-            EXPECT_LE(std::strlen(planned), item->line_plan.max_length) << entry->record_name;
+            EXPECT_EQ(planned_length, std::strlen(planned)) << entry->record_name;
+            EXPECT_LE(planned_length, item->line_plan.max_length) << entry->record_name;
         }
         ++lines_compared;
     }

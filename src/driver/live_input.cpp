@@ -31,7 +31,7 @@ int32_t open_input_path(RunContext* context, const char* path) {
     struct stat path_stat;
     if (stat(path, &path_stat) == 0 && S_ISCHR(path_stat.st_mode)) {
         // Receiver setup talks to the receiver too.
-        const int32_t access = context->receiver_setup != ReceiverSetup::none ? O_RDWR : O_RDONLY;
+        const int32_t access = context->receiver_setup != ReceiverSetup::None ? O_RDWR : O_RDONLY;
         const int32_t fd = terminal_open(path, access);
         if (fd >= 0 && isatty(fd)) context->terminal.fd = fd;
         return fd;
@@ -54,9 +54,9 @@ bool line_speed_applies(const RunContext* context) {
 }
 
 bool receiver_setup_applies(const RunContext* context) {
-    if (context->receiver_setup == ReceiverSetup::none || context->terminal.fd >= 0) return true;
+    if (context->receiver_setup == ReceiverSetup::None || context->terminal.fd >= 0) return true;
     std::fprintf(stderr, "skytrawl: --setup%s: %s is not a terminal device\n",
-                 context->receiver_setup == ReceiverSetup::only ? "-only" : "", input_name(context));
+                 context->receiver_setup == ReceiverSetup::Only ? "-only" : "", input_name(context));
     return false;
 }
 
@@ -68,9 +68,9 @@ bool start_live_input(RunContext* context) {
         return false;
     }
     if (S_ISREG(input_stat.st_mode)) {
-        context->input_kind = InputKind::regular_file;
+        context->input_kind = InputKind::RegularFile;
     } else {
-        context->input_kind = (flags & O_NONBLOCK) != 0 ? InputKind::non_blocking : InputKind::may_wait;
+        context->input_kind = (flags & O_NONBLOCK) != 0 ? InputKind::NonBlocking : InputKind::MayWait;
     }
     if (!install_stop_signals()) {
         report_system_error(errno);
@@ -78,7 +78,7 @@ bool start_live_input(RunContext* context) {
     }
     // With receiver setup, -b is the speed setup leaves the receiver at; setup finds the
     // one it has.
-    const uint32_t speed = context->receiver_setup != ReceiverSetup::none ? 0 : context->line_speed;
+    const uint32_t speed = context->receiver_setup != ReceiverSetup::None ? 0 : context->line_speed;
     if (context->terminal.fd >= 0 && !terminal_enter_raw(&context->terminal, speed)) {
         if (errno == EINVAL && context->line_speed != 0) {
             std::fprintf(stderr, "skytrawl: %s: the device does not take a line speed of %u baud\n",
@@ -98,18 +98,18 @@ void end_live_input(RunContext* context) {
 int64_t read_input(RunContext* context, uint8_t* into, size_t room) {
     const int32_t fd = context->input_fd;
     switch (context->input_kind) {
-    case InputKind::plain: break;
-    case InputKind::regular_file:
+    case InputKind::Plain: break;
+    case InputKind::RegularFile:
         if (++context->unchecked_reads == kReadsPerSignalCheck) {
             context->unchecked_reads = 0;
             if (stop_signal_pending() != 0) return 0;
         }
         break;
-    case InputKind::may_wait:
-    case InputKind::non_blocking:
+    case InputKind::MayWait:
+    case InputKind::NonBlocking:
         if (!input_ready_now(fd)) {
             if (stop_signal() != 0 || !hand_on_outputs(context)) return 0;
-            if (context->input_kind == InputKind::may_wait && wait_for_input(fd) <= 0) {
+            if (context->input_kind == InputKind::MayWait && wait_for_input(fd) <= 0) {
                 if (stop_signal() == 0) {
                     context->read_errno = errno != 0 ? errno : EIO;
                     return -1;

@@ -102,18 +102,18 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
         const int optind_before = optind;
         const int option = getopt_long(argc, argv, "vh?f:F:o:2b:r:n:", kLongOptions, nullptr);
         switch (option) {
-        case -1: return settings_agree(context) ? OptionsOutcome::run : OptionsOutcome::bad_value;
-        case 'v': return OptionsOutcome::show_version;
-        case 'h': return OptionsOutcome::show_usage;
+        case -1: return settings_agree(context) ? OptionsOutcome::Run : OptionsOutcome::BadValue;
+        case 'v': return OptionsOutcome::ShowVersion;
+        case 'h': return OptionsOutcome::ShowUsage;
         case 'f':
-            if (!replace_path(context->input_path, optarg)) return OptionsOutcome::out_of_memory;
+            if (!replace_path(context->input_path, optarg)) return OptionsOutcome::OutOfMemory;
             break;
         case 'F':
-            if (!replace_path(context->output_path, optarg)) return OptionsOutcome::out_of_memory;
+            if (!replace_path(context->output_path, optarg)) return OptionsOutcome::OutOfMemory;
             break;
         case 'o': {
             const OutputKind* kind = find_output_kind(optarg);
-            if (kind == nullptr) return OptionsOutcome::wrong_output_type;
+            if (kind == nullptr) return OptionsOutcome::WrongOutputType;
             context->kind = kind;
             break;
         }
@@ -124,26 +124,26 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
                              "%s: -b %s: not a standard line speed (4800, 9600, 19200, 38400, 57600, "
                              "115200, 230400, 460800 or 921600)\n",
                              kProgramName, optarg);
-                return OptionsOutcome::bad_line_speed;
+                return OptionsOutcome::BadLineSpeed;
             }
             break;
         case 'r':
-            if (!replace_path(context->raw_path, optarg)) return OptionsOutcome::out_of_memory;
+            if (!replace_path(context->raw_path, optarg)) return OptionsOutcome::OutOfMemory;
             break;
         case 'n':
             if (std::strcmp(optarg, "-") == 0) {
                 std::fprintf(stderr, "%s: -n -: the navigation file needs a name of its own\n", kProgramName);
-                return OptionsOutcome::bad_value;
+                return OptionsOutcome::BadValue;
             }
-            if (!replace_path(context->nav_path, optarg)) return OptionsOutcome::out_of_memory;
+            if (!replace_path(context->nav_path, optarg)) return OptionsOutcome::OutOfMemory;
             break;
         case '?':
-            if (is_explicit_question_mark(argv, optind_before)) return OptionsOutcome::show_usage;
-            return OptionsOutcome::usage_error;
+            if (is_explicit_question_mark(argv, optind_before)) return OptionsOutcome::ShowUsage;
+            return OptionsOutcome::UsageError;
         default: {
             const SettingOption* setting = find_setting(option);
-            if (setting == nullptr) return OptionsOutcome::usage_error;
-            if (!setting->take(context, optarg)) return OptionsOutcome::bad_value;
+            if (setting == nullptr) return OptionsOutcome::UsageError;
+            if (!setting->take(context, optarg)) return OptionsOutcome::BadValue;
             break;
         }
         }

@@ -6,14 +6,14 @@
 #include "driver/run_context.h"
 
 enum class OptionsOutcome {
-    run,                // options read; go on with the run
-    show_version,       // -v: version text, exit 0
-    show_usage,         // -h, -?, --help: usage text, exit 0
-    usage_error,        // unknown option or missing argument (the library said which)
-    wrong_output_type,  // -o named no output kind
-    out_of_memory,      // a path could not be copied
-    bad_value,          // a setting's value refused (the message is out); exit 2
-    bad_line_speed,     // -b named no standard line speed (the message is out); usage, exit 2
+    Run,              // options read; go on with the run
+    ShowVersion,      // -v: version text, exit 0
+    ShowUsage,        // -h, -?, --help: usage text, exit 0
+    UsageError,       // unknown option or missing argument (the library said which)
+    WrongOutputType,  // -o named no output kind
+    OutOfMemory,      // a path could not be copied
+    BadValue,         // a setting's value refused (the message is out); exit 2
+    BadLineSpeed,     // -b named no standard line speed (the message is out); usage, exit 2
 };
 
 // Reads the options in command-line order into `context`. -v, -h and -? end the scan

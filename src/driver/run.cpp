@@ -28,20 +28,18 @@ int release_with(RunContext* context, int status) {
 // Handles the options that end the run before any file is opened.
 int finish_options(RunContext* context, OptionsOutcome outcome) {
     switch (outcome) {
-    case OptionsOutcome::show_version: print_version(); return release_with(context, kExitSuccess);
-    case OptionsOutcome::show_usage: print_usage(stdout); return release_with(context, kExitSuccess);
-    case OptionsOutcome::usage_error: print_usage(stderr); return release_with(context, kExitUsageError);
-    case OptionsOutcome::wrong_output_type:
+    case OptionsOutcome::ShowVersion: print_version(); return release_with(context, kExitSuccess);
+    case OptionsOutcome::ShowUsage: print_usage(stdout); return release_with(context, kExitSuccess);
+    case OptionsOutcome::UsageError: print_usage(stderr); return release_with(context, kExitUsageError);
+    case OptionsOutcome::WrongOutputType:
         std::fputs("Wrong output type\nOutput types: ", stderr);
         print_output_kind_names(stderr);
         std::fputs("\n", stderr);
         return release_with(context, kExitFailure);
-    case OptionsOutcome::out_of_memory:
-        report_system_error(ENOMEM);
-        return release_with(context, kExitFailure);
-    case OptionsOutcome::bad_value: return release_with(context, kExitUsageError);
-    case OptionsOutcome::bad_line_speed: print_usage(stderr); return release_with(context, kExitUsageError);
-    case OptionsOutcome::run: break;
+    case OptionsOutcome::OutOfMemory: report_system_error(ENOMEM); return release_with(context, kExitFailure);
+    case OptionsOutcome::BadValue: return release_with(context, kExitUsageError);
+    case OptionsOutcome::BadLineSpeed: print_usage(stderr); return release_with(context, kExitUsageError);
+    case OptionsOutcome::Run: break;
     }
     return kExitSuccess;
 }
@@ -70,7 +68,7 @@ int run_skytrawl(int argc, char** argv) {
     // (1.5e+01), which every output kind relies on; nothing to select here.
 
     const OptionsOutcome outcome = parse_options(context, argc, argv);
-    if (outcome != OptionsOutcome::run) return finish_options(context, outcome);
+    if (outcome != OptionsOutcome::Run) return finish_options(context, outcome);
 
     // -n: the navigation file of the same version beside the observations.
     if (context->nav_path != nullptr) {
@@ -87,9 +85,9 @@ int run_skytrawl(int argc, char** argv) {
     if (!open_output(context) || !open_raw_copy(context)) return release_with(context, kExitFailure);
     if (!start_consumers(context)) return release_with(context, kExitFailure);
     if (!start_live_input(context)) return release_with(context, kExitFailure);
-    if (context->receiver_setup != ReceiverSetup::none) {
+    if (context->receiver_setup != ReceiverSetup::None) {
         const SetupRunOutcome setup = run_receiver_setup(context);
-        if (setup != SetupRunOutcome::Ready || context->receiver_setup == ReceiverSetup::only)
+        if (setup != SetupRunOutcome::Ready || context->receiver_setup == ReceiverSetup::Only)
             return end_after_setup(context, setup);
     }
 

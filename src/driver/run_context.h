@@ -11,17 +11,17 @@
 
 // Whether the run first sets the receiver up (see receiver_setup_run.h).
 enum class ReceiverSetup : uint32_t {
-    none = 0,
-    then_convert,  // --setup
-    only,          // --setup-only
+    None = 0,
+    ThenConvert,  // --setup
+    Only,         // --setup-only
 };
 
 // How reads of the input behave (see live_input.h).
 enum class InputKind : uint32_t {
-    plain = 0,     // read as it comes: a context that no run has set up
-    regular_file,  // reads never wait; the output stays fully buffered
-    may_wait,      // pipe, FIFO, socket, terminal: outputs handed on before a read that would wait
-    non_blocking,  // opened non-blocking by whoever gave it: a read that would wait fails
+    Plain = 0,    // read as it comes: a context that no run has set up
+    RegularFile,  // reads never wait; the output stays fully buffered
+    MayWait,      // pipe, FIFO, socket, terminal: outputs handed on before a read that would wait
+    NonBlocking,  // opened non-blocking by whoever gave it: a read that would wait fails
 };
 
 // The largest frame the reader accepts: 8 bytes of framing around the payload.

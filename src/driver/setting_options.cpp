@@ -211,14 +211,14 @@ bool settings_agree(const RunContext* c) {
                      c->nav_path);
         return false;
     }
-    if (c->receiver_setup != ReceiverSetup::none && c->input_path == nullptr) {
+    if (c->receiver_setup != ReceiverSetup::None && c->input_path == nullptr) {
         std::fprintf(stderr, "skytrawl: --setup%s: name the receiver's serial device with -f\n",
-                     c->receiver_setup == ReceiverSetup::only ? "-only" : "");
+                     c->receiver_setup == ReceiverSetup::Only ? "-only" : "");
         return false;
     }
     // Message 1006 carries the antenna height in 16 bits of 0.1 mm.
-    const bool station_position = choice(c->setup.rtcm, RtcmMessage::m1005).selected ||
-                                  choice(c->setup.rtcm, RtcmMessage::m1006).selected;
+    const bool station_position = choice(c->setup.rtcm, RtcmMessage::Msg1005).selected ||
+                                  choice(c->setup.rtcm, RtcmMessage::Msg1006).selected;
     const double height = c->setup.station.antenna_delta[0];
     if (c->kind == find_output_kind("rtcm") && station_position && c->setup.station.has_antenna_delta &&
         !(height >= 0.0 && height <= kMaxAntennaHeight)) {
@@ -243,12 +243,12 @@ bool take_date(RunContext* c, const char* value) {
 }
 
 bool take_setup(RunContext* c, const char*) {
-    if (c->receiver_setup == ReceiverSetup::none) c->receiver_setup = ReceiverSetup::then_convert;
+    if (c->receiver_setup == ReceiverSetup::None) c->receiver_setup = ReceiverSetup::ThenConvert;
     return true;
 }
 
 bool take_setup_only(RunContext* c, const char*) {
-    c->receiver_setup = ReceiverSetup::only;
+    c->receiver_setup = ReceiverSetup::Only;
     return true;
 }
 

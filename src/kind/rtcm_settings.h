@@ -9,7 +9,17 @@
 inline constexpr uint32_t kMaxStationId = 4095;
 inline constexpr uint32_t kDefaultStationInterval = 10;  // s, for 1005/1006/1008/1033
 
-enum class RtcmMessage : uint32_t { m1002, m1005, m1006, m1008, m1019, m1033, m1074, m1077, count };
+enum class RtcmMessage : uint32_t {
+    Msg1002,
+    Msg1005,
+    Msg1006,
+    Msg1008,
+    Msg1019,
+    Msg1033,
+    Msg1074,
+    Msg1077,
+    Count
+};
 
 struct RtcmMessageChoice {
     bool selected = false;
@@ -18,7 +28,7 @@ struct RtcmMessageChoice {
 
 struct RtcmSettings {
     // Without --rtcm: 1002 on every epoch and 1019 on every complete set.
-    RtcmMessageChoice messages[static_cast<uint32_t>(RtcmMessage::count)] = {{true, 0}, {}, {}, {},
+    RtcmMessageChoice messages[static_cast<uint32_t>(RtcmMessage::Count)] = {{true, 0}, {}, {}, {},
                                                                              {true, 0}, {}, {}, {}};
     uint32_t station_id = 0;
     bool align = false;  // epochs moved to the nearest whole second (the driver's --align)

@@ -19,7 +19,7 @@ uint32_t bits_of(int32_t value) {
 // With an interval, a satellite's ephemeris goes out at once when it is new or has
 // changed, and again only once the interval has passed since it last went out.
 bool due(RtcmContext* context, uint32_t prn, const uint8_t* payload) {
-    const uint32_t interval = choice(context->settings, RtcmMessage::m1019).interval;
+    const uint32_t interval = choice(context->settings, RtcmMessage::Msg1019).interval;
     if (interval == 0) return true;
     SentEphemeris& sent = context->sent_1019[prn - 1];
     const bool changed = !sent.sent || std::memcmp(sent.payload, payload, kPayloadBytes) != 0;

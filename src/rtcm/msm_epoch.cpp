@@ -40,7 +40,7 @@ int32_t write_msm(FILE* output, const ObservationEpoch& epoch, RtcmMessage messa
     }
     uint8_t payload[kMsmMaxBytes];
     const uint32_t length =
-        message == RtcmMessage::m1077 ? build_msg_1077(payload, msm) : build_msg_1074(payload, msm);
+        message == RtcmMessage::Msg1077 ? build_msg_1077(payload, msm) : build_msg_1074(payload, msm);
     if (length == 0) return -1;
     return write_rtcm_frame(output, payload, length);
 }

@@ -42,7 +42,7 @@ struct RtcmContext {
     char firmware[kDescriptorMax + 1];  // the MID 6 text, when no --receiver version is given
     // Stream time: GPS seconds (week × 604800 + tow) of the latest MID 7; negative before.
     double now;
-    double last_sent[static_cast<uint32_t>(RtcmMessage::count)];  // negative: never sent
+    double last_sent[static_cast<uint32_t>(RtcmMessage::Count)];  // negative: never sent
     SentEphemeris sent_1019[kMaxPrn];
     EpochAlignment alignment;  // measurements of the previous epoch, for --align
 };

@@ -29,10 +29,10 @@ void* rtcm_context_create(const KindSetup& setup) {
     for (double& t : context->last_sent) t = -1.0;
     prepare_station(context);
     const RtcmSettings& s = context->settings;
-    context->plain_1002 = choice(s, RtcmMessage::m1002).selected &&
-                          choice(s, RtcmMessage::m1002).interval == 0 &&
-                          !choice(s, RtcmMessage::m1074).selected &&
-                          !choice(s, RtcmMessage::m1077).selected && !s.align && s.station_id == 0;
+    context->plain_1002 = choice(s, RtcmMessage::Msg1002).selected &&
+                          choice(s, RtcmMessage::Msg1002).interval == 0 &&
+                          !choice(s, RtcmMessage::Msg1074).selected &&
+                          !choice(s, RtcmMessage::Msg1077).selected && !s.align && s.station_id == 0;
     return context;
 }
 
@@ -65,20 +65,20 @@ void send_observations(RtcmContext* context, FILE* output) {
     }
     const bool kept = in_window(*context);
     const bool m1002 =
-        kept && choice(s, RtcmMessage::m1002).selected && take_if_due(context, RtcmMessage::m1002);
+        kept && choice(s, RtcmMessage::Msg1002).selected && take_if_due(context, RtcmMessage::Msg1002);
     // The MSMs wait, as the rinex kinds do, for a receiver that has its GPS time: before its
     // first clock message with three satellites or more a receiver may still report the
     // time it counts from power-on (a SiRFstarIV phone: week 1635, 2 s), which sends
     // decoders to another week.
     const bool msm = kept && context->observing;
     const bool msm4 =
-        msm && choice(s, RtcmMessage::m1074).selected && take_if_due(context, RtcmMessage::m1074);
+        msm && choice(s, RtcmMessage::Msg1074).selected && take_if_due(context, RtcmMessage::Msg1074);
     const bool msm7 =
-        msm && choice(s, RtcmMessage::m1077).selected && take_if_due(context, RtcmMessage::m1077);
+        msm && choice(s, RtcmMessage::Msg1077).selected && take_if_due(context, RtcmMessage::Msg1077);
     // A short write loses this epoch's message only.
     if (m1002 && write_msg_1002(output, &epoch, s.station_id) == 0) ++context->frames_written;
-    if (msm4 && write_msm(output, epoch, RtcmMessage::m1074, s.station_id) == 0) ++context->frames_written;
-    if (msm7 && write_msm(output, epoch, RtcmMessage::m1077, s.station_id) == 0) ++context->frames_written;
+    if (msm4 && write_msm(output, epoch, RtcmMessage::Msg1074, s.station_id) == 0) ++context->frames_written;
+    if (msm7 && write_msm(output, epoch, RtcmMessage::Msg1077, s.station_id) == 0) ++context->frames_written;
 }
 
 }  // namespace

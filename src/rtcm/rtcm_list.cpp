@@ -13,14 +13,14 @@ struct Known {
 };
 
 constexpr Known kKnown[] = {
-    {1002, RtcmMessage::m1002, 0},
-    {1005, RtcmMessage::m1005, kDefaultStationInterval},
-    {1006, RtcmMessage::m1006, kDefaultStationInterval},
-    {1008, RtcmMessage::m1008, kDefaultStationInterval},
-    {1019, RtcmMessage::m1019, 0},
-    {1033, RtcmMessage::m1033, kDefaultStationInterval},
-    {1074, RtcmMessage::m1074, 0},
-    {1077, RtcmMessage::m1077, 0},
+    {1002, RtcmMessage::Msg1002, 0},
+    {1005, RtcmMessage::Msg1005, kDefaultStationInterval},
+    {1006, RtcmMessage::Msg1006, kDefaultStationInterval},
+    {1008, RtcmMessage::Msg1008, kDefaultStationInterval},
+    {1019, RtcmMessage::Msg1019, 0},
+    {1033, RtcmMessage::Msg1033, kDefaultStationInterval},
+    {1074, RtcmMessage::Msg1074, 0},
+    {1077, RtcmMessage::Msg1077, 0},
 };
 
 // Whole decimal digits at `p`, at most `max`; advances `p`. False when there are none
@@ -39,7 +39,7 @@ bool read_number(const char*& p, uint32_t max, uint32_t* value) {
 }  // namespace
 
 bool parse_rtcm_list(const char* text, RtcmSettings* settings) {
-    RtcmMessageChoice chosen[static_cast<uint32_t>(RtcmMessage::count)] = {};
+    RtcmMessageChoice chosen[static_cast<uint32_t>(RtcmMessage::Count)] = {};
     const char* p = text;
     for (;;) {
         uint32_t number = 0;
@@ -59,7 +59,7 @@ bool parse_rtcm_list(const char* text, RtcmSettings* settings) {
         if (*p == '\0') break;
         if (*p++ != ',') return false;
     }
-    for (uint32_t i = 0; i < static_cast<uint32_t>(RtcmMessage::count); ++i)
+    for (uint32_t i = 0; i < static_cast<uint32_t>(RtcmMessage::Count); ++i)
         settings->messages[i] = chosen[i];
     return true;
 }

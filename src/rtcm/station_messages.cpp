@@ -60,14 +60,14 @@ bool selected(const RtcmContext* c, RtcmMessage m) {
 void prepare_station(RtcmContext* context) {
     const StationSettings& s = context->station;
     context->station_messages =
-        selected(context, RtcmMessage::m1005) || selected(context, RtcmMessage::m1006) ||
-        selected(context, RtcmMessage::m1008) || selected(context, RtcmMessage::m1033);
+        selected(context, RtcmMessage::Msg1005) || selected(context, RtcmMessage::Msg1006) ||
+        selected(context, RtcmMessage::Msg1008) || selected(context, RtcmMessage::Msg1033);
     if (s.has_position) {
         arp_from_marker(s, context->arp);
         context->arp_known = true;
     }
-    context->averaging_fixes = !context->arp_known && (selected(context, RtcmMessage::m1005) ||
-                                                       selected(context, RtcmMessage::m1006));
+    context->averaging_fixes = !context->arp_known && (selected(context, RtcmMessage::Msg1005) ||
+                                                       selected(context, RtcmMessage::Msg1006));
     // The IGS antenna name as in the RINEX header: the type in 16 columns, the radome
     // (NONE when not given) in the next 4.
     if (s.has_antenna) {
@@ -115,10 +115,10 @@ void send_station_messages(RtcmContext* context, FILE* output) {
     const uint32_t id = context->settings.station_id;
     uint8_t payload[kMsg1033MaxBytes];
     // 1005 becomes 1006 when the antenna height is given; listing both sends it once.
-    const bool with_height = selected(context, RtcmMessage::m1006) || s.has_antenna_delta;
-    const bool position = selected(context, RtcmMessage::m1005) || selected(context, RtcmMessage::m1006);
+    const bool with_height = selected(context, RtcmMessage::Msg1006) || s.has_antenna_delta;
+    const bool position = selected(context, RtcmMessage::Msg1005) || selected(context, RtcmMessage::Msg1006);
     const RtcmMessage position_slot =
-        selected(context, RtcmMessage::m1005) ? RtcmMessage::m1005 : RtcmMessage::m1006;
+        selected(context, RtcmMessage::Msg1005) ? RtcmMessage::Msg1005 : RtcmMessage::Msg1006;
     if (position && context->arp_known && take_if_due(context, position_slot)) {
         const StationPosition station{id, {context->arp[0], context->arp[1], context->arp[2]}};
         const double height = s.has_antenna_delta ? s.antenna_delta[0] : 0.0;
@@ -132,10 +132,10 @@ void send_station_messages(RtcmContext* context, FILE* output) {
                                s.receiver_type,
                                context->firmware,
                                s.receiver_number};
-    if (selected(context, RtcmMessage::m1008) && take_if_due(context, RtcmMessage::m1008)) {
+    if (selected(context, RtcmMessage::Msg1008) && take_if_due(context, RtcmMessage::Msg1008)) {
         send(context, output, payload, build_msg_1008(payload, d));
     }
-    if (selected(context, RtcmMessage::m1033) && take_if_due(context, RtcmMessage::m1033)) {
+    if (selected(context, RtcmMessage::Msg1033) && take_if_due(context, RtcmMessage::Msg1033)) {
         send(context, output, payload, build_msg_1033(payload, d));
     }
 }

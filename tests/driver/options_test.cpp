@@ -29,53 +29,53 @@ std::string joined(const std::vector<std::string>& args) {
 }
 
 const OptionsCase kCases[] = {
-    {{}, OptionsOutcome::run, nullptr, nullptr, "nmea", 0, false},
+    {{}, OptionsOutcome::Run, nullptr, nullptr, "nmea", 0, false},
     {{"-f", "in.sirf", "-F", "out.txt", "-o", "dump", "-2"},
-     OptionsOutcome::run,
+     OptionsOutcome::Run,
      "in.sirf",
      "out.txt",
      "dump",
      1,
      false},
     {{"--infile", "a", "--outfile=b", "--outtype", "rinex-nav", "--gsw230"},
-     OptionsOutcome::run,
+     OptionsOutcome::Run,
      "a",
      "b",
      "rinex-nav",
      1,
      false},
-    {{"-o", "rinex"}, OptionsOutcome::run, nullptr, nullptr, "rinex", 0, false},
-    {{"-o", "rtcm", "-o", "nmea"}, OptionsOutcome::run, nullptr, nullptr, "nmea", 0, false},
+    {{"-o", "rinex"}, OptionsOutcome::Run, nullptr, nullptr, "rinex", 0, false},
+    {{"-o", "rtcm", "-o", "nmea"}, OptionsOutcome::Run, nullptr, nullptr, "nmea", 0, false},
     // The last of repeated paths wins, and "-" goes back to the standard stream.
-    {{"-f", "a", "-f", "b", "-F", "c", "-F", "d"}, OptionsOutcome::run, "b", "d", "nmea", 0, false},
-    {{"-f", "a", "-f", "-", "-F", "c", "-F", "-"}, OptionsOutcome::run, nullptr, nullptr, "nmea", 0, false},
-    {{"-fa", "-Fb", "-odump"}, OptionsOutcome::run, "a", "b", "dump", 0, false},
+    {{"-f", "a", "-f", "b", "-F", "c", "-F", "d"}, OptionsOutcome::Run, "b", "d", "nmea", 0, false},
+    {{"-f", "a", "-f", "-", "-F", "c", "-F", "-"}, OptionsOutcome::Run, nullptr, nullptr, "nmea", 0, false},
+    {{"-fa", "-Fb", "-odump"}, OptionsOutcome::Run, "a", "b", "dump", 0, false},
     // Operands are ignored, wherever they stand.
-    {{"operand", "-o", "dump", "another"}, OptionsOutcome::run, nullptr, nullptr, "dump", 0, false},
-    {{"-o", "Dump"}, OptionsOutcome::wrong_output_type, nullptr, nullptr, "nmea", 0, false},
+    {{"operand", "-o", "dump", "another"}, OptionsOutcome::Run, nullptr, nullptr, "dump", 0, false},
+    {{"-o", "Dump"}, OptionsOutcome::WrongOutputType, nullptr, nullptr, "nmea", 0, false},
     {{"-o", "dump", "-f", "x", "-o", "rinex-na"},
-     OptionsOutcome::wrong_output_type,
+     OptionsOutcome::WrongOutputType,
      "x",
      nullptr,
      "dump",
      0,
      false},
-    {{"-o", "bad", "-v"}, OptionsOutcome::wrong_output_type, nullptr, nullptr, "nmea", 0, false},
+    {{"-o", "bad", "-v"}, OptionsOutcome::WrongOutputType, nullptr, nullptr, "nmea", 0, false},
     // -v, -h, -? and --help end the scan at once.
-    {{"-v", "-o", "bad"}, OptionsOutcome::show_version, nullptr, nullptr, "nmea", 0, false},
-    {{"--version", "-x"}, OptionsOutcome::show_version, nullptr, nullptr, "nmea", 0, false},
-    {{"-2", "-h", "-o", "bad", "-f", "x"}, OptionsOutcome::show_usage, nullptr, nullptr, "nmea", 1, false},
-    {{"--help", "-o", "bad"}, OptionsOutcome::show_usage, nullptr, nullptr, "nmea", 0, false},
-    {{"-?", "-o", "bad"}, OptionsOutcome::show_usage, nullptr, nullptr, "nmea", 0, false},
-    {{"-2?"}, OptionsOutcome::show_usage, nullptr, nullptr, "nmea", 1, false},
-    {{"--gsw230", "-?2"}, OptionsOutcome::show_usage, nullptr, nullptr, "nmea", 1, false},
+    {{"-v", "-o", "bad"}, OptionsOutcome::ShowVersion, nullptr, nullptr, "nmea", 0, false},
+    {{"--version", "-x"}, OptionsOutcome::ShowVersion, nullptr, nullptr, "nmea", 0, false},
+    {{"-2", "-h", "-o", "bad", "-f", "x"}, OptionsOutcome::ShowUsage, nullptr, nullptr, "nmea", 1, false},
+    {{"--help", "-o", "bad"}, OptionsOutcome::ShowUsage, nullptr, nullptr, "nmea", 0, false},
+    {{"-?", "-o", "bad"}, OptionsOutcome::ShowUsage, nullptr, nullptr, "nmea", 0, false},
+    {{"-2?"}, OptionsOutcome::ShowUsage, nullptr, nullptr, "nmea", 1, false},
+    {{"--gsw230", "-?2"}, OptionsOutcome::ShowUsage, nullptr, nullptr, "nmea", 1, false},
     // Errors reported by the option library.
-    {{"-x", "-v"}, OptionsOutcome::usage_error, nullptr, nullptr, "nmea", 0, true},
-    {{"-o", "dump", "-f"}, OptionsOutcome::usage_error, nullptr, nullptr, "dump", 0, true},
-    {{"--infile"}, OptionsOutcome::usage_error, nullptr, nullptr, "nmea", 0, true},
-    {{"--bogus"}, OptionsOutcome::usage_error, nullptr, nullptr, "nmea", 0, true},
-    {{"--out", "x"}, OptionsOutcome::usage_error, nullptr, nullptr, "nmea", 0, true},
-    {{"--help=1"}, OptionsOutcome::usage_error, nullptr, nullptr, "nmea", 0, true},
+    {{"-x", "-v"}, OptionsOutcome::UsageError, nullptr, nullptr, "nmea", 0, true},
+    {{"-o", "dump", "-f"}, OptionsOutcome::UsageError, nullptr, nullptr, "dump", 0, true},
+    {{"--infile"}, OptionsOutcome::UsageError, nullptr, nullptr, "nmea", 0, true},
+    {{"--bogus"}, OptionsOutcome::UsageError, nullptr, nullptr, "nmea", 0, true},
+    {{"--out", "x"}, OptionsOutcome::UsageError, nullptr, nullptr, "nmea", 0, true},
+    {{"--help=1"}, OptionsOutcome::UsageError, nullptr, nullptr, "nmea", 0, true},
 };
 
 TEST(Options, ReadInCommandLineOrder) {
@@ -108,7 +108,7 @@ TEST(Options, ReadInCommandLineOrder) {
 TEST(Options, AnExplicitQuestionMarkAfterAnEarlierErrorIsStillHelp) {
     for (const std::vector<std::string>& scans : std::vector<std::vector<std::string>>{
              {"-x", "-?"}, {"-f", "-?"}, {"--infile", "-?"}, {"-x", "-2?"}}) {
-        OptionsOutcome last = OptionsOutcome::run;
+        OptionsOutcome last = OptionsOutcome::Run;
         for (const std::string& arg : scans) {
             std::string program = "skytrawl", value = arg;
             char* argv[] = {program.data(), value.data(), nullptr};
@@ -119,7 +119,7 @@ TEST(Options, AnExplicitQuestionMarkAfterAnEarlierErrorIsStillHelp) {
             errors.text();
             run_context_release(context);
         }
-        EXPECT_EQ(last, OptionsOutcome::show_usage) << scans[0] << " then " << scans[1];
+        EXPECT_EQ(last, OptionsOutcome::ShowUsage) << scans[0] << " then " << scans[1];
     }
 }
 

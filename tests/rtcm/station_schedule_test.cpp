@@ -136,13 +136,13 @@ TEST(RtcmList, ListsAndTheirErrors) {
     } cases[] = {
         {"1074,1005(10),1033(10),1019(60)",
          true,
-         {{RtcmMessage::m1074, 0},
-          {RtcmMessage::m1005, 10},
-          {RtcmMessage::m1033, 10},
-          {RtcmMessage::m1019, 60}}},
-        {"1002", true, {{RtcmMessage::m1002, 0}}},
-        {"1006,1008", true, {{RtcmMessage::m1006, 10}, {RtcmMessage::m1008, 10}}},
-        {"1077(2),1019", true, {{RtcmMessage::m1077, 2}, {RtcmMessage::m1019, 0}}},
+         {{RtcmMessage::Msg1074, 0},
+          {RtcmMessage::Msg1005, 10},
+          {RtcmMessage::Msg1033, 10},
+          {RtcmMessage::Msg1019, 60}}},
+        {"1002", true, {{RtcmMessage::Msg1002, 0}}},
+        {"1006,1008", true, {{RtcmMessage::Msg1006, 10}, {RtcmMessage::Msg1008, 10}}},
+        {"1077(2),1019", true, {{RtcmMessage::Msg1077, 2}, {RtcmMessage::Msg1019, 0}}},
         {"", false, {}},
         {"1003", false, {}},
         {"1002,", false, {}},
@@ -159,7 +159,7 @@ TEST(RtcmList, ListsAndTheirErrors) {
         RtcmSettings s;
         EXPECT_EQ(parse_rtcm_list(c.text, &s), c.ok) << c.text;
         if (!c.ok) {
-            EXPECT_TRUE(choice(s, RtcmMessage::m1002).selected) << c.text << ": the defaults stay";
+            EXPECT_TRUE(choice(s, RtcmMessage::Msg1002).selected) << c.text << ": the defaults stay";
             continue;
         }
         uint32_t selected = 0;

@@ -19,19 +19,31 @@ char* put_padded(char* out, uint32_t magnitude, bool negative, unsigned width) {
     return put_zero_padded(out, magnitude, width);
 }
 
+// The two hex digits of every byte value, in upper and in lower case.
+constexpr auto kHexPairs = [] {
+    struct {
+        char pair[2][256][2];  // [upper][byte]
+    } t{};
+    for (uint32_t b = 0; b < 256; ++b) {
+        t.pair[1][b][0] = "0123456789ABCDEF"[b >> 4];
+        t.pair[1][b][1] = "0123456789ABCDEF"[b & 15];
+        t.pair[0][b][0] = "0123456789abcdef"[b >> 4];
+        t.pair[0][b][1] = "0123456789abcdef"[b & 15];
+    }
+    return t;
+}();
+
 // %02X or %02x of a byte.
 [[gnu::always_inline]] inline char* put_hex_byte(char* out, uint32_t v, bool upper) {
-    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    out[0] = digits[v >> 4];
-    out[1] = digits[v & 15];
+    std::memcpy(out, kHexPairs.pair[upper][v], 2);
     return out + 2;
 }
 
 char* put_hex_digits(char* out, uint32_t v, unsigned min_digits, bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     if (min_digits == 2 && v < 256) return put_hex_byte(out, v, upper);
-    if (min_digits == 8) {  // %08lx: every digit, no search for the first
-        for (int i = 7; i >= 0; --i, v >>= 4) out[i] = digits[v & 15];
+    if (min_digits == 8) {  // %08lx: every digit, no search for the first, a byte at a time
+        for (int i = 3; i >= 0; --i, v >>= 8) put_hex_byte(out + 2 * i, v & 0xFF, upper);
         return out + 8;
     }
     char buf[8];

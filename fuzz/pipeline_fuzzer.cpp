@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes through the whole program: options, reader, every output kind
 // with its settings (support/run_variants.h), in both byte orders, from a file to a
 // file; and once more from a pipe fed in pieces, whose outputs must equal the file's.
-// A run that ends in a failure or a usage error is a finding too.
+// A run that ends in a failure or a usage error is a finding too. The bytes also go
+// through the scanner of a receiver's answers during setup.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "setup/receiver_setup.h"
+#include "setup/traffic_scan.h"
 #include "support/run_variants.h"
 
 namespace {
@@ -105,6 +108,22 @@ RunResult run_from_pipe(const std::vector<std::string>& variant, const uint8_t* 
     return result;
 }
 
+// The input as a receiver's answers during setup: through the traffic scanner, as the
+// setup reads them, every frame it recognises whole.
+void scan_as_setup_does(const uint8_t* data, size_t size) {
+    static TrafficScanner scanner;
+    traffic_scanner_reset(&scanner);
+    for (size_t i = 0; i < size; ++i) {
+        for (Heard heard = scan_byte(&scanner, data[i]); heard != Heard::nothing;
+             heard = scan_queued(&scanner)) {
+            const uint32_t length = static_cast<uint32_t>(scanner.frame[2]) << 8 | scanner.frame[3];
+            if (heard == Heard::sirf_frame && scanner.frame_length != length + 8) std::abort();
+        }
+    }
+    const uint8_t* rest = nullptr;
+    if (scanner_queued_bytes(&scanner, &rest) > kSetupLeftoverCapacity) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -121,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ftruncate(input_file.fd, 0) != 0 ||
         pwrite(input_file.fd, data, size, 0) != static_cast<ssize_t>(size))
         std::abort();
+    scan_as_setup_does(data, size);
     for (const std::vector<std::string>& variant : kRunVariants) {
         run_variant(variant, true, Feed::file);
         const RunResult whole = run_variant(variant, false, Feed::file);

@@ -18,8 +18,9 @@ constexpr uint32_t kPhaseUnusable = 50;
 // Sync flag bit 1 set: the carrier phase is tracked continuously (no loss of lock).
 constexpr uint32_t kPhaseLockSyncBit = 0x2;
 
+// NaN (a damaged double) is outside the range too: "nan" is no number of the field.
 bool printable(double value) {
-    return !(value > kUpperPrintable || value < kLowerPrintable);
+    return value >= kLowerPrintable && value <= kUpperPrintable;
 }
 
 // "G" and the PRN for GPS satellites, "S" and the last two digits for SBAS (PRN 100+).

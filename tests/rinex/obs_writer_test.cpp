@@ -95,12 +95,15 @@ TEST(WriteObsEpoch, ObservationLineConversionsAndLimits) {
          "         0.000    21000000.000 7      2627.518          42.000\n", ""},
         {"Doppler beyond the printable range", [](ChannelSlot& s) { s.carrier_frequency = 1e9f; }, 0, 0,
          " 105100709.371    21000000.000 7         0.000          42.000\n", ""},
-        {"NaN values print as the C library prints them",
+        {"NaN values are outside the printable range",
          [](ChannelSlot& s) {
              s.pseudorange = std::nan("");
              s.carrier_phase = std::nan("");
          },
-         0, 0, "           nan             nan 7      2627.518          42.000\n", ""},
+         0, 0, "         0.000           0.000        2627.518          42.000\n", ""},
+        {"a NaN carrier frequency leaves D1 0.000",
+         [](ChannelSlot& s) { s.carrier_frequency = -std::nanf(""); }, 0, 0,
+         " 105100709.371    21000000.000 7         0.000          42.000\n", ""},
     };
     for (const Case& c : cases) {
         ChannelSlot slot = slot_for(7);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 // MID 2 and MID 4 come with 12 satellite slots, or with 18 from 18-channel receivers
 // (47 and 278 bytes); the records have room for 18, and the record length the decoder
@@ -34,6 +35,17 @@ inline constexpr uint16_t kMeasuredNavigationClassicLength =
 
 inline uint32_t measured_navigation_slots(int32_t record_length) {
     return record_length > kMeasuredNavigationClassicLength ? kChannelsWide : kChannelsClassic;
+}
+
+// Farther than this from the Earth's centre along an axis, a MID 2 position is a damaged
+// record, not a receiver's (GPS orbits lie at 26 600 km).
+inline constexpr int32_t kFarthestFixCoordinate = 50000000;  // m
+
+inline bool position_within_reach(const MeasuredNavigationRecord& r) {
+    for (int32_t v : {r.x_position, r.y_position, r.z_position}) {
+        if (v > kFarthestFixCoordinate || v < -kFarthestFixCoordinate) return false;
+    }
+    return true;
 }
 
 // MID 4: one tracking channel's state.

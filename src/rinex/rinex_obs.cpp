@@ -66,7 +66,8 @@ KindOutcome rinex_obs_outcome(void* opaque_context) {
 }
 
 int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigationRecord& fix) {
-    if (is_position_fix(fix.mode1)) {
+    // A damaged fix leaves the last sound one (it would not fit the header's columns either).
+    if (is_position_fix(fix.mode1) && position_within_reach(fix)) {
         context->approx_position[0] = static_cast<float>(fix.x_position);
         context->approx_position[1] = static_cast<float>(fix.y_position);
         context->approx_position[2] = static_cast<float>(fix.z_position);

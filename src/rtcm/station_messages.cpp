@@ -79,7 +79,7 @@ void prepare_station(RtcmContext* context) {
 }
 
 void take_station_fix(RtcmContext* context, const MeasuredNavigationRecord& fix) {
-    if (!is_3d_fix(fix.mode1)) return;
+    if (!is_3d_fix(fix.mode1) || !position_within_reach(fix)) return;  // damaged: not averaged
     context->fix_sum[0] += fix.x_position;
     context->fix_sum[1] += fix.y_position;
     context->fix_sum[2] += fix.z_position;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,19 @@ TEST(RinexObsFile, ApproximatePositionFromThreeDimensionalFixesOnly) {
         // Single precision holds 16777217 m as 16777216 m.
         EXPECT_EQ(kind.context->approx_position[2], moves ? 16777216.0f : 0.0f) << int(mode1);
     }
+}
+
+TEST(RinexObsFile, ApproximatePositionKeepsTheLastFixWithinReach) {
+    for (int32_t damaged : {50000001, -50000001, 1319845787, INT32_MIN}) {
+        ObsKind kind;
+        kind.run({mid2(4027894, -307045, 4919474, 0xF4), mid2(141703686, 382752041, damaged, 0xF4),
+                  mid2(damaged, 0, 0, 0xF4)});
+        EXPECT_EQ(kind.context->approx_position[0], 4027894.0f) << damaged;
+        EXPECT_EQ(kind.context->approx_position[2], 4919474.0f) << damaged;
+    }
+    ObsKind kind;
+    kind.run({mid2(50000000, -50000000, 50000000, 0xF4)});
+    EXPECT_EQ(kind.context->approx_position[1], -50000000.0f);
 }
 
 TEST(RinexObsFile, AlternateDoubleOrderWithTheGsw230Option) {

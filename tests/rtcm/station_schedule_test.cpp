@@ -55,6 +55,7 @@ TEST(StationSchedule, PositionIsTheFrozenMeanOfTheFirstSixtyThreeDFixes) {
         log.push_back(mid2(4000000 + i, -700000 - 2 * i, 4900000, i % 2 == 0 ? 4 : 6));
         log.push_back(mid2(1, 1, 1, 3));  // 3-SV fix: not 3-D, not counted
     }
+    log.push_back(mid2(141703686, 382752041, 1319845787, 4));  // damaged: far off the Earth, not counted
     log.push_back(clock_at(100.0));
     EXPECT_TRUE(kind.run(log).empty()) << "no position before the 60th fix";
 

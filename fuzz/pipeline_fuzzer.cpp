@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes through the whole program: options, reader, every output kind
 // with its settings (support/run_variants.h), in both byte orders, from a file to a
 // file; and once more from a pipe fed in pieces, whose outputs must equal the file's.
-// A run that ends in a failure or a usage error is a finding too. The bytes also go
-// through the scanner of a receiver's answers during setup.
+// A run that ends in a failure or a usage error is a finding too, and so is a RINEX file
+// the checker of the tests finds fault with. The bytes also go through the scanner of
+// a receiver's answers during setup.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include "driver/run.h"
 #include "setup/receiver_setup.h"
 #include "setup/traffic_scan.h"
+#include "support/rinex_check.h"
 #include "support/run_variants.h"
 
 namespace {
@@ -108,16 +110,33 @@ RunResult run_from_pipe(const std::vector<std::string>& variant, const uint8_t* 
     return result;
 }
 
+// A RINEX file the run wrote must pass the checker of the tests, but for the order of
+// the epochs: a damaged log's clock may step back, and its epochs go out as they come.
+void check_rinex(const std::string& text, const std::vector<std::string>& variant, const char* which) {
+    if (text.empty()) return;
+    bool faulty = false;
+    for (const std::string& fault : rinex_faults(text)) {
+        if (fault.find("does not advance") != std::string::npos ||
+            fault.find("is not the epochs' spacing") != std::string::npos)
+            continue;
+        std::fprintf(stderr, "%s\n", fault.c_str());
+        faulty = true;
+    }
+    if (!faulty) return;
+    print_command(which, variant);
+    std::abort();
+}
+
 // The input as a receiver's answers during setup: through the traffic scanner, as the
 // setup reads them, every frame it recognises whole.
 void scan_as_setup_does(const uint8_t* data, size_t size) {
     static TrafficScanner scanner;
     traffic_scanner_reset(&scanner);
     for (size_t i = 0; i < size; ++i) {
-        for (Heard heard = scan_byte(&scanner, data[i]); heard != Heard::nothing;
+        for (Heard heard = scan_byte(&scanner, data[i]); heard != Heard::Nothing;
              heard = scan_queued(&scanner)) {
             const uint32_t length = static_cast<uint32_t>(scanner.frame[2]) << 8 | scanner.frame[3];
-            if (heard == Heard::sirf_frame && scanner.frame_length != length + 8) std::abort();
+            if (heard == Heard::SirfFrame && scanner.frame_length != length + 8) std::abort();
         }
     }
     const uint8_t* rest = nullptr;
@@ -144,6 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::vector<std::string>& variant : kRunVariants) {
         run_variant(variant, true, Feed::file);
         const RunResult whole = run_variant(variant, false, Feed::file);
+        if (variant[1].rfind("rinex", 0) == 0) check_rinex(whole.output, variant, "a faulty RINEX file");
+        check_rinex(whole.nav, variant, "a faulty RINEX navigation file");
         // The report names its input, so its page from a pipe differs; a page beside the
         // output is not compared.
         if (variant[1] == "report") continue;

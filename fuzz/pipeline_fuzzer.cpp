@@ -2,8 +2,8 @@
 // with its settings (support/run_variants.h), in both byte orders, from a file to a
 // file; and once more from a pipe fed in pieces, whose outputs must equal the file's.
 // A run that ends in a failure or a usage error is a finding too, and so is a RINEX file
-// the checker of the tests finds fault with. The bytes also go through the scanner of
-// a receiver's answers during setup.
+// the checker of the tests finds fault with, or an nmea line that is no sentence. The
+// bytes also go through the scanner of a receiver's answers during setup.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -127,6 +127,33 @@ void check_rinex(const std::string& text, const std::vector<std::string>& varian
     std::abort();
 }
 
+// Every line of the nmea kind is a sentence: "$", printable ASCII, "*", its checksum in
+// two hexadecimal digits and CR LF. (Not its length: a damaged record's values are
+// written as they come, and PSRF107 is as long as the ephemeris it carries.)
+void check_nmea(const std::string& text, const std::vector<std::string>& variant) {
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+        start = end == std::string::npos ? text.size() : end + 1;
+        const size_t n = line.size();
+        bool sound =
+            n >= 6 && line[0] == '$' && line[n - 1] == '\n' && line[n - 2] == '\r' && line[n - 5] == '*';
+        uint8_t sum = 0;
+        for (size_t i = 1; sound && i < n - 5; ++i) {
+            sound = line[i] >= 0x20 && line[i] < 0x7F && line[i] != '*' && line[i] != '$';
+            sum ^= static_cast<uint8_t>(line[i]);
+        }
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", sum);
+        if (sound && line.compare(n - 4, 2, digits) == 0) continue;
+        std::fprintf(stderr, "not a sentence: %s\n", line.c_str());
+        print_command("a faulty NMEA line", variant);
+        std::abort();
+    }
+}
+
 // The input as a receiver's answers during setup: through the traffic scanner, as the
 // setup reads them, every frame it recognises whole.
 void scan_as_setup_does(const uint8_t* data, size_t size) {
@@ -165,6 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const RunResult whole = run_variant(variant, false, Feed::file);
         if (variant[1].rfind("rinex", 0) == 0) check_rinex(whole.output, variant, "a faulty RINEX file");
         check_rinex(whole.nav, variant, "a faulty RINEX navigation file");
+        if (variant[1] == "nmea") check_nmea(whole.output, variant);
         // The report names its input, so its page from a pipe differs; a page beside the
         // output is not compared.
         if (variant[1] == "report") continue;

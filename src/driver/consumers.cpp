@@ -47,6 +47,25 @@ void count_frame(RunContext* context, const Packet& packet, uint32_t status) {
     }
 }
 
+// The nmea kind beside a consumer that reads its count (the report page), its sentences
+// written into /dev/null. Without a free slot or that stream the count stays unknown.
+void add_counted_nmea(RunContext* context) {
+    if (context->consumer_count >= kMaxConsumers) return;
+    FILE* discard = std::fopen("/dev/null", "w");
+    if (discard == nullptr) return;
+    Consumer& counted = context->consumers[context->consumer_count++];
+    counted = Consumer{};
+    counted.kind = find_output_kind("nmea");
+    counted.output = discard;
+    counted.counted_only = true;
+}
+
+void finish_consumer(Consumer& consumer) {
+    if (consumer.finished || consumer.output == nullptr) return;
+    consumer.finished = true;
+    if (consumer.kind->finish != nullptr) consumer.kind->finish(consumer.state, consumer.output);
+}
+
 }  // namespace
 
 bool add_side_output(RunContext* context, const OutputKind* kind, const char* path) {
@@ -64,6 +83,7 @@ bool start_consumers(RunContext* context) {
     context->setup.input_path = context->input_path;
     context->setup.now = creation_time_now();
     context->setup.frame_counts = &context->frame_counts;
+    context->setup.counted_kinds = &context->counted_kinds;
     Consumer& main = context->consumers[0];
     main.kind = context->kind;
     main.output = context->output;
@@ -72,10 +92,20 @@ bool start_consumers(RunContext* context) {
         side.output = open_output_file(context, side.path);
         if (side.output == nullptr) return false;
     }
+    bool counts_read = false;
+    for (uint32_t i = 0; i < context->consumer_count; ++i)
+        counts_read |= context->consumers[i].kind->reads_counted_kinds;
+    if (counts_read) add_counted_nmea(context);
+    // The count is of what -o nmea writes on the whole input (no --start, --end, --interval
+    // or --date), and its advice on standard error is the nmea kind's to give, not the page's.
+    KindSetup counting = context->setup;
+    counting.window = TimeWindow{};
+    counting.date_given = false;
+    counting.quiet = true;
     for (uint32_t i = 0; i < context->consumer_count; ++i) {
         Consumer& consumer = context->consumers[i];
         if (consumer.kind->create != nullptr) {
-            consumer.state = consumer.kind->create(context->setup);
+            consumer.state = consumer.kind->create(consumer.counted_only ? counting : context->setup);
             if (consumer.state == nullptr) {
                 report_system_error(ENOMEM);
                 return false;
@@ -117,7 +147,7 @@ bool deliver_packet(RunContext* context, const Packet& packet) {
 bool hand_on_outputs_of_consumers(RunContext* context) {
     for (uint32_t i = 0; i < context->consumer_count; ++i) {
         const Consumer& consumer = context->consumers[i];
-        if (consumer.output == nullptr) continue;
+        if (consumer.output == nullptr || consumer.counted_only) continue;
         errno = 0;
         if (std::fflush(consumer.output) != 0) {
             int32_t& recorded = output_errno_of(context, i);
@@ -129,19 +159,21 @@ bool hand_on_outputs_of_consumers(RunContext* context) {
 }
 
 void finish_consumers(RunContext* context) {
+    // The kinds run for their counts first, so that the page that reads them sees them whole.
     for (uint32_t i = 0; i < context->consumer_count; ++i) {
         Consumer& consumer = context->consumers[i];
-        if (consumer.finished || consumer.output == nullptr) continue;
-        consumer.finished = true;
-        if (consumer.kind->finish != nullptr) consumer.kind->finish(consumer.state, consumer.output);
+        if (!consumer.counted_only || consumer.finished || consumer.output == nullptr) continue;
+        finish_consumer(consumer);
+        context->counted_kinds = {true, consumer.kind->outcome(consumer.state).records_written};
     }
+    for (uint32_t i = 0; i < context->consumer_count; ++i) finish_consumer(context->consumers[i]);
 }
 
 KindOutcome consumers_outcome(RunContext* context) {
     KindOutcome main{0, false};
     for (uint32_t i = 0; i < context->consumer_count; ++i) {
         const Consumer& consumer = context->consumers[i];
-        if (consumer.state == nullptr || consumer.kind->outcome == nullptr) continue;
+        if (consumer.state == nullptr || consumer.kind->outcome == nullptr || consumer.counted_only) continue;
         const KindOutcome outcome = consumer.kind->outcome(consumer.state);
         if (i == 0) main = outcome;
         // A side output left empty while the run goes on: said, not failed.
@@ -169,6 +201,10 @@ int32_t close_side_outputs(RunContext* context) {
         FILE* output = side.output;
         if (output == nullptr) continue;
         side.output = nullptr;
+        if (side.counted_only) {
+            std::fclose(output);
+            continue;
+        }
         const int32_t error = close_stream(output, side.output_errno);
         if (error != 0) {
             report_error(side.path, error);

@@ -10,8 +10,9 @@
 // consumer is taken or the path cannot be copied.
 bool add_side_output(RunContext* context, const OutputKind* kind, const char* path);
 
-// Opens the side outputs, creates each consumer's state from context->setup, notes the
-// keys each uses and makes deliver_packet the reader's sink. False, with the system's
+// Opens the side outputs, adds the nmea kind on /dev/null beside a kind that reads its
+// count (KindSetup::counted_kinds, the report page), creates each consumer's state from
+// context->setup, notes the keys each uses and makes deliver_packet the reader's sink. False, with the system's
 // message on standard error, when a file cannot be opened or memory is exhausted.
 bool start_consumers(RunContext* context);
 
@@ -25,7 +26,8 @@ bool deliver_packet(RunContext* context, const Packet& packet);
 // failed; its error number is recorded.
 bool hand_on_outputs_of_consumers(RunContext* context);
 
-// Runs every consumer's finish once; later calls do nothing. At the end of input or
+// Runs every consumer's finish once, those run for their counts first (their counts
+// then go into context->counted_kinds); later calls do nothing. At the end of input or
 // when the run is stopped.
 void finish_consumers(RunContext* context);
 

@@ -18,6 +18,8 @@ struct OutputKind {
     const char* name;   // the -o value, case-sensitive
     KeySet keys;        // the messages it uses; no other message is decoded for it
     bool whole_record;  // reads the record's whole image: bytes no field fills must read 0
+    // Reads KindSetup::counted_kinds: the driver runs the nmea kind beside it for its count.
+    bool reads_counted_kinds;
     // Returns the kind's state (nullptr when memory is exhausted). Absent for a kind
     // that keeps no state; its other entry points are then given nullptr.
     void* (*create)(const KindSetup& setup);

@@ -45,6 +45,7 @@ struct Consumer {
     char* path;            // a side output's file (owned); nullptr for the main output
     int32_t output_errno;  // a side output's first failed write; the main one's is in RunContext
     bool finished;         // kind->finish has run
+    bool counted_only;     // run beside a report for its count alone: writes into /dev/null
 };
 
 struct RunContext;
@@ -75,6 +76,7 @@ struct RunContext {
     uint8_t mid_users[256];
     uint8_t listing_consumers;
     FrameSearchCounts frame_counts;      // what the frame search passed over
+    CountedKinds counted_kinds;          // what the kinds run for their counts wrote
     uint64_t bytes_read;                 // input bytes read in the whole run
     uint64_t frames_delivered;           // frames handed to the consumers
     uint8_t input_head[kInputHeadSize];  // the first bytes of the input, to say what it is

@@ -8,6 +8,7 @@
 #include "codec/packet.h"
 
 #include "epoch/time_window.h"
+#include "kind/counted_kinds.h"
 #include "kind/live_settings.h"
 #include "kind/report_settings.h"
 #include "kind/rinex_settings.h"
@@ -22,6 +23,9 @@ struct KindSetup {
     int64_t recording_day;    // days since 1970-01-01
     // The reader's counts of what its frame search passed over, complete at finish.
     const FrameSearchCounts* frame_counts;
+    // What the kinds run beside only for their counts wrote, complete at finish.
+    const CountedKinds* counted_kinds;
+    bool quiet;               // a kind run only for its count: no advice on standard error
     LiveSettings live;        // input from a receiver while it runs
     StationSettings station;  // --position, --antenna-delta, --antenna, --receiver
     RinexSettings rinex;      // --marker, --observer, --agency, --comment, ...

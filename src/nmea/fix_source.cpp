@@ -280,6 +280,7 @@ NmeaContext* nmea_context_create(const NmeaSettings& settings) {
     c->weeks = week_resolution_start(settings.recording_day, settings.now);
     c->written_second = kNoSecond;
     c->window = settings.window;
+    c->week_inference_reported = settings.quiet;  // as if given: a quiet run gives no advice
     c->windowed = settings.window.has_start || settings.window.has_end || settings.window.interval > 0.0;
     // Before the first fix the sentences go out unless the window has a start.
     c->window_open = !settings.window.has_start;

@@ -20,6 +20,7 @@ struct NmeaSettings {
     int64_t recording_day = kNoDay;  // --date, days since 1970-01-01
     int64_t now = 0;                 // seconds since 1970-01-01
     TimeWindow window;               // --start, --end, --interval: by the fix's time
+    bool quiet = false;              // no advice on standard error (a run for the count alone)
 };
 
 struct NmeaContext {

@@ -18,6 +18,7 @@ void* nmea_context_create(const KindSetup& setup) {
     settings.recording_day = setup.date_given ? setup.recording_day : kNoDay;
     settings.now = setup.now;
     settings.window = setup.window;
+    settings.quiet = setup.quiet;
     return nmea_context_create(settings);
 }
 

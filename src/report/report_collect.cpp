@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <initializer_list>
 #include <new>
 
@@ -12,8 +11,6 @@
 #include "codec/records_navigation.h"
 #include "codec/status.h"
 #include "navmsg/parity.h"
-#include "nmea/fix_source.h"
-#include "nmea/nmea_context.h"
 #include "report/report.h"
 #include "report/report_context.h"
 
@@ -359,32 +356,20 @@ void* report_context_create(const KindSetup& setup) {
     c->rtcm_epoch = ObservationEpoch{};
     c->rinex_epoch = ObservationEpoch{};
     ephemeris_store_init(&c->store);
-    // Without a stream to discard into, the page says the nmea count is not known. The
-    // current time only helps the kind date a short week, which no count depends on.
-    c->kinds.nmea_sentences = kCountUnknown;
-    c->discard = std::fopen("/dev/null", "w");
-    if (c->discard != nullptr) {
-        NmeaSettings settings;
-        settings.now = std::time(nullptr);
-        c->nmea = nmea_context_create(settings);
-        // Its one advice on the week of MID 2 is the nmea kind's to give, not the page's.
-        if (c->nmea != nullptr) c->nmea->week_inference_reported = true;
-    }
+    c->counted_kinds = setup.counted_kinds;
     return c;
 }
 
 void report_context_release(void* opaque) {
     auto* context = static_cast<ReportContext*>(opaque);
     if (context == nullptr) return;
-    nmea_context_release(context->nmea);
-    if (context->discard != nullptr) std::fclose(context->discard);
     delete context;
 }
 
 void settle_kind_counts(ReportContext* c) {
-    if (c->nmea == nullptr) return;
-    nmea_write_held(c->nmea, c->discard);
-    c->kinds.nmea_sentences = c->nmea->sentences_written;
+    const CountedKinds* counted = c->counted_kinds;
+    const bool known = counted != nullptr && counted->nmea_known;
+    c->kinds.nmea_sentences = known ? counted->nmea_sentences : kCountUnknown;
 }
 
 void report_count_frame(void* opaque, const Packet& packet, uint32_t status) {
@@ -408,11 +393,6 @@ void report_handle_message(void* opaque, const DecodedMessage& message, FILE*) {
     auto* c = static_cast<ReportContext*>(opaque);
     const MessageRecord& record = message.record;
     ++c->kinds.dump_messages;  // the dump writes every decoded message
-    // The nmea kind's own fix source decides which sentences a second gets; it counts
-    // what it writes, so its text goes to a discarding stream.
-    if (c->nmea != nullptr)
-        nmea_take_message(c->nmea, message.key, record, message.record_length, c->discard);
-
     switch (message.key) {
     case message_key(2): take_ecef(c, record_as<MeasuredNavigationRecord>(record)); break;
     case message_key(4): take_tracker(c, record_as<TrackerDataRecord>(record)); break;

@@ -5,6 +5,7 @@
 
 #include "codec/records_status.h"
 #include "epoch/observation_epoch.h"
+#include "kind/counted_kinds.h"
 #include "navmsg/ephemeris_store.h"
 #include "report/position_spread.h"
 #include "report/time_bins.h"
@@ -89,7 +90,7 @@ struct NavSatellite {
     uint32_t issue_count;  // distinct issues seen (the first kIssuesKept listed)
 };
 
-// A count the page cannot give (the nmea kind's, when no discarding stream could be opened).
+// A count the page cannot give (the nmea kind's, when it could not run beside the page).
 inline constexpr uint64_t kCountUnknown = UINT64_MAX;
 
 // What each output kind would write, counted by its own steps.
@@ -108,8 +109,6 @@ struct UtcStamp {
     uint8_t month, day, hour, minute;
     uint16_t millisecond;  // of the minute
 };
-
-struct NmeaContext;
 
 struct ReportContext {
     char input_name[256];
@@ -168,8 +167,9 @@ struct ReportContext {
     uint32_t iono_utc_seen;
 
     KindCounts kinds;
-    NmeaContext* nmea;  // the nmea kind's fix source, run for its count; nullptr when unknown
-    FILE* discard;      // where that kind's text goes (/dev/null)
+    // The nmea kind's sentences, which the driver runs beside the page for its count (the
+    // kind's own fix source decides which sentences a second gets); nullptr when unknown.
+    const CountedKinds* counted_kinds;
 };
 
 // Brings the counts of the kinds that hold back data to the end of the input.

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -90,6 +91,12 @@ bool hand_every_packet(RunContext* context, const Packet& packet) {
 }
 
 std::string run_unfiltered(const Bytes& input, const OutputKind* kind, uint32_t options) {
+    // A kind reading the nmea kind's count is given the sentences of a whole nmea run.
+    CountedKinds counted{};
+    if (kind->reads_counted_kinds) {
+        const std::string nmea = run_unfiltered(input, find_output_kind("nmea"), options);
+        counted = {true, static_cast<uint64_t>(std::count(nmea.begin(), nmea.end(), '\n'))};
+    }
     setenv("SKYTRAWL_NOW", "1362492420", 1);
     CapturedStderr diagnostics;
     RunContext* context = run_context_create();
@@ -98,6 +105,7 @@ std::string run_unfiltered(const Bytes& input, const OutputKind* kind, uint32_t 
     KindSetup setup{};
     setup.decode_options = options;
     setup.frame_counts = &context->frame_counts;
+    setup.counted_kinds = &counted;
     EveryPacket every{kind, kind->create ? kind->create(setup) : nullptr, options};
     context->packet_sink = hand_every_packet;
     context->sink_state = &every;

@@ -2,8 +2,9 @@
 // with its settings (support/run_variants.h), in both byte orders, from a file to a
 // file; and once more from a pipe fed in pieces, whose outputs must equal the file's.
 // A run that ends in a failure or a usage error is a finding too, and so is a RINEX file
-// the checker of the tests finds fault with, or an nmea line that is no sentence. The
-// bytes also go through the scanner of a receiver's answers during setup.
+// the checker of the tests finds fault with, an nmea line that is no sentence or rtcm
+// output that is no stream of whole frames. The bytes also go through the scanner of a
+// receiver's answers during setup.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "rtcm/crc24q.h"
 #include "setup/receiver_setup.h"
 #include "setup/traffic_scan.h"
 #include "support/rinex_check.h"
@@ -154,6 +156,34 @@ void check_nmea(const std::string& text, const std::vector<std::string>& variant
     }
 }
 
+// The rtcm kind's output is whole RTCM 3 frames: 0xD3, six zero bits, the length, a
+// payload of a message it sends, its CRC-24Q.
+void check_rtcm(const std::string& text, const std::vector<std::string>& variant) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    for (size_t at = 0; at < text.size();) {
+        const size_t left = text.size() - at;
+        const uint8_t* f = bytes + at;
+        const uint32_t length = left >= 3 ? (f[1] & 0x03u) << 8 | f[2] : 0;
+        bool sound = left >= 6 && f[0] == 0xD3 && (f[1] & 0xFC) == 0 && length >= 2 && length + 6 <= left;
+        if (sound) {
+            const uint32_t number = static_cast<uint32_t>(f[3]) << 4 | f[4] >> 4;
+            const ByteRange range{f, length + 3};
+            const uint32_t crc =
+                static_cast<uint32_t>(f[length + 3]) << 16 | f[length + 4] << 8 | f[length + 5];
+            sound = crc24q(&range, 1) == crc;
+            sound = sound && (number == 1002 || number == 1005 || number == 1006 || number == 1008 ||
+                              number == 1019 || number == 1033 || number == 1074 || number == 1077);
+        }
+        if (sound) {
+            at += length + 6;
+            continue;
+        }
+        std::fprintf(stderr, "no RTCM frame at byte %zu of %zu\n", at, text.size());
+        print_command("a faulty RTCM stream", variant);
+        std::abort();
+    }
+}
+
 // The input as a receiver's answers during setup: through the traffic scanner, as the
 // setup reads them, every frame it recognises whole.
 void scan_as_setup_does(const uint8_t* data, size_t size) {
@@ -193,6 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (variant[1].rfind("rinex", 0) == 0) check_rinex(whole.output, variant, "a faulty RINEX file");
         check_rinex(whole.nav, variant, "a faulty RINEX navigation file");
         if (variant[1] == "nmea") check_nmea(whole.output, variant);
+        if (variant[1] == "rtcm") check_rtcm(whole.output, variant);
         // The report names its input, so its page from a pipe differs; a page beside the
         // output is not compared.
         if (variant[1] == "report") continue;

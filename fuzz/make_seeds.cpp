@@ -8,6 +8,8 @@
 #include "codec/catalogue.h"
 #include "support/frame_builder.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string directory;

@@ -27,6 +27,8 @@
 #include "support/rinex_check.h"
 #include "support/run_variants.h"
 
+using namespace skytrawl;
+
 namespace {
 
 // The files of a run: memory files reached by their /proc/self/fd names.

@@ -13,6 +13,8 @@
 #include "codec/messages_status.h"
 #include "codec/messages_text.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr auto kSortedItems = sorted_items(
@@ -60,3 +62,5 @@ const CatalogueItem* catalogue_find_decoded(MessageKey key, int32_t record_lengt
 std::span<const CatalogueEntry* const> catalogue_all() {
     return kIndex.entries;
 }
+
+}  // namespace skytrawl

@@ -10,6 +10,8 @@
 #include "codec/line_plan.h"
 #include "codec/message_key.h"
 
+namespace skytrawl {
+
 struct CatalogueEntry {
     MessageKey key;
     const char* record_name;
@@ -79,3 +81,5 @@ template <const CatalogueEntry&... Entries>
 consteval std::array<CatalogueItem, sizeof...(Entries)> catalogue_group() {
     return {catalogue_item<Entries>()...};
 }
+
+}  // namespace skytrawl

@@ -9,6 +9,8 @@
 
 #include "codec/catalogue.h"
 
+namespace skytrawl {
+
 template <size_t N>
 struct CatalogueIndex {
     std::array<CatalogueItem, N> items{};            // by key, a key's forms in their listed order
@@ -59,3 +61,5 @@ consteval CatalogueIndex<N> index_of(const std::array<CatalogueItem, N>& sorted)
     }
     return index;
 }
+
+}  // namespace skytrawl

@@ -1,5 +1,7 @@
 #include "codec/counted_parts.h"
 
+namespace skytrawl {
+
 void read_counted_fields(std::initializer_list<FieldRow> fields, const uint8_t* payload, uint8_t* record,
                          uint32_t options, uint32_t blocks) {
     for (FieldRow f : fields) {
@@ -8,3 +10,5 @@ void read_counted_fields(std::initializer_list<FieldRow> fields, const uint8_t* 
         read_fields({f}, payload, record, options);
     }
 }
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 
 #include "codec/catalogue.h"
 
+namespace skytrawl {
+
 namespace {
 
 // MIDs 180 to 199 and 228 (and 225 with SID 0) carry no layout: their bytes are copied.
@@ -57,3 +59,5 @@ uint32_t decode_message(const uint8_t* payload, uint32_t length, MessageKey* key
     }
     return status;
 }
+
+}  // namespace skytrawl

@@ -6,6 +6,8 @@
 #include "codec/catalogue.h"
 #include "codec/decode.h"
 
+namespace skytrawl {
+
 namespace {
 
 // The bytes of the record that decoding the payload can fill or a line can print: the
@@ -38,3 +40,5 @@ uint32_t decode_packet(const uint8_t* payload, uint32_t length, uint32_t options
     return decode_message(payload, length, &message->key, &message->record, &message->record_length,
                           &options);
 }
+
+}  // namespace skytrawl

@@ -8,6 +8,8 @@
 #include "codec/message_key.h"
 #include "codec/message_record.h"
 
+namespace skytrawl {
+
 struct DecodedMessage {
     MessageKey key;
     int32_t record_length;  // bytes of the record the decoder filled
@@ -48,3 +50,5 @@ inline bool payload_key(const uint8_t* payload, uint32_t length, MessageKey* key
 // decoder's status; `message` is meaningful only for kStatusOk.
 uint32_t decode_packet(const uint8_t* payload, uint32_t length, uint32_t options, bool clear,
                        DecodedMessage* message);
+
+}  // namespace skytrawl

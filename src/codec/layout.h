@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace skytrawl {
+
 // How a wire field is read and how it is stored in the record.
 enum class WireType : uint8_t {
     U8,
@@ -123,3 +125,5 @@ constexpr uint32_t fields_end(std::initializer_list<FieldRow> fields) {
     }
     return end;
 }
+
+}  // namespace skytrawl

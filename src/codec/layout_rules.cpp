@@ -2,6 +2,8 @@
 
 #include "codec/status.h"
 
+namespace skytrawl {
+
 uint32_t decode_exact_fields(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                              uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < entry.length) return kStatusTooShort;
@@ -17,3 +19,5 @@ uint32_t decode_zero_byte_record(const CatalogueEntry& entry, const uint8_t*, ui
     *record_length = 1;
     return length == entry.length ? kStatusOk : kStatusBytesLeftOver;
 }
+
+}  // namespace skytrawl

@@ -7,6 +7,8 @@
 
 #include "codec/layout.h"
 
+namespace skytrawl {
+
 // What is done to a field's value before its conversion prints it.
 enum class ArgTransform : uint8_t {
     None,
@@ -117,3 +119,5 @@ consteval bool line_matches(const DumpLine& line) {
             if (!format_matches(piece.format, piece.args)) return false;
     return true;
 }
+
+}  // namespace skytrawl

@@ -14,6 +14,8 @@
 
 #include "codec/line_layout.h"
 
+namespace skytrawl {
+
 // What a step's conversion prints.
 enum class StepConversion : uint8_t {
     None,        // literal text only
@@ -360,3 +362,5 @@ template <const LinePiece& Piece>
 consteval PlannedPiece planned_piece() {
     return {&Piece, {kPieceSteps<Piece>, line_plan_build::max_length(Piece)}};
 }
+
+}  // namespace skytrawl

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 using MessageKey = uint32_t;
 
 constexpr MessageKey message_key(uint32_t mid, uint32_t sid = 0) {
@@ -44,3 +46,5 @@ constexpr bool mid_carries_sid_constexpr(uint32_t mid) {
 inline bool mid_carries_sid(uint32_t mid) {
     return mid_carries_sid_constexpr(mid);
 }
+
+}  // namespace skytrawl

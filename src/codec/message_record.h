@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace skytrawl {
+
 inline constexpr uint32_t kMessageRecordSize = 2048;
 
 struct MessageRecord {
@@ -17,3 +19,5 @@ Record record_as(const MessageRecord& buffer) {
     std::memcpy(&record, buffer.bytes, sizeof record);
     return record;
 }
+
+}  // namespace skytrawl

@@ -9,6 +9,8 @@
 #include "codec/status.h"
 #include "codec/table_macros.h"
 
+namespace skytrawl {
+
 namespace extended_43_50_table {
 
 // MID 45: exactly one block (12 bytes) or exactly ten (111 bytes); the record length
@@ -339,3 +341,5 @@ constexpr auto kExtended43To50Messages =
                     mid48sid80, mid50>();
 
 }  // namespace extended_43_50_table
+
+}  // namespace skytrawl

@@ -13,6 +13,8 @@
 #include "codec/table_macros.h"
 #include "codec/text_layout.h"
 
+namespace skytrawl {
+
 namespace extended_51_77_table {
 
 using R51s1 = Mid51Sid1Record;
@@ -352,3 +354,5 @@ constexpr auto kExtended51To77Messages =
                     mid64_sid3, mid65_sid192, mid66, mid68>();
 
 }  // namespace extended_51_77_table
+
+}  // namespace skytrawl

@@ -12,6 +12,8 @@
 #include "codec/status.h"
 #include "codec/table_macros.h"
 
+namespace skytrawl {
+
 namespace extended_line_table {
 
 using R161s5 = Mid161Sid5Record;
@@ -560,3 +562,5 @@ constexpr auto kExtendedLineMessages =
                     mid232_sid18, mid232_sid252, mid232_sid254, mid232_sid255, mid234_sid1, mid234_sid2>();
 
 }  // namespace extended_line_table
+
+}  // namespace skytrawl

@@ -12,6 +12,8 @@
 #include "codec/status.h"
 #include "codec/table_macros.h"
 
+namespace skytrawl {
+
 namespace extended_raw_table {
 
 // The messages without fields whose record is one zero byte.
@@ -443,3 +445,5 @@ constexpr auto kExtendedRawMessages =
                     mid221_sid3, mid232_sid2, mid232_sid17>();
 
 }  // namespace extended_raw_table
+
+}  // namespace skytrawl

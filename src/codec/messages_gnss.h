@@ -6,6 +6,8 @@
 #include "codec/records_gnss.h"
 #include "codec/table_macros.h"
 
+namespace skytrawl {
+
 namespace gnss_table {
 
 using R1 = GnssNavigationSolutionRecord;
@@ -109,3 +111,5 @@ constexpr CatalogueEntry mid67_sid16 = {
 constexpr auto kGnssMessages = catalogue_group<mid67_sid1, mid67_sid16>();
 
 }  // namespace gnss_table
+
+}  // namespace skytrawl

@@ -10,6 +10,8 @@
 #include "codec/status.h"
 #include "codec/table_macros.h"
 
+namespace skytrawl {
+
 namespace host_table {
 
 // MID 132 may come without its control byte, which then reads as 0.
@@ -337,3 +339,5 @@ constexpr auto kHostMessages =
                     mid144, mid146, mid147, mid148, mid149, mid150, mid151, mid152, mid166, mid167, mid170>();
 
 }  // namespace host_table
+
+}  // namespace skytrawl

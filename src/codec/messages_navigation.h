@@ -6,6 +6,8 @@
 #include "codec/records_navigation.h"
 #include "codec/table_macros.h"
 
+namespace skytrawl {
+
 namespace navigation_table {
 
 using R2 = MeasuredNavigationRecord;
@@ -277,3 +279,5 @@ constexpr auto kNavigationMessages =
     catalogue_group<mid2, mid2_wide, mid4, mid4_wide, mid7, mid8, mid28, mid41>();
 
 }  // namespace navigation_table
+
+}  // namespace skytrawl

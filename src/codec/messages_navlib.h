@@ -8,6 +8,8 @@
 #include "codec/records_navlib.h"
 #include "codec/table_macros.h"
 
+namespace skytrawl {
+
 namespace navlib_table {
 
 using R27 = DgpsStatusRecord;
@@ -178,3 +180,5 @@ constexpr CatalogueEntry mid31 = {
 constexpr auto kNavLibMessages = catalogue_group<mid27, mid29, mid30, mid31>();
 
 }  // namespace navlib_table
+
+}  // namespace skytrawl

@@ -12,6 +12,8 @@
 #include "codec/status.h"
 #include "codec/table_macros.h"
 
+namespace skytrawl {
+
 namespace status_table {
 
 using R5 = RawTrackerRecord;
@@ -327,3 +329,5 @@ constexpr auto kStatusMessages = catalogue_group<mid5, mid6, mid9, mid11, mid11_
                                                  mid13, mid14, mid15, mid18, mid19, mid20>();
 
 }  // namespace status_table
+
+}  // namespace skytrawl

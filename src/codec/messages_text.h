@@ -10,6 +10,8 @@
 #include "codec/table_macros.h"
 #include "codec/text_layout.h"
 
+namespace skytrawl {
+
 namespace text_table {
 
 using R10 = ErrorRecord;
@@ -69,3 +71,5 @@ constexpr CatalogueEntry mid255 = {
 constexpr auto kTextMessages = catalogue_group<mid10, mid255>();
 
 }  // namespace text_table
+
+}  // namespace skytrawl

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 struct Packet {
     const uint8_t* payload;  // first payload byte (the MID); valid only while it is handed on
     uint32_t length;         // payload length, 0 to 1022
@@ -23,3 +25,5 @@ struct KindOutcome {
     uint64_t records_written;  // data records: epoch blocks, navigation records, sentences, frames, lines
     bool byte_order_suspect;   // its MID 28 times look read in the wrong byte order
 };
+
+}  // namespace skytrawl

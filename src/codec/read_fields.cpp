@@ -3,6 +3,8 @@
 #include "codec/decode.h"
 #include "codec/layout.h"
 
+namespace skytrawl {
+
 namespace {
 
 uint32_t load32(const uint8_t* p) {
@@ -161,3 +163,5 @@ void read_fields(std::initializer_list<FieldRow> fields, const uint8_t* payload,
         read_other_row(f, wire, image, options);
     }
 }
+
+}  // namespace skytrawl

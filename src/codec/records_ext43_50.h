@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 struct Mid45Block {
     uint32_t value1;
     int16_t value2;
@@ -183,3 +185,5 @@ struct Mid50Record {
     uint8_t value11;
     uint8_t value12;
 };
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 // MID 51 SID 1.
 struct Mid51Sid1Record {
     uint8_t value1;
@@ -146,3 +148,5 @@ struct Mid66Record {
     uint16_t value5;
     uint16_t value6;
 };
+
+}  // namespace skytrawl

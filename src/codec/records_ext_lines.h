@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace skytrawl {
+
 // MID 161 SID 5.
 struct Mid161Sid5Record {
     uint32_t value1;
@@ -285,3 +287,5 @@ struct Mid234Sid1Record {
 struct Mid234Sid2Record {
     uint8_t value1;
 };
+
+}  // namespace skytrawl

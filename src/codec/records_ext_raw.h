@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace skytrawl {
+
 // MID 161 SID 3, MID 172 SIDs 5, 6 and 7, and MID 205 SID 16 have no fields: each record
 // is one zero byte. MID 232 SID 17 has none either and an empty record.
 
@@ -256,3 +258,5 @@ struct Mid232Sid2Record {
     uint32_t value2;
 };
 static_assert(offsetof(Mid232Sid2Record, value2) == 4);
+
+}  // namespace skytrawl

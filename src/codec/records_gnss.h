@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 // MID 67 SID 1: navigation solution with full GPS week, UTC and dilutions of precision.
 struct GnssNavigationSolutionRecord {
     uint32_t solution_validity;  // 0: valid
@@ -104,3 +106,5 @@ inline uint32_t gnss_satellite_number(const GnssSatellite& s) {
 inline bool gnss_used_in_solution(const GnssSatellite& s) {
     return (s.status >> 15) & 1u;
 }
+
+}  // namespace skytrawl

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace skytrawl {
+
 // MID 128: initial position, clock drift and time for a restart, and the restart kind.
 struct InitDataSourceRecord {
     int32_t ecef_x;  // m, Earth-centred Earth-fixed
@@ -173,3 +175,5 @@ struct SbasParametersRecord {
     uint8_t reserved[2];
 };
 static_assert(sizeof(SbasParametersRecord) == 5);
+
+}  // namespace skytrawl

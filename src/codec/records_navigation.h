@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+namespace skytrawl {
+
 // MID 2 and MID 4 come with 12 satellite slots, or with 18 from 18-channel receivers
 // (47 and 278 bytes); the records have room for 18, and the record length the decoder
 // reports tells how many the message filled.
@@ -147,3 +149,5 @@ struct GeodeticNavigationRecord {
     uint8_t hdop;  // x 5
     uint8_t additional_mode_info;
 };
+
+}  // namespace skytrawl

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 // MID 27: one satellite's differential correction.
 struct DgpsCorrection {
     uint8_t sv_id;
@@ -83,3 +85,5 @@ struct NavLibInitRecord {
     double drift;
     uint8_t drift_init_source;
 };
+
+}  // namespace skytrawl

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 // MID 5: raw tracking data of one channel.
 struct RawTrackerRecord {
     int32_t channel;
@@ -139,3 +141,5 @@ struct TestModeRecord {
     int16_t reserved_word;
     int32_t test_data[5];
 };
+
+}  // namespace skytrawl

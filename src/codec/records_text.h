@@ -5,6 +5,8 @@
 
 #include "codec/message_record.h"
 
+namespace skytrawl {
+
 // MID 10: an error ID and up to six data words (each format decides how a word prints).
 struct ErrorRecord {
     uint16_t error_id;
@@ -20,3 +22,5 @@ struct DevelopmentTextRecord {
 
 // The longest text the record holds with its terminator.
 inline constexpr uint32_t kDevelopmentTextCapacity = kMessageRecordSize - 1;
+
+}  // namespace skytrawl

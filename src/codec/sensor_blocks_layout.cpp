@@ -7,6 +7,8 @@
 #include "codec/status.h"
 #include "codec/table_macros.h"
 
+namespace skytrawl {
+
 namespace {
 
 using R = Mid234Sid1Record;
@@ -125,3 +127,5 @@ uint32_t decode_sensor_blocks(const CatalogueEntry& entry, const uint8_t* payloa
         wire.read(kTrailerPair, record + offsetof(R, trailer) + k * sizeof(P));
     return wire.at == length ? kStatusOk : kStatusBytesLeftOver;
 }
+
+}  // namespace skytrawl

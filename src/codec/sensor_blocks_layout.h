@@ -8,5 +8,9 @@
 #include "codec/catalogue.h"
 #include "codec/status.h"
 
+namespace skytrawl {
+
 uint32_t decode_sensor_blocks(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
                               uint8_t* record, int32_t* record_length, uint32_t options);
+
+}  // namespace skytrawl

@@ -10,6 +10,8 @@
 #include "codec/layout.h"
 #include "codec/line_layout.h"
 
+namespace skytrawl {
+
 #define SKYTRAWL_MEMBER_TYPE(R, member) decltype(std::declval<R&>().member)
 
 // FIELD(Record, field, wire offset, width, type): one value.
@@ -79,3 +81,5 @@
         static_cast<uint16_t>(offsetof(R, f)), wire_type_of<SKYTRAWL_MEMBER_TYPE(R, f)>(), \
             ArgTransform::DivideFloat, k                                                   \
     }
+
+}  // namespace skytrawl

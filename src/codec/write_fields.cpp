@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace skytrawl {
+
 namespace {
 
 // One value of a row from the record image, as the unsigned bits of its wire width.
@@ -52,3 +54,5 @@ uint32_t write_fields(const CatalogueEntry& entry, const void* record, uint8_t* 
     }
     return entry.length;
 }
+
+}  // namespace skytrawl

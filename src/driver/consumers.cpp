@@ -9,6 +9,8 @@
 #include "driver/files.h"
 #include "rinex/creation_time.h"
 
+namespace skytrawl {
+
 namespace {
 
 // The first failed write of consumer i: the main output's is the run's output_errno.
@@ -213,3 +215,5 @@ int32_t close_side_outputs(RunContext* context) {
     }
     return first_error;
 }
+
+}  // namespace skytrawl

@@ -6,6 +6,8 @@
 
 #include "driver/run_context.h"
 
+namespace skytrawl {
+
 // Adds `kind` writing the file at `path` beside the main output. False when every
 // consumer is taken or the path cannot be copied.
 bool add_side_output(RunContext* context, const OutputKind* kind, const char* path);
@@ -41,3 +43,5 @@ void release_consumers(RunContext* context);
 // Flushes and closes the side outputs, each error reported on standard error with its
 // file. Returns 0 or the first error number.
 int32_t close_side_outputs(RunContext* context);
+
+}  // namespace skytrawl

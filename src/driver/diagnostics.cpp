@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace skytrawl {
+
 const char* input_name(const RunContext* context) {
     return context->input_path != nullptr ? context->input_path : "standard input";
 }
@@ -22,3 +24,5 @@ void report_error(const char* subject, int error_number) {
 void report_system_error(int error_number) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, std::strerror(error_number));
 }
+
+}  // namespace skytrawl

@@ -3,6 +3,8 @@
 #pragma once
 #include "driver/run_context.h"
 
+namespace skytrawl {
+
 inline constexpr const char* kProgramName = "skytrawl";
 
 // The input as messages name it: its path, or "standard input".
@@ -16,3 +18,5 @@ void report(const char* subject, const char* text);
 void report_error(const char* subject, int error_number);
 // "skytrawl: the system's message for error_number\n" (no file concerned).
 void report_system_error(int error_number);
+
+}  // namespace skytrawl

@@ -9,6 +9,8 @@
 #include "driver/diagnostics.h"
 #include "driver/live_input.h"
 
+namespace skytrawl {
+
 namespace {
 
 // True when `path` names the regular file open as the input (the same device and
@@ -102,3 +104,5 @@ int32_t close_output(RunContext* context) {
     context->consumers[0].output = nullptr;
     return close_stream(output, context->output_errno);
 }
+
+}  // namespace skytrawl

@@ -5,6 +5,8 @@
 
 #include "driver/run_context.h"
 
+namespace skytrawl {
+
 // Opens input_path read-only, or takes the standard input. On failure the path and the
 // system's error message go to standard error and false is returned.
 bool open_input(RunContext* context);
@@ -26,3 +28,5 @@ int32_t close_stream(FILE* output, int32_t error);
 // Flushes and closes the output (the standard output is only flushed). Returns 0, or
 // the error number of a write, flush or close that failed during the run or now.
 int32_t close_output(RunContext* context);
+
+}  // namespace skytrawl

@@ -14,6 +14,8 @@
 #include "driver/stop_signals.h"
 #include "driver/terminal_device.h"
 
+namespace skytrawl {
+
 namespace {
 
 // A regular file asks for a pending stop signal once per this many reads (of at most
@@ -138,3 +140,5 @@ const char* read_error_text(int32_t read_errno) {
     if (read_errno == kDeviceHungUp) return "the device hung up (unplugged, or its other side closed)";
     return std::strerror(read_errno);
 }
+
+}  // namespace skytrawl

@@ -9,6 +9,8 @@
 
 #include "driver/run_context.h"
 
+namespace skytrawl {
+
 // read_errno of a terminal device whose other side hung up (a read returned 0 where a
 // raw device returns at least one byte): a USB adapter pulled out, a closed pty.
 constexpr int32_t kDeviceHungUp = -1;
@@ -43,3 +45,5 @@ int64_t read_input(RunContext* context, uint8_t* into, size_t room);
 
 // The text of a read_errno value.
 const char* read_error_text(int32_t read_errno);
+
+}  // namespace skytrawl

@@ -1,5 +1,5 @@
 #include "driver/run.h"
 
 int main(int argc, char** argv) {
-    return run_skytrawl(argc, argv);
+    return skytrawl::run_skytrawl(argc, argv);
 }

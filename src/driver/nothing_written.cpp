@@ -6,6 +6,8 @@
 #include "driver/diagnostics.h"
 #include "driver/output_kinds.h"
 
+namespace skytrawl {
+
 namespace {
 
 // A sentence starts with '$' and its address: a talker and a type, or P and a maker
@@ -44,3 +46,5 @@ void report_nothing_written(const RunContext* context, const KindOutcome& outcom
     std::fprintf(stderr, "%s: %s: -o %s wrote nothing: needs %s%s\n", kProgramName, input, kind.name,
                  kind.needs, byte_order_hint);
 }
+
+}  // namespace skytrawl

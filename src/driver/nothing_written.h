@@ -5,6 +5,8 @@
 #include "codec/packet.h"
 #include "driver/run_context.h"
 
+namespace skytrawl {
+
 // " (this is NMEA text, not SiRF binary)" for input that starts with a '$' sentence,
 // " (this is gzip-compressed: use zcat)" for the gzip magic, else "".
 const char* input_format_hint(const uint8_t* head, uint64_t length);
@@ -14,3 +16,5 @@ const char* input_format_hint(const uint8_t* head, uint64_t length);
 // or "; try without -2" when the kind's measurement times look read in the wrong byte
 // order.
 void report_nothing_written(const RunContext* context, const KindOutcome& outcome);
+
+}  // namespace skytrawl

@@ -11,6 +11,8 @@
 #include "driver/setting_options.h"
 #include "driver/terminal_device.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr const char* kRevision = "$Revision: 0.4 $";
@@ -199,3 +201,5 @@ void print_usage(FILE* stream) {
 void print_version() {
     std::printf("%s %s\n", kProgramName, kRevision);
 }
+
+}  // namespace skytrawl

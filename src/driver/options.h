@@ -5,6 +5,8 @@
 
 #include "driver/run_context.h"
 
+namespace skytrawl {
+
 enum class OptionsOutcome {
     Run,              // options read; go on with the run
     ShowVersion,      // -v: version text, exit 0
@@ -24,3 +26,5 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv);
 // error (so that it never lands in a redirected output file).
 void print_usage(FILE* stream);
 void print_version();
+
+}  // namespace skytrawl

@@ -11,6 +11,8 @@
 #include "rinex/rinex_obs.h"
 #include "rtcm/rtcm.h"
 
+namespace skytrawl {
+
 namespace {
 
 // The report kind always writes its page, which says itself what the log lacks.
@@ -124,3 +126,5 @@ void print_output_kind_names(FILE* stream) {
 const OutputKind* default_output_kind() {
     return find_output_kind("nmea");
 }
+
+}  // namespace skytrawl

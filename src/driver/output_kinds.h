@@ -8,6 +8,8 @@
 #include "codec/packet.h"
 #include "kind/kind_setup.h"
 
+namespace skytrawl {
+
 // The messages a kind needs from a receiver, each set to once a second by --setup.
 struct ReceiverMessages {
     uint8_t mids[4];
@@ -46,3 +48,5 @@ void print_output_kind_names(FILE* stream);
 
 // The kind of a run without -o.
 const OutputKind* default_output_kind();
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+namespace skytrawl {
 #endif
 
 namespace {
@@ -56,3 +58,5 @@ uint32_t payload_checksum(const uint8_t* payload, uint32_t length) {
 #endif
     return sum_in_lanes(payload, length) & 0x7FFF;
 }
+
+}  // namespace skytrawl

@@ -8,6 +8,8 @@
 
 #include "driver/diagnostics.h"
 
+namespace skytrawl {
+
 namespace {
 
 // True when `path` reaches the file open on `fd` (the same device and inode, by any
@@ -71,3 +73,5 @@ int32_t close_raw_copy(RunContext* context) {
     if (std::fclose(copy) != 0 && context->raw_errno == 0) record_error(context);
     return context->raw_errno;
 }
+
+}  // namespace skytrawl

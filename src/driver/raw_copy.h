@@ -5,6 +5,8 @@
 
 #include "driver/run_context.h"
 
+namespace skytrawl {
+
 // Opens raw_path "wb" when one is given. Refuses (message on standard error, false)
 // when it names the input or the output, before truncating it.
 bool open_raw_copy(RunContext* context);
@@ -18,3 +20,5 @@ bool flush_raw_copy(RunContext* context);
 // Flushes and closes the copy. Returns 0, or the error number of the first write,
 // flush or close that failed.
 int32_t close_raw_copy(RunContext* context);
+
+}  // namespace skytrawl

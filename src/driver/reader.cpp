@@ -9,6 +9,8 @@
 #include "driver/live_input.h"
 #include "driver/payload_checksum.h"
 
+namespace skytrawl {
+
 int32_t refill_buffer(RunContext* context) {
     uint8_t* buffer = context->read_buffer;
     if (context->read_end == kReadBufferSize) {
@@ -124,3 +126,5 @@ int32_t read_packets(RunContext* context) {
         if (!context->packet_sink(context, packet)) return context->read_errno;
     }
 }
+
+}  // namespace skytrawl

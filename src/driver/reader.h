@@ -6,6 +6,8 @@
 
 #include "driver/run_context.h"
 
+namespace skytrawl {
+
 // Largest payload the reader accepts.
 constexpr uint32_t kMaxPayloadLength = kLargestFrame - 8;
 
@@ -17,3 +19,5 @@ int32_t read_packets(RunContext* context);
 // the buffer is full. Returns the count read, 0 at end of input or when the reading
 // must stop (see read_input), negative on error (with read_errno set).
 int32_t refill_buffer(RunContext* context);
+
+}  // namespace skytrawl

@@ -9,6 +9,8 @@
 #include "driver/terminal_device.h"
 #include "setup/receiver_setup.h"
 
+namespace skytrawl {
+
 namespace {
 
 bool set_device_speed(void* device, uint32_t baud) {
@@ -43,3 +45,5 @@ SetupRunOutcome run_receiver_setup(RunContext* context) {
         return SetupRunOutcome::Failed;
     return SetupRunOutcome::Ready;
 }
+
+}  // namespace skytrawl

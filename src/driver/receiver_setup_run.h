@@ -6,6 +6,8 @@
 
 #include "driver/run_context.h"
 
+namespace skytrawl {
+
 // Line speed receiver setup leaves the receiver at without -b.
 constexpr uint32_t kSetupLineSpeed = 57600;
 
@@ -18,3 +20,5 @@ enum class SetupRunOutcome : uint8_t {
 // Runs receiver setup on context->terminal (open for reading and writing, raw). What the
 // receiver sent after the last acknowledgement goes to the read buffer and the raw copy.
 SetupRunOutcome run_receiver_setup(RunContext* context);
+
+}  // namespace skytrawl

@@ -17,6 +17,8 @@
 #include "driver/run_end.h"
 #include "driver/stop_signals.h"
 
+namespace skytrawl {
+
 namespace {
 
 int release_with(RunContext* context, int status) {
@@ -115,3 +117,5 @@ int run_skytrawl(int argc, char** argv) {
     run_context_release(context);
     return status;
 }
+
+}  // namespace skytrawl

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace skytrawl {
+
 RunContext* run_context_create() {
     RunContext* context = new (std::nothrow) RunContext{};
     if (context == nullptr) return nullptr;
@@ -32,3 +34,5 @@ void run_context_release(RunContext* context) {
     if (context->raw_copy != nullptr) std::fclose(context->raw_copy);
     delete context;
 }
+
+}  // namespace skytrawl

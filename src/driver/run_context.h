@@ -9,6 +9,8 @@
 #include "driver/terminal_device.h"
 #include "kind/kind_setup.h"
 
+namespace skytrawl {
+
 // Whether the run first sets the receiver up (see receiver_setup_run.h).
 enum class ReceiverSetup : uint32_t {
     None = 0,
@@ -97,3 +99,5 @@ RunContext* run_context_create();
 // Releases the paths, closes the input unless it is the standard input, closes the
 // output unless it is the standard output, and frees the context.
 void run_context_release(RunContext* context);
+
+}  // namespace skytrawl

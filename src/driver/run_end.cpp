@@ -7,6 +7,8 @@
 #include "driver/live_input.h"
 #include "driver/run.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr int kExitBySignal = 128;
@@ -33,3 +35,5 @@ int report_run_end(const RunContext* context, const RunEnd& end) {
     if (consumer_gone) return kExitBySignal + SIGPIPE;
     return kExitSuccess;
 }
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 
 #include "driver/run_context.h"
 
+namespace skytrawl {
+
 struct RunEnd {
     int32_t read_error;   // read_errno: 0, an error number or kDeviceHungUp
     int32_t write_error;  // of the output: 0 or an error number
@@ -16,3 +18,5 @@ struct RunEnd {
 // that went away (EPIPE on the output or the raw copy) is no failure: that run ends
 // quietly with 128 + SIGPIPE.
 int report_run_end(const RunContext* context, const RunEnd& end);
+
+}  // namespace skytrawl

@@ -14,6 +14,8 @@
 #include "rtcm/rtcm_list.h"
 #include "rtcm/station_position.h"
 
+namespace skytrawl {
+
 namespace {
 
 bool refuse(const char* name, const char* value, const char* why) {
@@ -285,3 +287,5 @@ const SettingOption kSettingOptions[] = {
     {{"report", required_argument, nullptr, kFirstSettingCode + 40}, take_report},
 };
 const int kSettingOptionCount = sizeof kSettingOptions / sizeof kSettingOptions[0];
+
+}  // namespace skytrawl

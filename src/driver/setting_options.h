@@ -9,6 +9,8 @@
 
 #include "driver/run_context.h"
 
+namespace skytrawl {
+
 // One option: its getopt_long row and the function that takes its value into the run.
 // A bad value is reported on standard error with the option's name; the result is then
 // false.
@@ -26,3 +28,5 @@ bool settings_agree(const RunContext* context);
 
 // Codes of the rows are kFirstSettingCode and up, above every short option letter.
 inline constexpr int kFirstSettingCode = 1000;
+
+}  // namespace skytrawl

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <ctime>
 
+namespace skytrawl {
+
 namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -86,3 +88,5 @@ bool input_ready_now(int32_t fd) {
     const timespec now{0, 0};
     return poll_letting_signals_through(fd, &now) > 0 && received_signal == 0;
 }
+
+}  // namespace skytrawl

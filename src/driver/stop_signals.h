@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 // Installs the handler (without SA_RESTART) and blocks the three signals; SIGPIPE is
 // ignored, so that a consumer that goes away shows as EPIPE on a write. False (errno
 // set) when the signal state cannot be changed.
@@ -28,3 +30,5 @@ int32_t wait_for_input(int32_t fd);
 // True when `fd` can be read at once (or its end or an error is there); a stop signal
 // pending is taken as received on the way.
 bool input_ready_now(int32_t fd);
+
+}  // namespace skytrawl

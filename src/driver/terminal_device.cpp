@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <iterator>
 
+namespace skytrawl {
+
 namespace {
 
 struct LineSpeed {
@@ -128,3 +130,5 @@ void terminal_restore(TerminalDevice* device) {
     // A device that went away cannot take them; nothing more can be done then.
     tcsetattr(device->fd, TCSANOW, &device->saved);
 }
+
+}  // namespace skytrawl

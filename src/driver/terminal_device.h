@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace skytrawl {
+
 struct TerminalDevice {
     int32_t fd;           // -1 when not open
     int32_t saved_valid;  // 1 once `saved` holds the settings to restore
@@ -40,3 +42,5 @@ uint32_t terminal_line_speed(const TerminalDevice* device);
 // Gives the device back the settings saved by terminal_enter_raw, once; the device
 // stays open. Safe to call when nothing was saved.
 void terminal_restore(TerminalDevice* device);
+
+}  // namespace skytrawl

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace skytrawl {
+
 size_t append_text(char* dest, const char* text, size_t size) {
     if (dest == nullptr || size == 0) return size;
     const char* end = static_cast<const char*>(std::memchr(dest, '\0', size));
@@ -17,3 +19,5 @@ size_t append_text(char* dest, const char* text, size_t size) {
     dest[used + copied] = '\0';
     return used + text_length;
 }
+
+}  // namespace skytrawl

@@ -11,6 +11,8 @@
 #include "dump/custom_lines.h"
 #include "dump/format_line.h"
 
+namespace skytrawl {
+
 // MID 13: the satellites the message counted, at most 32.
 using R13 = VisibleListRecord;
 constexpr LinePiece kVisibleListHead = {"Visible List\n", {}};
@@ -111,3 +113,5 @@ uint32_t mid232_sid18_line(const uint8_t* record, int32_t, char* line, size_t) {
                        record, line);
     return kStatusOk;
 }
+
+}  // namespace skytrawl

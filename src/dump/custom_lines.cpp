@@ -1,5 +1,7 @@
 #include "dump/custom_lines.h"
 
+namespace skytrawl {
+
 namespace {
 
 struct CustomLine {
@@ -28,3 +30,5 @@ CustomLineFn custom_line_for(MessageKey key) {
         if (c.key == key) return c.line;
     return nullptr;
 }
+
+}  // namespace skytrawl

@@ -9,6 +9,8 @@
 #include "codec/line_layout.h"
 #include "codec/message_key.h"
 
+namespace skytrawl {
+
 // Writes a message's whole line into `line` (size bytes, NUL-terminated). Returns 0, or
 // 0x4102 when the record holds more than its line can print.
 using CustomLineFn = uint32_t (*)(const uint8_t* record, int32_t record_length, char* line, size_t size);
@@ -29,3 +31,5 @@ uint32_t mid172_sid19_line(const uint8_t* record, int32_t record_length, char* l
 uint32_t mid232_sid18_line(const uint8_t* record, int32_t record_length, char* line, size_t size);
 uint32_t sensor_blocks_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 234/1
 uint32_t development_text_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 255
+
+}  // namespace skytrawl

@@ -11,6 +11,8 @@
 #include "dump/custom_lines.h"
 #include "dump/format_line.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr size_t kDumpOutputSize = 1024;
@@ -107,3 +109,5 @@ void dump_handle_message(void* context, const DecodedMessage& message, FILE* out
 KindOutcome dump_outcome(void* context) {
     return {static_cast<const DumpContext*>(context)->lines_written, false};
 }
+
+}  // namespace skytrawl

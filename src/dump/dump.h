@@ -7,6 +7,8 @@
 #include "codec/message_key.h"
 #include "kind/kind_setup.h"
 
+namespace skytrawl {
+
 // Every key is used. The kind keeps no state.
 inline constexpr KeySet kDumpKeys = kEveryKey;
 
@@ -27,3 +29,5 @@ KindOutcome dump_outcome(void* context);
 // (in: the buffer's size; out: the length of the text written).
 uint32_t format_dump_line(MessageKey key, const void* record, int32_t record_length, char* output,
                           uint32_t* capacity);
+
+}  // namespace skytrawl

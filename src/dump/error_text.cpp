@@ -3,6 +3,8 @@
 #include "codec/table_macros.h"
 #include "dump/format_line.h"
 
+namespace skytrawl {
+
 namespace {
 
 #define DATA(i) ARG(ErrorRecord, error_data[i])
@@ -56,3 +58,5 @@ void format_error_text(char* line, size_t size, const ErrorRecord& record) {
         if (e.error_id == record.error_id) text = &e.text;
     format_piece(line, size, text->format, text->args, reinterpret_cast<const uint8_t*>(&record), 0);
 }
+
+}  // namespace skytrawl

@@ -4,6 +4,10 @@
 
 #include "codec/records_text.h"
 
+namespace skytrawl {
+
 // Writes the text for the record's error ID, with its data words, into `line` (size
 // bytes, always terminated) with one bounded formatted write.
 void format_error_text(char* line, size_t size, const ErrorRecord& record);
+
+}  // namespace skytrawl

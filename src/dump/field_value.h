@@ -8,6 +8,8 @@
 #include "codec/layout.h"
 #include "codec/line_layout.h"
 
+namespace skytrawl {
+
 struct FieldValue {
     bool floating;
     int64_t integer;
@@ -82,3 +84,5 @@ inline FieldValue load_field_value(WireType type, ArgTransform transform, double
     }
     return v;
 }
+
+}  // namespace skytrawl

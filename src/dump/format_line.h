@@ -11,6 +11,8 @@
 #include "codec/line_layout.h"
 #include "codec/line_plan.h"
 
+namespace skytrawl {
+
 // Formats one repetition of a piece as one bounded formatted write would (snprintf
 // semantics): writes at most size - 1 characters and a NUL, returns the full length.
 // Correct for any format text at any address: the text is read at every call.
@@ -38,3 +40,5 @@ size_t build_planned_line(const LinePlan& plan, const uint8_t* record, char* lin
 // the pieces' plans when the whole line can never reach a bound, else piece by piece.
 void build_counted_line(const PlannedPiece& head, const PlannedPiece& piece, uint32_t count, uint16_t stride,
                         const uint8_t* record, char* line);
+
+}  // namespace skytrawl

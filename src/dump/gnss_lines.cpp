@@ -8,6 +8,8 @@
 #include "codec/status.h"
 #include "dump/custom_lines.h"
 
+namespace skytrawl {
+
 uint32_t gnss_solution_line(const uint8_t* record, int32_t, char* line, size_t size) {
     GnssNavigationSolutionRecord r;
     std::memcpy(&r, record, sizeof r);
@@ -31,3 +33,5 @@ uint32_t gnss_solution_line(const uint8_t* record, int32_t, char* line, size_t s
                   r.satellite_lists[2], r.satellite_lists[3], r.satellite_lists[4], r.additional_info);
     return kStatusOk;
 }
+
+}  // namespace skytrawl

@@ -9,6 +9,8 @@
 #include "dump/format_line.h"
 #include "text/number_text.h"
 
+namespace skytrawl {
+
 namespace {
 
 // A bounded writer with snprintf's result: counts everything, stores what fits.
@@ -180,3 +182,5 @@ void build_table_line(const DumpLine& line_table, const uint8_t* record, char* l
             for (const LinePiece& p : block.pieces)
                 length = append_repeated(line, length, p, record, b * block.stride, p.repeat, p.stride);
 }
+
+}  // namespace skytrawl

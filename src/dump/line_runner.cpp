@@ -8,6 +8,8 @@
 #include "dump/format_line.h"
 #include "text/number_text.h"
 
+namespace skytrawl {
+
 namespace {
 
 // Writes `v` zero-padded to `width` characters (a sign counts), as %0Nd and %0Nu do.
@@ -181,3 +183,5 @@ void build_counted_line(const PlannedPiece& head, const PlannedPiece& piece, uin
                      .pieces = {*piece.piece}, .repeat = static_cast<uint16_t>(count), .stride = stride}}},
         record, line);
 }
+
+}  // namespace skytrawl

@@ -9,6 +9,8 @@
 #include "codec/records_status.h"
 #include "dump/append_text.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr const char* kAltitudeModes[] = {"auto", "always", "never use"};
@@ -92,3 +94,5 @@ uint32_t navigation_parameters_line(const uint8_t* record, int32_t, char* line, 
         unsigned{r.dgps_timeout}, power_text);
     return kStatusOk;
 }
+
+}  // namespace skytrawl

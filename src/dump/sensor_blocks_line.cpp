@@ -8,6 +8,8 @@
 #include "dump/custom_lines.h"
 #include "dump/format_line.h"
 
+namespace skytrawl {
+
 namespace {
 
 using R = Mid234Sid1Record;
@@ -75,3 +77,5 @@ uint32_t sensor_blocks_line(const uint8_t* record, int32_t, char* line, size_t) 
     append_repeated(line, &length, kTrailerItem, record, 0, sensor_count, sizeof(P));
     return kStatusOk;
 }
+
+}  // namespace skytrawl

@@ -8,6 +8,8 @@
 #include "dump/custom_lines.h"
 #include "dump/error_text.h"
 
+namespace skytrawl {
+
 using R10 = ErrorRecord;
 using R18 = OkToSendRecord;
 using R255 = DevelopmentTextRecord;
@@ -51,3 +53,5 @@ uint32_t development_text_line(const uint8_t* record, int32_t record_length, cha
     blank_every(line, n, '\n');
     return kStatusOk;
 }
+
+}  // namespace skytrawl

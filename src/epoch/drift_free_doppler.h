@@ -5,6 +5,8 @@
 
 #include "epoch/observation_epoch.h"
 
+namespace skytrawl {
+
 inline constexpr double kSpeedOfLight = 299792458.0;                   // m/s
 inline constexpr double kL1Frequency = 1575420000.0;                   // Hz
 inline constexpr double kL1Wavelength = kSpeedOfLight / kL1Frequency;  // m
@@ -16,3 +18,5 @@ inline double drift_free_doppler(const ChannelSlot& slot, uint32_t clock_drift_h
     const double drift = clock_drift_hz;
     return -(slot.carrier_frequency * kL1Frequency / kSpeedOfLight - drift);
 }
+
+}  // namespace skytrawl

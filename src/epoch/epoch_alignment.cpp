@@ -4,6 +4,8 @@
 
 #include "epoch/drift_free_doppler.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr double kSecondsPerWeek = 604800.0;
@@ -101,3 +103,5 @@ uint32_t align_epoch(ObservationEpoch* epoch, EpochAlignment* alignment) {
     if (epoch->match_count > 0) alignment->last_target = absolute_target;
     return epoch->match_count;
 }
+
+}  // namespace skytrawl

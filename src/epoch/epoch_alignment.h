@@ -8,6 +8,8 @@
 #include "epoch/drift_free_doppler.h"
 #include "epoch/observation_epoch.h"
 
+namespace skytrawl {
+
 inline constexpr uint32_t kAlignmentSatellites = 256;  // indexed by sv_id
 // The previous measurement of a satellite must be this close for --align to estimate
 // its range acceleration.
@@ -50,3 +52,5 @@ void move_epoch_to_tag(ObservationEpoch* epoch);
 // is kept and the others left out whole. Records this epoch in `alignment` for the
 // next one. Returns the epoch's match count after it.
 uint32_t align_epoch(ObservationEpoch* epoch, EpochAlignment* alignment);
+
+}  // namespace skytrawl

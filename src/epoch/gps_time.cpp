@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace skytrawl {
+
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
@@ -68,3 +70,5 @@ int32_t gps_time_to_calendar(int32_t week, double seconds_of_week, CalendarTime*
     calendar->seconds += fraction;
     return 1;
 }
+
+}  // namespace skytrawl

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 struct CalendarTime {
     int32_t year;         // full year, e.g. 2013
     int32_t month;        // 1 to 12
@@ -24,3 +26,5 @@ int32_t gps_time_to_calendar(int32_t week, double seconds_of_week, CalendarTime*
 // Breaks seconds since 1970-01-01 00:00:00 down into proleptic Gregorian calendar
 // fields without leap seconds, as gmtime does; `seconds` receives the whole seconds.
 void calendar_from_unix_seconds(int64_t unix_seconds, CalendarTime* calendar);
+
+}  // namespace skytrawl

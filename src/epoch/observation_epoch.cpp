@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace skytrawl {
+
 namespace {
 
 // Slots whose software time is this close to the clock time belong to the epoch.
@@ -105,3 +107,5 @@ void report_epoch_diagnostics_left_out(const EpochTally& tally) {
     report_left_out(tally.wrong_channel, kWrongChannelText);
     report_left_out(tally.different_epoch, kDifferentEpochText);
 }
+
+}  // namespace skytrawl

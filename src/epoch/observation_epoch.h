@@ -7,6 +7,8 @@
 #include "codec/records_navigation.h"
 #include "epoch/report_limit.h"
 
+namespace skytrawl {
+
 inline constexpr uint32_t kEpochChannelCount = 12;
 inline constexpr int32_t kEpochInitialWeek = 1024;
 
@@ -72,3 +74,5 @@ bool byte_order_suspect(const EpochTally& tally);
 
 // The end-of-run lines for the diagnostics left out.
 void report_epoch_diagnostics_left_out(const EpochTally& tally);
+
+}  // namespace skytrawl

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 inline constexpr uint64_t kReportsShown = 10;
 
 struct ReportCount {
@@ -17,3 +19,5 @@ inline bool report_shown(ReportCount* reports) {
 // When reports were left out: "skytrawl: N more "WHAT" messages not shown" on
 // standard error.
 void report_left_out(const ReportCount& reports, const char* what);
+
+}  // namespace skytrawl

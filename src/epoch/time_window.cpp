@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace skytrawl {
+
 namespace {
 
 constexpr double kSecondsPerWeek = 604800.0;
@@ -98,3 +100,5 @@ bool window_keeps(const TimeWindow& window, int32_t week, double seconds_of_week
     }
     return true;
 }
+
+}  // namespace skytrawl

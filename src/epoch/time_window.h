@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 inline constexpr double kDefaultTolerance = 0.005;  // s
 
 struct TimeWindow {
@@ -26,3 +28,5 @@ bool parse_gps_date_time(const char* text, double* seconds);
 // start, before the end, and within the tolerance of a multiple of the interval
 // (counted from the start of the GPS week).
 bool window_keeps(const TimeWindow& window, int32_t week, double seconds_of_week);
+
+}  // namespace skytrawl

@@ -2,6 +2,8 @@
 
 #include "epoch/gps_time.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
@@ -110,3 +112,5 @@ int32_t leap_seconds_at(int32_t week, double seconds_of_week) {
         if (gps_seconds >= static_cast<double>(kLeapStepsGps[n - 1])) return n;
     return 0;
 }
+
+}  // namespace skytrawl

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 inline constexpr int32_t kNoWeek = -1;
 inline constexpr int64_t kNoDay = INT64_MIN;
 
@@ -35,3 +37,5 @@ int32_t gps_week_of_day(int64_t day);
 
 // Days since 1970-01-01 of a proleptic Gregorian date; false when it is not a date.
 bool day_of_date(int32_t year, int32_t month, int32_t day, int64_t* days);
+
+}  // namespace skytrawl

@@ -3,7 +3,11 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 struct CountedKinds {
     bool nmea_known;          // false when the nmea kind could not run beside (no stream)
     uint64_t nmea_sentences;  // what -o nmea writes on the same input
 };
+
+}  // namespace skytrawl

@@ -15,6 +15,8 @@
 #include "kind/rtcm_settings.h"
 #include "station/station_settings.h"
 
+namespace skytrawl {
+
 struct KindSetup {
     uint32_t decode_options;  // -2: kAlternateDoubleOrder, else 0
     const char* input_path;   // -f; nullptr: the standard input
@@ -34,3 +36,5 @@ struct KindSetup {
     bool align;               // --align, for rinex and rtcm
     ReportSettings report;    // the report page
 };
+
+}  // namespace skytrawl

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 inline constexpr uint32_t kMarkerNameMax = 60;
 inline constexpr uint32_t kMarkerFieldMax = 20;  // MARKER NUMBER, MARKER TYPE, OBSERVER
 inline constexpr uint32_t kAgencyMax = 40;
@@ -18,3 +20,5 @@ struct RinexSettings {
     char comments[kCommentCountMax][kCommentMax + 1] = {};  // --comment, in command-line order
     uint32_t comment_count = 0;
 };
+
+}  // namespace skytrawl

@@ -6,6 +6,8 @@
 
 #include "epoch/time_window.h"
 
+namespace skytrawl {
+
 inline constexpr uint32_t kMaxStationId = 4095;
 inline constexpr uint32_t kDefaultStationInterval = 10;  // s, for 1005/1006/1008/1033
 
@@ -38,3 +40,5 @@ struct RtcmSettings {
 inline const RtcmMessageChoice& choice(const RtcmSettings& s, RtcmMessage m) {
     return s.messages[static_cast<uint32_t>(m)];
 }
+
+}  // namespace skytrawl

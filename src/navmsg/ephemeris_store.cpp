@@ -4,6 +4,8 @@
 
 #include "navmsg/parity.h"
 
+namespace skytrawl {
+
 namespace {
 
 uint8_t issue_of_clock(const SubframeRecord& subframe1) {
@@ -91,3 +93,5 @@ const SatelliteEphemeris* ephemeris_store_lookup(const EphemerisStore* store, ui
 bool ephemeris_is_complete(const SatelliteEphemeris* entry) {
     return entry->has_subframe1 && entry->has_subframe2 && entry->has_subframe3;
 }
+
+}  // namespace skytrawl

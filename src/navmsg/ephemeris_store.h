@@ -5,6 +5,8 @@
 #include "codec/records_navigation.h"
 #include "navmsg/subframe.h"
 
+namespace skytrawl {
+
 inline constexpr uint32_t kMaxPrn = 32;
 
 struct SatelliteEphemeris {
@@ -42,3 +44,5 @@ int32_t ephemeris_store_add(const SubframeDataRecord* record, EphemerisStore* st
 const SatelliteEphemeris* ephemeris_store_lookup(const EphemerisStore* store, uint32_t prn);
 // All three subframes are held and share one issue of data.
 bool ephemeris_is_complete(const SatelliteEphemeris* entry);
+
+}  // namespace skytrawl

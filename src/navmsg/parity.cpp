@@ -1,5 +1,7 @@
 #include "navmsg/parity.h"
 
+namespace skytrawl {
+
 const uint32_t parity_masks[6] = {
     0xBB1F3480u,  // D25: D29*, d1 d2 d3 d5 d6 d10 d11 d12 d13 d14 d17 d18 d20 d23
     0x5D8F9A40u,  // D26: D30*, d2 d3 d4 d6 d7 d11 d12 d13 d14 d15 d18 d19 d21 d24
@@ -62,3 +64,5 @@ int32_t interpret_subframe_raw(SubframeRecord* record, uint8_t sv_id, uint32_t w
     if (!subframe_words_check(words)) return 0;
     return interpret_subframe(record, sv_id, words);
 }
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 
 #include "navmsg/subframe.h"
 
+namespace skytrawl {
+
 // Terms of the parity equations of D25 to D30 over the received word layout:
 // bit 31 D29*, bit 30 D30*, bits 29-6 d1-d24, bits 5-0 D25-D30.
 extern const uint32_t parity_masks[6];
@@ -22,3 +24,5 @@ bool subframe_words_check(uint32_t words[10]);
 // their 24 data bits, then interprets them into `record`. Returns 0 when the
 // subframe is rejected or not recognised, 1 when it was decoded.
 int32_t interpret_subframe_raw(SubframeRecord* record, uint8_t sv_id, uint32_t words[10]);
+
+}  // namespace skytrawl

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace skytrawl {
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -138,3 +140,5 @@ int32_t interpret_subframe(SubframeRecord* record, uint8_t sv_id, const uint32_t
     default: return 0;
     }
 }
+
+}  // namespace skytrawl

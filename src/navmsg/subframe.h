@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 // Subframe 1: clock correction and satellite health.
 struct Subframe1Fields {
     uint16_t week;  // 10-bit broadcast week (modulo 1024)
@@ -97,3 +99,5 @@ struct SubframeRecord {
 // Returns 1 when the subframe (or page) is one we recognise, else 0; the head is
 // filled in both cases.
 int32_t interpret_subframe(SubframeRecord* record, uint8_t sv_id, const uint32_t words[10]);
+
+}  // namespace skytrawl

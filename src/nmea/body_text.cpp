@@ -4,6 +4,8 @@
 
 #include "text/number_text.h"
 
+namespace skytrawl {
+
 namespace {
 
 uint32_t room_left(const BodyText& body) {
@@ -38,3 +40,5 @@ void finish_body(const BodyText& body, char* out, uint32_t* capacity) {
     out[length] = '\0';
     *capacity = length;
 }
+
+}  // namespace skytrawl

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace skytrawl {
+
 // Far more than any body needs (the longest standard body is under 200 characters), so
 // that every number conversion finds the room the fast formatters ask for.
 inline constexpr uint32_t kBodyTextSize = 1024;
@@ -33,3 +35,5 @@ void put_one_decimal(BodyText& body, double value);
 // Copies the body into `capacity` bytes as snprintf would leave it (the beginning that
 // fits, terminated) and reports the length copied back through `capacity`.
 void finish_body(const BodyText& body, char* out, uint32_t* capacity);
+
+}  // namespace skytrawl

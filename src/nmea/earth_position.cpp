@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace skytrawl {
+
 namespace {
 
 constexpr double kSemiMajor = 6378137.0;
@@ -46,3 +48,5 @@ GroundVelocity ground_velocity(const GeodeticPosition& at, double vx, double vy,
     if (v.course >= 360) v.course -= 360;
     return v;
 }
+
+}  // namespace skytrawl

@@ -1,6 +1,8 @@
 // Earth-centred Earth-fixed positions and velocities as WGS-84 geodetic values.
 #pragma once
 
+namespace skytrawl {
+
 struct GeodeticPosition {
     double latitude;   // degrees
     double longitude;  // degrees
@@ -17,3 +19,5 @@ struct GroundVelocity {
 
 // The ECEF velocity resolved at a geodetic position.
 GroundVelocity ground_velocity(const GeodeticPosition& at, double vx, double vy, double vz);
+
+}  // namespace skytrawl

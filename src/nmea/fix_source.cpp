@@ -9,6 +9,8 @@
 #include "nmea/solution_fix.h"
 #include "nmea/standard_sentences.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr int64_t kSecondsPerWeek = 604800;
@@ -296,3 +298,5 @@ void nmea_write_held(NmeaContext* c, FILE* output) {
     settle_before(c, kNoSecond, output);
     flush_deferred(c, output);
 }
+
+}  // namespace skytrawl

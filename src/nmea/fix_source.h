@@ -8,6 +8,8 @@
 #include "codec/message_record.h"
 #include "nmea/nmea_context.h"
 
+namespace skytrawl {
+
 void nmea_take_message(NmeaContext* context, MessageKey key, const MessageRecord& record,
                        int32_t record_length, FILE* output);
 
@@ -16,3 +18,5 @@ void nmea_take_message(NmeaContext* context, MessageKey key, const MessageRecord
 void write_message_sentences(MessageKey key, const MessageRecord& record, int32_t record_length,
                              void (*write)(void* target, const char* sentence, uint32_t length),
                              void* target);
+
+}  // namespace skytrawl

@@ -3,6 +3,8 @@
 
 #include "nmea/standard_sentences.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr int32_t kMaxIntegerDigits = 12;
@@ -54,3 +56,5 @@ void format_fixed_point(float value, int32_t integer_digits, int32_t fraction_di
     for (int32_t i = 0; i < length; ++i) *out++ = text[i];
     *out = '\0';
 }
+
+}  // namespace skytrawl

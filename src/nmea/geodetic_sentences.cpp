@@ -3,6 +3,8 @@
 #include "nmea/geodetic_values.h"
 #include "nmea/standard_sentences.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr int32_t kLongMinuteDigits = 6;   // GGA, RMC
@@ -184,3 +186,5 @@ uint32_t build_vtg(const GeodeticNavigationRecord* record, char* body, uint32_t*
     finish_body(b, body, capacity);
     return 0;
 }
+
+}  // namespace skytrawl

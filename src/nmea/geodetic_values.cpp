@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace skytrawl {
+
 namespace {
 
 constexpr double kMetresPerNauticalMile = 1851.9648000000002;  // 6076 ft of 0.3048 m
@@ -61,3 +63,5 @@ double course_degrees(uint16_t course_over_ground) {
 double hdop_value(uint8_t hdop) {
     return hdop * static_cast<double>(0.2f);
 }
+
+}  // namespace skytrawl

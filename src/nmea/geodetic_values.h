@@ -5,6 +5,8 @@
 #include "codec/records_navigation.h"
 #include "nmea/standard_sentences.h"
 
+namespace skytrawl {
+
 // The fix indicators of the sentences, from the kind of fix and the differential bit.
 struct FixIndicators {
     bool has_fix;
@@ -31,3 +33,5 @@ double speed_knots(uint16_t speed_over_ground);
 double speed_kilometres_per_hour(uint16_t speed_over_ground);
 double course_degrees(uint16_t course_over_ground);
 double hdop_value(uint8_t hdop);
+
+}  // namespace skytrawl

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace skytrawl {
+
 double geoid_separation(double latitude, double longitude) {
     if (!std::isfinite(latitude) || !std::isfinite(longitude)) return 0;
     if (latitude < -90) latitude = -90;
@@ -19,3 +21,5 @@ double geoid_separation(double latitude, double longitude) {
     const double north = kGeoidGrid[row + 1][column] * (1 - fx) + kGeoidGrid[row + 1][next] * fx;
     return (south * (1 - fy) + north * fy) * 0.01;
 }
+
+}  // namespace skytrawl

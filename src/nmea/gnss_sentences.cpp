@@ -2,6 +2,8 @@
 
 #include "nmea/geodetic_values.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr uint32_t kSatelliteFields = 12;
@@ -186,3 +188,5 @@ const char* solution_talker(const GnssSatellite* set, uint32_t count) {
     if (systems > 1) return "GN";
     return talker_text(static_cast<Talker>(which));
 }
+
+}  // namespace skytrawl

@@ -7,6 +7,8 @@
 #include "nmea/body_text.h"
 #include "nmea/solution_fix.h"
 
+namespace skytrawl {
+
 // One talker's satellites: GP (GPS, QZSS, SBAS), GL, GA, GB.
 enum class Talker : uint8_t { Gp, Gl, Ga, Gb };
 inline constexpr uint32_t kTalkers = 4;
@@ -49,3 +51,5 @@ void emit_set_gsa(const SolutionFix& fix, const GnssSatellite* set, uint32_t cou
 // The talker of GGA, RMC, GLL and VTG: GN when the set's satellites in use come from
 // more than one system, else that system's (GP when none).
 const char* solution_talker(const GnssSatellite* set, uint32_t count);
+
+}  // namespace skytrawl

@@ -6,6 +6,8 @@
 #include "codec/decode_packet.h"
 #include "kind/kind_setup.h"
 
+namespace skytrawl {
+
 // The messages the kind uses: MID 41, MID 2 and MID 67 SID 1 (the fix), MID 7 (the full
 // week), MID 4 and MID 67 SID 16 (satellites in view), MID 166 (PSRF112) and MID 232
 // SID 1 (the proprietary ephemeris sentences).
@@ -25,3 +27,5 @@ void nmea_handle_message(void* context, const DecodedMessage& message, FILE* out
 void nmea_write_held(void* context, FILE* output);
 // The sentences written in the run.
 KindOutcome nmea_outcome(void* context);
+
+}  // namespace skytrawl

@@ -9,6 +9,8 @@
 #include "epoch/time_window.h"
 #include "epoch/week_resolution.h"
 
+namespace skytrawl {
+
 inline constexpr int64_t kNoSecond = INT64_MIN;
 // Sentences written while a MID 41 without a fix waits for its second's MID 2 (GSV and
 // proprietary sentences of a second): held in order, written after the chosen fix.
@@ -65,3 +67,5 @@ void nmea_context_release(NmeaContext* context);
 
 // At the end of input: writes what is still held for the last second.
 void nmea_write_held(NmeaContext* context, FILE* output);
+
+}  // namespace skytrawl

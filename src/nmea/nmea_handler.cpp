@@ -5,6 +5,8 @@
 #include "nmea/nmea_context.h"
 #include "nmea/sentence.h"
 
+namespace skytrawl {
+
 namespace {
 
 void write_to_file(void* target, const char* sentence, uint32_t length) {
@@ -41,3 +43,5 @@ void nmea_write_held(void* context, FILE* output) {
 KindOutcome nmea_outcome(void* context) {
     return {static_cast<const NmeaContext*>(context)->sentences_written, false};
 }
+
+}  // namespace skytrawl

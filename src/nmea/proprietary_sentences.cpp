@@ -5,6 +5,8 @@
 
 #include "nmea/sentence_body.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr int32_t kSetMessageRateLength = static_cast<int32_t>(sizeof(SetMessageRateRecord));
@@ -85,3 +87,5 @@ uint32_t build_psrf_ephemeris(const Mid232Sid1Record* record, int32_t record_len
     *sequence = make_sequence(kEphemerisSentences, number);
     return 0;
 }
+
+}  // namespace skytrawl

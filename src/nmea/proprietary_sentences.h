@@ -6,6 +6,8 @@
 #include "codec/records_host.h"
 #include "nmea/sentence.h"
 
+namespace skytrawl {
+
 // The fixed "PSRF112,140,6,0"; 0x4101 when the record length is not the message's full one.
 uint32_t build_psrf112(const SetMessageRateRecord* record, int32_t record_length, char* body,
                        uint32_t* capacity);
@@ -14,3 +16,5 @@ uint32_t build_psrf112(const SetMessageRateRecord* record, int32_t record_length
 // 0x4101 when the record length is not the message's full one, 0x4100 for other numbers.
 uint32_t build_psrf_ephemeris(const Mid232Sid1Record* record, int32_t record_length, char* body,
                               uint32_t* capacity, SentenceSequence* sequence);
+
+}  // namespace skytrawl

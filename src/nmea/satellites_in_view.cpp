@@ -2,6 +2,8 @@
 #include "nmea/body_text.h"
 #include "nmea/standard_sentences.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr uint32_t kSatellitesPerPage = 4;
@@ -87,3 +89,5 @@ uint32_t build_gsv(const TrackerDataRecord* record, char* body, uint32_t* capaci
     finish_body(b, body, capacity);
     return 0;
 }
+
+}  // namespace skytrawl

@@ -5,6 +5,8 @@
 #include "codec/message_key.h"
 #include "codec/message_record.h"
 
+namespace skytrawl {
+
 // Every sentence is framed in one buffer of this size, reused from its start.
 inline constexpr uint32_t kSentenceBufferSize = 1024;
 // "$" in front, "*hh\r\n" and the terminator behind the body.
@@ -47,3 +49,5 @@ uint32_t build_sentence_body(MessageKey key, const MessageRecord* record, int32_
 // Writes "*hh\r\n" and a terminator behind the body; the body and the suffix together
 // use at most `limit` bytes from the body's start.
 uint32_t append_nmea_checksum(char* body, uint32_t limit);
+
+}  // namespace skytrawl

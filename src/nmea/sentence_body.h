@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace skytrawl {
+
 // The body's length as it stands in the room: up to its terminator, at most `capacity`.
 inline uint32_t body_length(const char* body, uint32_t capacity) {
     return capacity == 0 ? 0 : static_cast<uint32_t>(strnlen(body, capacity));
@@ -20,3 +22,5 @@ __attribute__((format(printf, 3, 4))) inline void print_body(char* body, uint32_
     va_end(args);
     *capacity = body_length(body, *capacity);
 }
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 #include "nmea/sentence.h"
 #include "nmea/standard_sentences.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr MessageKey kGeodeticNavigationKey = message_key(41);
@@ -83,3 +85,5 @@ uint32_t frame_sentence(MessageKey key, const MessageRecord* record, int32_t rec
     *size = body_capacity + kFramingBytes;
     return status;
 }
+
+}  // namespace skytrawl

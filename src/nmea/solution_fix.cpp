@@ -6,6 +6,8 @@
 #include "nmea/earth_position.h"
 #include "nmea/geoid_grid.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr int64_t kSecondsPerWeek = 604800;
@@ -130,3 +132,5 @@ SolutionFix fix_from_mid67(const GnssNavigationSolutionRecord& r) {
     fix.vdop = r.vdop;
     return fix;
 }
+
+}  // namespace skytrawl

@@ -7,6 +7,8 @@
 #include "codec/records_navigation.h"
 #include "epoch/week_resolution.h"
 
+namespace skytrawl {
+
 inline constexpr uint8_t kNoDop = 0xFF;  // a dilution the solution does not give
 
 struct SolutionFix {
@@ -44,3 +46,5 @@ bool mid67_has_fix(const GnssNavigationSolutionRecord& r);
 
 // MID 67 SID 1 gives every value itself.
 SolutionFix fix_from_mid67(const GnssNavigationSolutionRecord& r);
+
+}  // namespace skytrawl

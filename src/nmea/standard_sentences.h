@@ -5,6 +5,8 @@
 #include "codec/records_navigation.h"
 #include "nmea/sentence.h"
 
+namespace skytrawl {
+
 // Each writes the body (talker, sentence word and fields; no "$", no checksum) into
 // `capacity` bytes, never beyond them, and reports its length back through `capacity`.
 // They return 0, or 1 when an argument is absent.
@@ -27,3 +29,5 @@ inline constexpr uint32_t kFixedPointTextSize = 32;
 // Writes `value` as fixed-point text with `integer_digits` (0 to 12) and `fraction_digits`
 // (0 to 11) digits, computed in single precision; writes nothing when `dest` is absent.
 void format_fixed_point(float value, int32_t integer_digits, int32_t fraction_digits, char* dest);
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 #include "report/page_parts.h"
 #include "report/svg_plot.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr const char* kClassNames[kFixClasses] = {"no fix", "2D", "3D", "dead reckoning"};
@@ -200,3 +202,5 @@ void write_fix_section(FILE* out, const ReportContext& c) {
     write_fix_kinds(out, c, t);
     std::fputs("</section>\n", out);
 }
+
+}  // namespace skytrawl

@@ -6,6 +6,8 @@
 #include "codec/packet.h"
 #include "report/report_context.h"
 
+namespace skytrawl {
+
 // `text` with &, <, > and " escaped; stops at a NUL or after `limit` bytes.
 void put_escaped(FILE* out, const char* text, uint32_t limit = 0xFFFFFFFFu);
 // A share as a percentage with one decimal ("0.0" when `whole` is 0).
@@ -23,3 +25,5 @@ void write_sky_section(FILE* out, const ReportContext& c);
 void write_raw_section(FILE* out, const ReportContext& c);
 void write_navigation_section(FILE* out, const ReportContext& c);
 void write_outputs_section(FILE* out, const ReportContext& c);
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 #include "report/page_parts.h"
 #include "report/svg_plot.h"
 
+namespace skytrawl {
+
 namespace {
 
 void stats_series(const RawBin* bins, const BinStats RawBin::*member, double* mean, double* low,
@@ -119,3 +121,5 @@ void write_navigation_section(FILE* out, const ReportContext& c) {
     }
     std::fputs("</table>\n</section>\n", out);
 }
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 #include "report/page_parts.h"
 #include "report/svg_plot.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr double kRadians = 3.14159265358979323846 / 180.0;
@@ -190,3 +192,5 @@ void write_sky_section(FILE* out, const ReportContext& c) {
     write_cno_map(out, c, order, n);
     std::fputs("</section>\n", out);
 }
+
+}  // namespace skytrawl

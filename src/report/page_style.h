@@ -1,6 +1,8 @@
 // The page's style sheet: screen and print, readable without colour.
 #pragma once
 
+namespace skytrawl {
+
 inline constexpr const char kPageStyle[] = R"css(
 :root { color-scheme: light; }
 body { font: 15px/1.45 "DejaVu Sans", "Helvetica Neue", Arial, sans-serif; color: #1b1b1b; background: #f4f4f1;
@@ -49,3 +51,5 @@ svg .end-label { font-size: 11px; fill: #222; }
   a { color: #000; text-decoration: none; }
 }
 )css";
+
+}  // namespace skytrawl

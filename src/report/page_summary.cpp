@@ -7,6 +7,8 @@
 #include "epoch/gps_time.h"
 #include "report/page_parts.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr double kSecondsPerWeek = 604800.0;
@@ -298,3 +300,5 @@ void write_outputs_section(FILE* out, const ReportContext& c) {
     }
     std::fputs("</table>\n</section>\n", out);
 }
+
+}  // namespace skytrawl

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace skytrawl {
+
 namespace {
 
 constexpr double kSemiMajor = 6378137.0;  // WGS 84, m
@@ -132,3 +134,5 @@ double spread_radius95(const PositionSpread& spread) {
     }
     return kSpreadRadiusBins * spread.cell;
 }
+
+}  // namespace skytrawl

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 inline constexpr uint32_t kSpreadGrid = 64;         // cells along east and north
 inline constexpr double kSpreadInitialCell = 0.25;  // m
 inline constexpr uint32_t kSpreadRadiusBins = 2 * kSpreadGrid;
@@ -38,3 +40,5 @@ double spread_std(const PositionSpread& spread, uint32_t axis);
 // Radius about the mean east/north holding 95 % of the fixes, rounded up to the grid's
 // cell size (the resolution); 0 without fixes.
 double spread_radius95(const PositionSpread& spread);
+
+}  // namespace skytrawl

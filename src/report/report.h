@@ -8,6 +8,8 @@
 #include "codec/packet.h"
 #include "kind/kind_setup.h"
 
+namespace skytrawl {
+
 struct ReportContext;
 
 // A new ReportContext naming setup.input_path (or the standard input) and reading the
@@ -22,3 +24,5 @@ void report_handle_message(void* context, const DecodedMessage& message, FILE* o
 void report_finish(void* context, FILE* output);
 // Writes the page; `counts` are the reader's (may be nullptr).
 void report_write_page(ReportContext* context, FILE* output, const FrameSearchCounts* counts);
+
+}  // namespace skytrawl

@@ -14,6 +14,8 @@
 #include "report/report.h"
 #include "report/report_context.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr double kSecondsPerWeek = 604800.0;
@@ -415,3 +417,5 @@ void report_finish(void* opaque, FILE* output) {
     auto* c = static_cast<ReportContext*>(opaque);
     report_write_page(c, output, c->frame_counts);
 }
+
+}  // namespace skytrawl

@@ -10,6 +10,8 @@
 #include "report/position_spread.h"
 #include "report/time_bins.h"
 
+namespace skytrawl {
+
 inline constexpr uint32_t kSidKeys = 128;       // MID/SID pairs with a census row of their own
 inline constexpr uint32_t kSkySatellites = 48;  // satellites with their own plot rows
 inline constexpr uint32_t kIssuesKept = 6;      // issues of data listed per satellite
@@ -174,3 +176,5 @@ struct ReportContext {
 
 // Brings the counts of the kinds that hold back data to the end of the input.
 void settle_kind_counts(ReportContext* c);
+
+}  // namespace skytrawl

@@ -6,6 +6,8 @@
 #include "report/page_style.h"
 #include "report/report.h"
 
+namespace skytrawl {
+
 void put_escaped(FILE* out, const char* text, uint32_t limit) {
     for (uint32_t i = 0; i < limit && text[i] != '\0'; ++i) {
         const char ch = text[i];
@@ -96,3 +98,5 @@ void report_write_page(ReportContext* c, FILE* out, const FrameSearchCounts* giv
         kTimeBins, c->axis.begun ? c->axis.width : 1.0);
     std::fputs("</main>\n</body>\n</html>\n", out);
 }
+
+}  // namespace skytrawl

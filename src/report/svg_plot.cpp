@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace skytrawl {
+
 namespace {
 
 constexpr const char* kColours[] = {"#1f4e9c", "#b34700", "#2a7a2a", "#7a2a7a", "#5c5c5c", "#8a6d00"};
@@ -214,3 +216,5 @@ void write_time_plot(FILE* out, const char* id, const char* title, const char* y
     }
     svg_close(out);
 }
+
+}  // namespace skytrawl

@@ -6,6 +6,8 @@
 
 #include "report/time_bins.h"
 
+namespace skytrawl {
+
 // Room of every plot, in the SVG's own units.
 inline constexpr double kPlotWidth = 720;
 inline constexpr double kPlotHeight = 240;
@@ -53,3 +55,5 @@ void draw_marker(FILE* out, uint32_t style, double x, double y);
 void draw_nothing_to_plot(FILE* out, const PlotFrame& f);
 const char* style_colour(uint32_t style);
 const char* style_dash(uint32_t style);
+
+}  // namespace skytrawl

@@ -1,5 +1,7 @@
 #include "report/time_bins.h"
 
+namespace skytrawl {
+
 void bin_add(BinStats* bin, double value) {
     const float v = static_cast<float>(value);
     if (bin->count == 0 || v < bin->min) bin->min = v;
@@ -52,3 +54,5 @@ uint32_t bin_index(TimeAxis* axis, double time) {
     if (index + 1 > axis->used) axis->used = index + 1;
     return index;
 }
+
+}  // namespace skytrawl

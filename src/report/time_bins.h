@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 inline constexpr uint32_t kTimeBins = 120;
 
 struct TimeAxis {
@@ -44,3 +46,5 @@ void merge_pairs(Bin* bins, Merge merge) {
 }
 
 void merge_stats(BinStats* into, const BinStats& other);
+
+}  // namespace skytrawl

@@ -7,6 +7,8 @@
 
 #include "epoch/gps_time.h"
 
+namespace skytrawl {
+
 namespace {
 
 bool parse_fixed_now(const char* text, int64_t* seconds) {
@@ -45,3 +47,5 @@ void format_creation_date_3(int64_t unix_seconds, char* text, size_t size) {
     std::snprintf(text, size, "%04d%02d%02d %02d%02d%02d UTC", now.year, now.month, now.day, now.hour,
                   now.minute, static_cast<int>(now.seconds));
 }
+
+}  // namespace skytrawl

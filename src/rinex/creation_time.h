@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace skytrawl {
+
 // Environment variable that fixes "now" for reproducible files: whole seconds since
 // 1970-01-01 00:00:00 UTC as a decimal integer (optionally negative), for example
 // SKYTRAWL_NOW=1362492420 for 5 March 2013 14:07:00. Unset, empty or not a whole
@@ -18,3 +20,5 @@ void format_creation_date(int64_t unix_seconds, char* text, size_t size);
 
 // Formats `unix_seconds` as RINEX 3 asks: "20130305 140700 UTC" (19 characters).
 void format_creation_date_3(int64_t unix_seconds, char* text, size_t size);
+
+}  // namespace skytrawl

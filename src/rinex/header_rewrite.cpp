@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+namespace skytrawl {
+
 bool header_can_be_rewritten(FILE* output) {
     const int fd = fileno(output);
     struct stat file_status;
@@ -10,3 +12,5 @@ bool header_can_be_rewritten(FILE* output) {
     const int flags = fcntl(fd, F_GETFL);
     return flags >= 0 && (flags & O_APPEND) == 0;
 }
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace skytrawl {
+
 namespace {
 
 constexpr int kIonoUtcLineCount = 4;
@@ -79,3 +81,5 @@ int32_t write_nav_header(FILE* output, RinexNavContext* context, const Satellite
     std::fprintf(output, "%-60s%-20s\n", "", "END OF HEADER");
     return 1;
 }
+
+}  // namespace skytrawl

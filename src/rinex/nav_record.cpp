@@ -4,6 +4,8 @@
 
 #include "epoch/gps_time.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -79,3 +81,5 @@ int32_t write_nav_record(FILE* output, const RinexNavContext* context, const Sat
     std::fprintf(output, "%s%19.12E\n", indent, orbit[24]);
     return 1;
 }
+
+}  // namespace skytrawl

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace skytrawl {
+
 void span_add_epoch(ObservationSpan* span, int32_t week, double seconds_of_week) {
     if (span->epochs != 0) {
         const double seconds =
@@ -43,3 +45,5 @@ int64_t span_most_common_spacing(const ObservationSpan& span) {
     }
     return best != nullptr ? best->milliseconds : 0;
 }
+
+}  // namespace skytrawl

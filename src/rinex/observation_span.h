@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 inline constexpr uint32_t kSpacingSlots = 8;
 
 struct SpacingCount {
@@ -26,3 +28,5 @@ void span_add_epoch(ObservationSpan* span, int32_t week, double seconds_of_week)
 // The most common spacing in milliseconds (the shortest of equally common ones), or 0
 // while fewer than two epochs are counted.
 int64_t span_most_common_spacing(const ObservationSpan& span);
+
+}  // namespace skytrawl

@@ -11,6 +11,8 @@
 #include "rinex/nav_record.h"
 #include "rinex/rinex_nav_context.h"
 
+namespace skytrawl {
+
 RinexNavContext* rinex_nav_context_create(uint32_t version) {
     RinexNavContext* context = new (std::nothrow) RinexNavContext{};
     if (context == nullptr) return nullptr;
@@ -127,3 +129,5 @@ void rinex_nav_handle_message(void* opaque_context, const DecodedMessage& messag
     default: break;
     }
 }
+
+}  // namespace skytrawl

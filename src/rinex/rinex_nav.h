@@ -7,6 +7,8 @@
 #include "codec/decode_packet.h"
 #include "kind/kind_setup.h"
 
+namespace skytrawl {
+
 // MID 8 and MID 56 SID 5 (subframes); MID 7, MID 41 and MID 67 SID 1 (the full week).
 inline constexpr MessageKey kRinexNavKeyList[] = {message_key(7), message_key(8), message_key(56, 5),
                                                   message_key(41), message_key(67, 1)};
@@ -23,3 +25,5 @@ void* rinex3_nav_context_create(const KindSetup& setup);
 void rinex_nav_context_release(void* context);
 void rinex_nav_handle_message(void* context, const DecodedMessage& message, FILE* output);
 KindOutcome rinex_nav_outcome(void* context);
+
+}  // namespace skytrawl

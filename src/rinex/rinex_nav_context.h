@@ -6,6 +6,8 @@
 #include "codec/records_navigation.h"
 #include "navmsg/ephemeris_store.h"
 
+namespace skytrawl {
+
 inline constexpr size_t kNavHeaderTextSize = 21;  // 20 characters and the terminator
 inline constexpr int32_t kNoMid7Week = 1024;      // full week assumed before any MID 7
 
@@ -34,3 +36,5 @@ uint32_t full_broadcast_week(const RinexNavContext& context, uint32_t broadcast_
 // lines and the ephemeris record that it makes due. Returns the store's result when
 // that is 0 or below (nothing written), else 0.
 int32_t process_subframe(RinexNavContext* context, const SubframeDataRecord& record, FILE* output);
+
+}  // namespace skytrawl

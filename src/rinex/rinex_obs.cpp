@@ -8,6 +8,8 @@
 #include "rinex/rinex_obs_context.h"
 #include "rinex/rinex_obs_writer.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr uint32_t kHeaderMinimumSatellites = 3;
@@ -134,3 +136,5 @@ void rinex_handle_message(void* opaque_context, const DecodedMessage& message, F
     default: break;
     }
 }
+
+}  // namespace skytrawl

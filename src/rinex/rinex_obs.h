@@ -9,6 +9,8 @@
 #include "kind/rinex_settings.h"
 #include "station/station_settings.h"
 
+namespace skytrawl {
+
 // MID 2 (the approximate position), MID 6 (the receiver's version), MID 7 (closes an
 // epoch), MID 28 (measurements).
 inline constexpr MessageKey kRinexObsKeyList[] = {message_key(2), message_key(6), message_key(7),
@@ -37,3 +39,5 @@ void rinex_handle_message(void* context, const DecodedMessage& message, FILE* ou
 // LAST OBS when the output is a file.
 void rinex_obs_fill_header(void* context, FILE* output);
 KindOutcome rinex_obs_outcome(void* context);
+
+}  // namespace skytrawl

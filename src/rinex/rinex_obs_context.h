@@ -14,6 +14,8 @@
 #include "rinex/rinex_obs.h"
 #include "station/station_settings.h"
 
+namespace skytrawl {
+
 inline constexpr size_t kHeaderTextSize = 21;  // 20 characters and the terminator
 
 struct RinexObsContext {
@@ -51,3 +53,5 @@ int32_t take_receiver_version(RinexObsContext* context, const SoftwareVersionRec
 // checks, writes (when the window keeps it and a slot matched) and empties the
 // collected epoch, the header going out just before the first epoch written. Returns 1.
 int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecord& clock, FILE* output);
+
+}  // namespace skytrawl

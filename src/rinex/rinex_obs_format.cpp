@@ -6,6 +6,8 @@
 
 #include "text/number_text.h"
 
+namespace skytrawl {
+
 size_t format_obs_field(char* text, double value) {
     return static_cast<size_t>(put_fixed<3>(text, value, 14) - text);
 }
@@ -37,3 +39,5 @@ size_t format_epoch_time(char* text, const CalendarTime& time, uint32_t flag, ui
     p = put_space_padded(p, count, 3);
     return static_cast<size_t>(p - text);
 }
+
+}  // namespace skytrawl

@@ -6,6 +6,8 @@
 #include "epoch/gps_time.h"
 #include "text/number_text.h"
 
+namespace skytrawl {
+
 // Room for one field: the width, or a wider value (at most 309 digits before the decimal
 // point, a sign, the point and three decimals), as the number text asks for.
 inline constexpr size_t kObsFieldCapacity = kNumberTextMax;
@@ -23,3 +25,5 @@ inline constexpr size_t kEpochTimeCapacity = 82;
 // bytes). Returns the number of characters written, at most kEpochTimeCapacity - 1 (the
 // text is cut there, as snprintf cuts it); no terminator.
 size_t format_epoch_time(char* text, const CalendarTime& time, uint32_t flag, uint32_t count);
+
+}  // namespace skytrawl

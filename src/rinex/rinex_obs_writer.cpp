@@ -8,6 +8,8 @@
 #include "rinex/header_rewrite.h"
 #include "rinex/rinex_obs_format.h"
 
+namespace skytrawl {
+
 namespace {
 
 // The largest and smallest values a 14-character field with three decimals holds.
@@ -314,3 +316,5 @@ int32_t write_obs_epoch(FILE* output, const RinexObsContext& context, const Obse
     }
     return flush_block(output, block) ? 0 : -1;
 }
+
+}  // namespace skytrawl

@@ -7,6 +7,8 @@
 #include "epoch/observation_epoch.h"
 #include "rinex/rinex_obs_context.h"
 
+namespace skytrawl {
+
 // Writes the header of the context's version. On a regular file the lines of INTERVAL
 // (unless --interval gave it) and TIME OF LAST OBS are reserved. Write errors are not
 // checked; returns 1.
@@ -26,3 +28,5 @@ int32_t write_obs_epoch(FILE* output, const RinexObsContext& context, const Obse
 
 // The text of the phase error diagnostic, for the end-of-run summary.
 inline constexpr const char* kPhaseErrorText = "sync_flags phase_err_cnt";
+
+}  // namespace skytrawl

@@ -1,5 +1,7 @@
 #include "rtcm/bit_writer.h"
 
+namespace skytrawl {
+
 namespace {
 
 // Fields of 0 to 32 bits gathered in a 64-bit register and stored 32 bits at a time.
@@ -80,3 +82,5 @@ uint32_t put_fields(uint8_t* buffer, uint32_t position, const BitField* fields, 
     finish(bits);
     return position;
 }
+
+}  // namespace skytrawl

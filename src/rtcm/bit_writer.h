@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 // Writes the `count` low bits of `value` at bit `position` of `buffer` (bit 0 is the
 // most significant bit of byte 0). Each target bit is set or cleared on its own, so
 // the buffer need not be cleared and bits outside the field keep their values. A
@@ -18,3 +20,5 @@ struct BitField {
 // Writes the fields one after another from bit `position`; returns the position after
 // the last one.
 uint32_t put_fields(uint8_t* buffer, uint32_t position, const BitField* fields, uint32_t count);
+
+}  // namespace skytrawl

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+namespace skytrawl {
+
 namespace {
 
 // x^24 + x^23 + x^18 + x^17 + x^14 + x^11 + x^10 + x^7 + x^6 + x^5 + x^4 + x^3 + x + 1,
@@ -59,3 +61,5 @@ uint32_t crc24q(const ByteRange* ranges, uint32_t count) {
     for (uint32_t r = 0; r < count; ++r) reg = update(reg, ranges[r].start, ranges[r].length);
     return reg >> 8;
 }
+
+}  // namespace skytrawl

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 struct ByteRange {
     const uint8_t* start;
     uint32_t length;
@@ -10,3 +12,5 @@ struct ByteRange {
 // Runs the CRC over `count` ranges in order as one continuous byte stream and returns
 // the 24-bit result in the low bits.
 uint32_t crc24q(const ByteRange* ranges, uint32_t count);
+
+}  // namespace skytrawl

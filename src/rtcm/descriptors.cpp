@@ -4,6 +4,8 @@
 
 #include "rtcm/bit_writer.h"
 
+namespace skytrawl {
+
 namespace {
 
 // Lays a count byte and the characters of `text` at byte `at`; returns the next byte.
@@ -37,3 +39,5 @@ uint32_t build_msg_1033(uint8_t* payload, const StationDescriptors& d) {
     at = put_counted(payload, at, d.firmware_version);
     return put_counted(payload, at, d.receiver_serial);
 }
+
+}  // namespace skytrawl

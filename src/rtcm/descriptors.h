@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 // The standard's strings hold at most 31 characters; longer texts are cut.
 inline constexpr uint32_t kDescriptorMax = 31;
 inline constexpr uint32_t kMsg1033MaxBytes = 9 + 5 * kDescriptorMax;
@@ -21,3 +23,5 @@ struct StationDescriptors {
 // bytes. A null text counts as empty.
 uint32_t build_msg_1008(uint8_t* payload, const StationDescriptors& d);
 uint32_t build_msg_1033(uint8_t* payload, const StationDescriptors& d);
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace skytrawl {
+
 namespace {
 
 struct Binary {
@@ -40,3 +42,5 @@ double light_millisecond_remainder(double range) {
     const double remainder = static_cast<double>(rest) * kModulusUnit;
     return std::signbit(range) ? -remainder : remainder;
 }
+
+}  // namespace skytrawl

@@ -8,6 +8,8 @@
 #include "rtcm/rtcm_context.h"
 #include "rtcm/rtcm_frame.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr uint32_t kMessageNumber = 1002;
@@ -128,3 +130,5 @@ int32_t write_msg_1002(FILE* output, const ObservationEpoch* epoch, uint32_t sta
     const uint32_t padded = (bits + kPaddingUnit - 1) / kPaddingUnit * kPaddingUnit;
     return write_rtcm_frame(output, payload, padded / 8);
 }
+
+}  // namespace skytrawl

@@ -5,6 +5,8 @@
 #include "rtcm/rtcm_context.h"
 #include "rtcm/rtcm_frame.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr uint32_t kMessageNumber = 1019;
@@ -87,3 +89,5 @@ int32_t write_msg_1019(RtcmContext* context, const SubframeDataRecord* record, F
     if (!due(context, record->sv_id, payload)) return 0;
     return write_rtcm_frame(output, payload, kPayloadBytes) == 0 ? 1 : -1;
 }
+
+}  // namespace skytrawl

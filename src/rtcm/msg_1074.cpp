@@ -2,6 +2,8 @@
 // lock time and CNR per signal.
 #include "rtcm/msm_layout.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr uint32_t kMessageNumber = 1074;
@@ -28,3 +30,5 @@ uint32_t build_msg_1074(uint8_t* payload, const MsmEpoch& epoch) {
     }
     return lay_msm(payload, fields, end);
 }
+
+}  // namespace skytrawl

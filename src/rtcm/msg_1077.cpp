@@ -3,6 +3,8 @@
 
 #include "rtcm/msm_layout.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr uint32_t kMessageNumber = 1077;
@@ -49,3 +51,5 @@ uint32_t build_msg_1077(uint8_t* payload, const MsmEpoch& epoch) {
     }
     return lay_msm(payload, fields, end);
 }
+
+}  // namespace skytrawl

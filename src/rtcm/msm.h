@@ -5,6 +5,8 @@
 
 #include "epoch/observation_epoch.h"
 
+namespace skytrawl {
+
 // 169 header bits, 12 cell bits, 12 × (36 satellite bits + 80 signal bits), to bytes.
 inline constexpr uint32_t kMsmMaxBytes = 200;
 
@@ -31,3 +33,5 @@ struct MsmEpoch {
 // when no signal qualifies (nothing to send).
 uint32_t build_msg_1074(uint8_t* payload, const MsmEpoch& epoch);
 uint32_t build_msg_1077(uint8_t* payload, const MsmEpoch& epoch);
+
+}  // namespace skytrawl

@@ -6,6 +6,8 @@
 #include "rtcm/rtcm_context.h"
 #include "rtcm/rtcm_frame.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr uint32_t kMaxPhaseErrorCount = 49;  // a higher count makes the phase unusable
@@ -44,3 +46,5 @@ int32_t write_msm(FILE* output, const ObservationEpoch& epoch, RtcmMessage messa
     if (length == 0) return -1;
     return write_rtcm_frame(output, payload, length);
 }
+
+}  // namespace skytrawl

@@ -7,6 +7,8 @@
 
 #include "rtcm/light_millisecond.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr uint32_t kMaxPrn = 32;
@@ -130,3 +132,5 @@ uint32_t lay_msm(uint8_t* payload, const BitField* fields, const BitField* end) 
     const uint32_t bits = put_fields(payload, 0, fields, static_cast<uint32_t>(end - fields));
     return (bits + 7) / 8;
 }
+
+}  // namespace skytrawl

@@ -6,6 +6,8 @@
 #include "rtcm/bit_writer.h"
 #include "rtcm/msm.h"
 
+namespace skytrawl {
+
 // Header fields, the largest number of fields of either message, and their buffer.
 inline constexpr uint32_t kMsmHeaderFields = 14;
 inline constexpr uint32_t kMsmMaxFields = kMsmHeaderFields + kEpochChannelCount * 11;
@@ -42,3 +44,5 @@ uint32_t msm7_lock_indicator(uint32_t ms);
 
 // Lays the fields and pads to whole bytes; returns the length in bytes.
 uint32_t lay_msm(uint8_t* payload, const BitField* fields, const BitField* end);
+
+}  // namespace skytrawl

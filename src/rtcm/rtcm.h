@@ -7,6 +7,8 @@
 #include "codec/decode_packet.h"
 #include "kind/kind_setup.h"
 
+namespace skytrawl {
+
 // MID 2 and 6 (the station's fixes and firmware), MID 7 (closes an epoch), MID 8 and
 // MID 56 SID 5 (subframes for 1019), MID 28 (measurements).
 inline constexpr MessageKey kRtcmKeyList[] = {message_key(2), message_key(6),     message_key(7),
@@ -19,3 +21,5 @@ void* rtcm_context_create(const KindSetup& setup);
 void rtcm_context_release(void* context);
 void rtcm_handle_message(void* context, const DecodedMessage& message, FILE* output);
 KindOutcome rtcm_outcome(void* context);
+
+}  // namespace skytrawl

@@ -12,6 +12,8 @@
 #include "rtcm/descriptors.h"
 #include "station/station_settings.h"
 
+namespace skytrawl {
+
 inline constexpr uint32_t kMsg1019Bytes = 62;
 inline constexpr uint32_t kFixesForPosition = 60;  // 3-D fixes averaged when no --position is given
 
@@ -74,3 +76,5 @@ void prepare_station(RtcmContext* context);
 
 // Whether a message with an interval is due at the stream time; marks it sent if so.
 bool take_if_due(RtcmContext* context, RtcmMessage message);
+
+}  // namespace skytrawl

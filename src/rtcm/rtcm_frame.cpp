@@ -4,6 +4,8 @@
 
 #include "rtcm/crc24q.h"
 
+namespace skytrawl {
+
 namespace {
 constexpr uint32_t kHeaderSize = 3;
 constexpr uint32_t kCrcSize = 3;
@@ -34,3 +36,5 @@ int32_t write_rtcm_frame(FILE* output, const uint8_t* payload, uint32_t length) 
     if (written != total || (!had_error && std::ferror(output))) return -1;
     return 0;
 }
+
+}  // namespace skytrawl

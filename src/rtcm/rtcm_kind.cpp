@@ -8,6 +8,8 @@
 #include "rtcm/rtcm.h"
 #include "rtcm/rtcm_context.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr double kSecondsPerWeek = 604800.0;
@@ -127,3 +129,5 @@ void rtcm_handle_message(void* opaque, const DecodedMessage& message, FILE* outp
     default: break;
     }
 }
+
+}  // namespace skytrawl

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace skytrawl {
+
 namespace {
 
 constexpr uint32_t kMaxInterval = 86400;  // s
@@ -63,3 +65,5 @@ bool parse_rtcm_list(const char* text, RtcmSettings* settings) {
         settings->messages[i] = chosen[i];
     return true;
 }
+
+}  // namespace skytrawl

@@ -9,6 +9,8 @@
 #include "rtcm/rtcm_frame.h"
 #include "rtcm/station_position.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr double kWgs84A = 6378137.0;
@@ -139,3 +141,5 @@ void send_station_messages(RtcmContext* context, FILE* output) {
         send(context, output, payload, build_msg_1033(payload, d));
     }
 }
+
+}  // namespace skytrawl

@@ -5,6 +5,8 @@
 
 #include "rtcm/bit_writer.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr double kCoordinateUnit = 0.0001;  // m
@@ -52,3 +54,5 @@ uint32_t build_msg_1006(uint8_t* payload, const StationPosition& station, double
     put_bits(payload, at, 16, height);
     return kMsg1006Bytes;
 }
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 inline constexpr uint32_t kMsg1005Bytes = 19;        // 152 bits
 inline constexpr uint32_t kMsg1006Bytes = 21;        // 168 bits
 inline constexpr double kMaxAntennaHeight = 6.5535;  // m, the 16-bit field at 0.1 mm
@@ -17,3 +19,5 @@ struct StationPosition {
 // `payload` and return its length in bytes.
 uint32_t build_msg_1005(uint8_t* payload, const StationPosition& station);
 uint32_t build_msg_1006(uint8_t* payload, const StationPosition& station, double antenna_height);
+
+}  // namespace skytrawl

@@ -7,6 +7,8 @@
 #include "codec/write_fields.h"
 #include "setup/sirf_frame.h"
 
+namespace skytrawl {
+
 namespace {
 
 // MID 134: set the binary serial port.
@@ -75,3 +77,5 @@ uint32_t build_switch_to_binary_sentence(uint32_t baud, char* text, uint32_t cap
     const int total = std::snprintf(text, capacity, "$%s*%02X\r\n", body, sum);
     return total > 0 && static_cast<uint32_t>(total) < capacity ? static_cast<uint32_t>(total) : 0;
 }
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 // Largest command frame built here.
 constexpr uint32_t kCommandFrameCapacity = 64;
 
@@ -21,3 +23,5 @@ uint32_t build_binary_port_frame(uint32_t baud, uint8_t* frame, uint32_t capacit
 // "$PSRF100,0,BAUD,8,1,0*CS\r\n": switch to SiRF binary (protocol 0) at `baud`, with
 // the NMEA checksum. Returns its length (without terminator), or 0 when it does not fit.
 uint32_t build_switch_to_binary_sentence(uint32_t baud, char* text, uint32_t capacity);
+
+}  // namespace skytrawl

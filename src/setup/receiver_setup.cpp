@@ -11,6 +11,8 @@
 #include "setup/host_commands.h"
 #include "setup/traffic_scan.h"
 
+namespace skytrawl {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -279,3 +281,5 @@ SetupResult set_up_receiver(const SetupLine& line, const SetupRequest& request, 
     }
     return result;
 }
+
+}  // namespace skytrawl

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace skytrawl {
+
 struct SetupLine {
     int32_t fd;             // the device, open for reading and writing, in raw mode
     const char* name;       // its path, for messages
@@ -41,3 +43,5 @@ constexpr uint32_t kSetupLeftoverCapacity = 1024;
 // `leftover` (`*leftover_length` of them): they belong to the conversion that follows.
 SetupResult set_up_receiver(const SetupLine& line, const SetupRequest& request, FILE* report,
                             uint8_t* leftover, uint32_t* leftover_length);
+
+}  // namespace skytrawl

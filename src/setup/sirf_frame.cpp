@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace skytrawl {
+
 uint16_t sirf_checksum(const uint8_t* payload, uint32_t length) {
     uint32_t sum = 0;
     for (uint32_t i = 0; i < length; ++i) sum += payload[i];
@@ -22,3 +24,5 @@ uint32_t write_sirf_frame(const uint8_t* payload, uint32_t length, uint8_t* fram
     frame[7 + length] = 0xB3;
     return length + kFrameOverhead;
 }
+
+}  // namespace skytrawl

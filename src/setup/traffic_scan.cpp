@@ -4,6 +4,8 @@
 
 #include "setup/sirf_frame.h"
 
+namespace skytrawl {
+
 namespace {
 
 constexpr uint32_t kLongestPayload = 1016;
@@ -127,3 +129,5 @@ uint32_t scanner_queued_bytes(const TrafficScanner* s, const uint8_t** bytes) {
     *bytes = s->queue + s->queue_begin;
     return s->queue_end - s->queue_begin;
 }
+
+}  // namespace skytrawl

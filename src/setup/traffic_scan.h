@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 enum class Heard : uint8_t { Nothing, NmeaSentence, SirfFrame };
 
 constexpr uint32_t kScannerFrameCapacity = 1024 + 8;
@@ -34,3 +36,5 @@ Heard scan_queued(TrafficScanner* scanner);
 
 // Bytes received but not yet scanned (they follow the last thing recognised).
 uint32_t scanner_queued_bytes(const TrafficScanner* scanner, const uint8_t** bytes);
+
+}  // namespace skytrawl

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+namespace skytrawl {
+
 // RINEX header fields hold 20 characters; an antenna type with its radome 16 and 4.
 inline constexpr uint32_t kStationTextMax = 20;
 inline constexpr uint32_t kAntennaTypeMax = 16;
@@ -23,3 +25,5 @@ struct StationSettings {
     char receiver_type[kStationTextMax + 1] = {};
     char receiver_version[kStationTextMax + 1] = {};
 };
+
+}  // namespace skytrawl

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace skytrawl {
+
 // %.Ne and %.Nf must print what glibc's printf prints: the exact binary value rounded
 // to the requested digits, to nearest with ties to even (the default rounding mode).
 // For the magnitudes that measurements take, the digits are computed here exactly in
@@ -315,3 +317,5 @@ char* put_scientific(char* out, double v, int precision) {
     }
     return put_significand_and_exponent(p, digits, exponent10, precision);
 }
+
+}  // namespace skytrawl

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace skytrawl {
+
 // Each writes at `out` (room for at least kNumberTextMax characters, or the width when
 // that is larger) and returns the end of what it wrote; no terminator.
 inline constexpr size_t kNumberTextMax = 352;
@@ -245,3 +247,5 @@ inline char* put_fixed(char* out, double v, int width) {
     }
     return number_text::padded_copy(out, start, length, width);
 }
+
+}  // namespace skytrawl

@@ -11,6 +11,8 @@
 #include "dump/dump.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 struct Decoded {
     uint32_t status;
     MessageKey key;

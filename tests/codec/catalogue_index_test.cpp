@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace skytrawl;
+
 namespace {
 
 constexpr CatalogueEntry entry_of_length(MessageKey key, uint16_t length) {

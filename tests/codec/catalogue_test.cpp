@@ -12,6 +12,8 @@
 #include "codec/status.h"
 #include "dump/format_line.h"
 
+using namespace skytrawl;
+
 namespace {
 
 struct Outcome {

@@ -4,6 +4,8 @@
 #include "codec/records_navigation.h"
 #include "support/frame_builder.h"
 
+using namespace skytrawl;
+
 namespace {
 
 struct Decoded {

@@ -3,6 +3,8 @@
 #include "codec/catalogue_cases.h"
 #include "codec/records_ext43_50.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string dump(const Bytes& payload) {

@@ -6,6 +6,8 @@
 #include "codec/records_ext51_77.h"
 #include "codec/records_navigation.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string dump(const Bytes& payload) {

@@ -5,6 +5,8 @@
 #include "codec/catalogue_cases.h"
 #include "codec/records_ext_lines.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string dump(const Bytes& payload) {

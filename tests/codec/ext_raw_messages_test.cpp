@@ -9,6 +9,8 @@
 #include "codec/records_ext_lines.h"
 #include "codec/records_ext_raw.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string dump(const Bytes& payload) {

@@ -6,6 +6,8 @@
 #include "codec/records_navigation.h"
 #include "support/gnss_payloads.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string dump(const Bytes& payload) {

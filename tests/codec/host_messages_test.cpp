@@ -6,6 +6,8 @@
 #include "codec/raw_line.h"
 #include "codec/records_host.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string dump(const Bytes& payload) {

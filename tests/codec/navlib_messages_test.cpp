@@ -3,6 +3,8 @@
 #include "codec/catalogue_cases.h"
 #include "codec/records_navlib.h"
 
+using namespace skytrawl;
+
 namespace {
 
 constexpr uint32_t kAlternate = 0xA0000000u;

@@ -6,6 +6,8 @@
 #include "codec/records_text.h"
 #include "dump/error_text.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string dump(const Bytes& payload) {

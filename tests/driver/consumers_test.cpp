@@ -20,6 +20,8 @@
 #include "support/external_tools.h"
 #include "support/frame_builder.h"
 
+using namespace skytrawl;
+
 namespace {
 
 int input_of(const Bytes& bytes) {

@@ -10,6 +10,8 @@
 #include "driver/run_context.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 struct OptionsCase {

@@ -3,6 +3,8 @@
 
 #include "driver/output_kinds.h"
 
+using namespace skytrawl;
+
 namespace {
 
 constexpr const char* kKindNames[] = {"dump", "nmea",   "rinex",  "rinex-nav",

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace skytrawl;
+
 namespace {
 
 uint32_t plain_checksum(const uint8_t* payload, uint32_t length) {

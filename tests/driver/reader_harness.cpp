@@ -13,6 +13,8 @@
 #include "driver/run_context.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 // A sink like the consumers': a byte written per packet, and a failed write stops the run.

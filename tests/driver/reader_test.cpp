@@ -11,6 +11,8 @@
 #include "driver/reader.h"
 #include "reader_harness.h"
 
+using namespace skytrawl;
+
 namespace {
 
 // A raw-copy message (MID 190) with `extra` bytes after the MID.

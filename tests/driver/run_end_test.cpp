@@ -11,6 +11,8 @@
 #include "driver/run_context.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 TEST(RunEnd, AnErrorOutranksAStopWhichOutranksSuccess) {

@@ -4,6 +4,8 @@
 
 #include "dump/append_text.h"
 
+using namespace skytrawl;
+
 TEST(AppendText, AppendsWithinSizeAndReportsFullLength) {
     char buf[8] = "ab";
     EXPECT_EQ(append_text(buf, "cd", sizeof buf), 4u);

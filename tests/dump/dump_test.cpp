@@ -10,6 +10,8 @@
 #include "dump/dump.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string dump(const std::vector<Bytes>& payloads, uint32_t options = 0) {

@@ -24,6 +24,8 @@
 #include "dump/dump.h"
 #include "dump/format_line.h"
 
+using namespace skytrawl;
+
 namespace {
 
 bool is_conversion_char(char c) {

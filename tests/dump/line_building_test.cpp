@@ -21,6 +21,8 @@
 #include "dump/dump.h"
 #include "dump/format_line.h"
 
+using namespace skytrawl;
+
 namespace {
 
 struct Loaded {

@@ -10,6 +10,8 @@
 #include "codec/status.h"
 #include "dump/custom_lines.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string plain_text_line(const uint8_t* text, int32_t record_length, size_t size) {

@@ -23,6 +23,8 @@
 #include "hostile_pipeline.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 Bytes repeated(const Bytes& piece, size_t times) {

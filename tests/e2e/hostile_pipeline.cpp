@@ -15,6 +15,8 @@
 #include "rtcm/rtcm_list.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 int whole_input(const Bytes& input) {

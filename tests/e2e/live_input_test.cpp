@@ -15,6 +15,8 @@
 #include "hostile_pipeline.h"
 #include "live_run.h"
 
+using namespace skytrawl;
+
 namespace {
 
 constexpr size_t kFirstMinute = 1000;  // frames: about the first 60 epochs of the sample

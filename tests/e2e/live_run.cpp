@@ -22,6 +22,8 @@
 #include "driver/reader.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 // Long enough for a sanitizer build on a busy machine; only a fault waits this long.

@@ -16,6 +16,8 @@
 #include "driver/run_context.h"
 #include "support/frame_builder.h"
 
+using namespace skytrawl;
+
 enum class LiveInput {
     pipe,  // the program's standard input
     pty,   // the slave side, named to the program with -f; the test writes the master

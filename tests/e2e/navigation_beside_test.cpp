@@ -12,6 +12,8 @@
 #include "rinex/obs_payloads.h"
 #include "support/rinex_check.h"
 
+using namespace skytrawl;
+
 namespace {
 
 // A simulated log of 5 minutes with its broadcast ephemerides and page 18.

@@ -8,6 +8,8 @@
 #include "rinex/obs_payloads.h"
 #include "support/rinex_check.h"
 
+using namespace skytrawl;
+
 namespace {
 
 // Epochs of three satellites at 1 Hz, the first at 2013-01-03 00:00:00.

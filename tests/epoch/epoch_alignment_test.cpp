@@ -8,6 +8,8 @@
 
 #include "epoch/epoch_alignment.h"
 
+using namespace skytrawl;
+
 namespace {
 
 constexpr double kWavelength = 299792458.0 / 1575420000.0;

@@ -6,6 +6,8 @@
 #include "epoch/observation_epoch.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 NavLibMeasurementRecord measurement(uint8_t channel, uint8_t sv_id, double software_time,

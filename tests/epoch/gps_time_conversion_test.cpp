@@ -6,6 +6,8 @@
 
 #include "epoch/gps_time.h"
 
+using namespace skytrawl;
+
 namespace {
 
 struct Case {

@@ -5,6 +5,8 @@
 
 #include "epoch/week_resolution.h"
 
+using namespace skytrawl;
+
 namespace {
 
 int64_t day(int32_t y, int32_t m, int32_t d) {

@@ -5,6 +5,8 @@
 #include "navmsg/ephemeris_store.h"
 #include "navmsg/subframe_builder.h"
 
+using namespace skytrawl;
+
 namespace {
 
 class EphemerisStoreTest : public ::testing::Test {

@@ -6,6 +6,8 @@
 #include "navmsg/parity.h"
 #include "navmsg/subframe_builder.h"
 
+using namespace skytrawl;
+
 namespace {
 
 TransmittedWords valid_subframe1() {

@@ -11,6 +11,8 @@
 #include "codec/records_navigation.h"
 #include "support/frame_builder.h"
 
+using namespace skytrawl;
+
 using TransmittedWords = std::array<uint32_t, 10>;
 
 // Ten 24-bit data words; data bit 1 of a word is value bit 23.

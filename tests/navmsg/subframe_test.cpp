@@ -3,6 +3,8 @@
 #include "navmsg/subframe.h"
 #include "navmsg/subframe_builder.h"
 
+using namespace skytrawl;
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;

@@ -12,6 +12,8 @@
 
 #include "nmea_fixtures.h"
 
+using namespace skytrawl;
+
 namespace {
 
 // A file under the temporary directory, removed when the test ends.

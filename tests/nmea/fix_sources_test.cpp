@@ -10,6 +10,8 @@
 #include "nmea_fixtures.h"
 #include "support/gnss_payloads.h"
 
+using namespace skytrawl;
+
 namespace {
 
 struct ContextRelease {

@@ -2,6 +2,8 @@
 
 #include "nmea/standard_sentences.h"
 
+using namespace skytrawl;
+
 TEST(FormatFixedPoint, DigitsFromSinglePrecisionSteps) {
     struct Case {
         float value;

@@ -9,6 +9,8 @@
 #include "nmea/sentence.h"
 #include "nmea_fixtures.h"
 
+using namespace skytrawl;
+
 namespace {
 
 MessageRecord geodetic_record() {

@@ -7,6 +7,8 @@
 #include "nmea/standard_sentences.h"
 #include "nmea_fixtures.h"
 
+using namespace skytrawl;
+
 namespace {
 
 using Builder = uint32_t (*)(const GeodeticNavigationRecord*, char*, uint32_t*);

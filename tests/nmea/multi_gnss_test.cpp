@@ -11,6 +11,8 @@
 #include "support/external_tools.h"
 #include "support/gnss_payloads.h"
 
+using namespace skytrawl;
+
 namespace {
 
 struct ContextRelease {

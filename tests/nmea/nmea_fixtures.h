@@ -11,6 +11,8 @@
 #include "support/capture.h"
 #include "support/frame_builder.h"
 
+using namespace skytrawl;
+
 // The MID 41 fields the sentences print; the rest of the payload is zero.
 struct Geodetic {
     uint16_t nav_type = 4;

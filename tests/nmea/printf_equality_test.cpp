@@ -11,6 +11,8 @@
 #include "nmea/geodetic_values.h"
 #include "nmea/standard_sentences.h"
 
+using namespace skytrawl;
+
 namespace {
 
 using Builder = uint32_t (*)(const GeodeticNavigationRecord*, char*, uint32_t*);

@@ -5,6 +5,8 @@
 #include "nmea/proprietary_sentences.h"
 #include "nmea_fixtures.h"
 
+using namespace skytrawl;
+
 namespace {
 
 // A MID 232 SID 1 payload; block k's fields count up from 10 * k + 1 in wire order, except

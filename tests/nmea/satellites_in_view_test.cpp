@@ -6,6 +6,8 @@
 #include "nmea/standard_sentences.h"
 #include "nmea_fixtures.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string gsv_output(uint8_t channel_count, const std::vector<Channel>& channels) {

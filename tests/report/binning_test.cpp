@@ -9,6 +9,8 @@
 #include "report/position_spread.h"
 #include "report/time_bins.h"
 
+using namespace skytrawl;
+
 namespace {
 
 TEST(TimeBins, DoublingKeepsEveryValueInTheBinOfItsTime) {

@@ -7,6 +7,8 @@
 
 #include "rinex/creation_time.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string creation_date(int64_t seconds) {

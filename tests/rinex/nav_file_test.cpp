@@ -10,6 +10,8 @@
 #include "support/capture.h"
 #include "support/rinex_check.h"
 
+using namespace skytrawl;
+
 namespace {
 
 // Expected text written from the file's line formats for the fixture below.

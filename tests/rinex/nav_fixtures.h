@@ -8,6 +8,8 @@
 #include "rinex/rinex_nav.h"
 #include "rinex/rinex_nav_context.h"
 
+using namespace skytrawl;
+
 // 1362492420 s: 5 March 2013 14:07 UTC.
 inline constexpr const char* kFixedNow = "1362492420";
 

@@ -7,6 +7,8 @@
 #include "rinex/nav_record.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 // Stores one complete ephemeris of `prn` and returns the record the writer makes of it.

@@ -12,6 +12,8 @@
 
 #include "rinex/rinex_obs_format.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string printf_field(double value) {

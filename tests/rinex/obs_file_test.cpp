@@ -9,6 +9,8 @@
 #include "rinex/rinex_obs_context.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 constexpr uint32_t kWeek = 1721;

@@ -9,6 +9,8 @@
 #include "obs_payloads.h"
 #include "rinex/rinex_obs_context.h"
 
+using namespace skytrawl;
+
 namespace {
 
 constexpr uint32_t kWeek = 1721;

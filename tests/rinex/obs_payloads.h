@@ -15,6 +15,8 @@
 #include "support/frame_builder.h"
 #include "support/rinex_check.h"
 
+using namespace skytrawl;
+
 struct Mid28Fields {
     uint8_t channel = 0;
     uint8_t sv_id = 1;

@@ -17,6 +17,8 @@
 #include "support/external_tools.h"
 #include "support/rinex_check.h"
 
+using namespace skytrawl;
+
 namespace {
 
 struct Epoch {

@@ -11,6 +11,8 @@
 #include "obs_payloads.h"
 #include "rinex/rinex_obs_context.h"
 
+using namespace skytrawl;
+
 namespace {
 
 constexpr uint32_t kWeek = 1721;        // 345600 s into it: 2013-01-03 00:00:00

@@ -8,6 +8,8 @@
 #include "rinex/rinex_obs_writer.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 ChannelSlot slot_for(uint32_t sv_id) {

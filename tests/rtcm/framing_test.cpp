@@ -13,6 +13,8 @@
 #include "rtcm_bits.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 uint32_t crc_of(const std::vector<uint8_t>& bytes) {

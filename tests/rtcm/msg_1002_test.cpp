@@ -13,6 +13,8 @@
 #include "rtcm_messages.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 constexpr double kTow = 345600.0;

@@ -13,6 +13,8 @@
 #include "rtcm_messages.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 uint32_t low_bits(int64_t value, uint32_t width) {

@@ -7,6 +7,8 @@
 #include "rtcm/msm_layout.h"
 #include "rtcm_bits.h"
 
+using namespace skytrawl;
+
 namespace {
 
 struct Reader {

@@ -6,6 +6,8 @@
 #include "rtcm/rtcm.h"
 #include "rtcm/rtcm_context.h"
 
+using namespace skytrawl;
+
 struct RtcmContextRelease {
     void operator()(RtcmContext* c) const { rtcm_context_release(c); }
 };

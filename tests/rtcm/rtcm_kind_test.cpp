@@ -9,6 +9,8 @@
 #include "rtcm_messages.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 constexpr uint32_t kTowHundredths = 34560050;  // 345600.5 s

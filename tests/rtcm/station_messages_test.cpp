@@ -9,6 +9,8 @@
 #include "rtcm/station_position.h"
 #include "rtcm_bits.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string hex(const uint8_t* p, uint32_t n) {

@@ -14,6 +14,8 @@
 #include "rtcm_bits.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 struct Kind {

@@ -14,6 +14,8 @@
 #include "rtcm_messages.h"
 #include "support/frame_builder.h"
 
+using namespace skytrawl;
+
 namespace {
 
 // The running program; one that is still running when the test ends is stopped.

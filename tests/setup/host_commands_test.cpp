@@ -10,6 +10,8 @@
 #include "codec/records_host.h"
 #include "support/frame_builder.h"
 
+using namespace skytrawl;
+
 namespace {
 
 Bytes frame_bytes(const uint8_t* frame, uint32_t n) {

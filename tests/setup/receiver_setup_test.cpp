@@ -17,6 +17,8 @@
 #include "support/external_tools.h"
 #include "support/simulated_receiver.h"
 
+using namespace skytrawl;
+
 namespace {
 
 speed_t speed_code(uint32_t baud) {

@@ -8,6 +8,8 @@
 
 #include "support/frame_builder.h"
 
+using namespace skytrawl;
+
 namespace {
 
 struct Recognised {

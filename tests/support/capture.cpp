@@ -6,6 +6,8 @@
 
 #include "codec/status.h"
 
+using namespace skytrawl;
+
 CapturedOutput::CapturedOutput() : file_(std::tmpfile()) {
     if (!file_) throw std::runtime_error("tmpfile failed");
 }

@@ -8,6 +8,8 @@
 #include "codec/status.h"
 #include "support/frame_builder.h"
 
+using namespace skytrawl;
+
 // A temporary file standing in for the output stream; seekable, like a real file.
 class CapturedOutput {
   public:

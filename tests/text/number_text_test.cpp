@@ -10,6 +10,8 @@
 
 #include "text/number_text.h"
 
+using namespace skytrawl;
+
 namespace {
 
 std::string fast_fixed(double v, int precision) {

@@ -11,6 +11,8 @@
 #include "driver/run_context.h"
 #include "simulated_log.h"
 
+using namespace skytrawl;
+
 namespace {
 
 struct Delivered {

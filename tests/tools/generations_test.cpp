@@ -15,6 +15,8 @@
 #include "simulated_log.h"
 #include "support/capture.h"
 
+using namespace skytrawl;
+
 namespace {
 
 sim::Scenario scenario_of(sim::Generation g) {

@@ -11,6 +11,8 @@
 #include "simulate/constellation.h"
 #include "simulated_log.h"
 
+using namespace skytrawl;
+
 namespace {
 
 constexpr MessageKey kMid28 = message_key(28), kMid166 = message_key(166), kMid232Sid1 = message_key(232, 1);

@@ -16,6 +16,8 @@
 #include "simulate/gps_time.h"
 #include "simulated_log.h"
 
+using namespace skytrawl;
+
 namespace {
 
 constexpr MessageKey kMid2 = message_key(2), kMid4 = message_key(4), kMid7 = message_key(7),

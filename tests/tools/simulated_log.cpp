@@ -10,6 +10,8 @@
 #include "simulate/log_writer.h"
 #include "simulate/receiver.h"
 
+using namespace skytrawl;
+
 sim::Scenario short_scenario() {
     sim::Scenario s;
     s.station = sim::ecef_from_geodetic({50.0 * sim::kPi / 180.0, 10.0 * sim::kPi / 180.0, 300.0});

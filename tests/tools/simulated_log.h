@@ -7,6 +7,8 @@
 #include "simulate/scenario.h"
 #include "support/frame_builder.h"
 
+using namespace skytrawl;
+
 // A short scenario: built-in constellation, 2.5 minutes at 1 Hz, starting 5 s before the
 // frame that carries page 18 and 95 s before a new issue of every ephemeris.
 sim::Scenario short_scenario();

@@ -10,6 +10,8 @@
 #include "simulate/nav_message.h"
 #include "simulate/subframe_words.h"
 
+using namespace skytrawl;
+
 namespace {
 
 using sim::BroadcastEphemeris;

@@ -12,6 +12,9 @@
 
 namespace sim {
 
+// The simulator writes the project's own records.
+using namespace skytrawl;
+
 inline constexpr size_t kMaxPayload = 1023;
 
 struct Payload {

@@ -58,12 +58,13 @@ void write_track(FILE* out, const ReportContext& c, const FixTrack& t) {
         f.left + f.width / 2, f.top + f.height + 30, f.top + f.height / 2, f.top + f.height / 2);
     if (radius > 0) {
         const double r = radius / (2 * half) * f.width;
-        std::fprintf(out,
-                     "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke=\"#b34700\" "
-                     "stroke-dasharray=\"6 3\"/>"
-                     "<text x=\"%.1f\" y=\"%.1f\" class=\"end-label\">95 %%: %.2f m</text>\n",
-                     plot_x(f, me), plot_y(f, mn), r, plot_x(f, me) + r * 0.72 + 3,
-                     plot_y(f, mn) - r * 0.72 - 3, radius);
+        std::fprintf(
+            out,
+            "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke=\"#b34700\" "
+            "stroke-dasharray=\"6 3\"/>"
+            "<text x=\"%.1f\" y=\"%.1f\" class=\"end-label\" text-anchor=\"end\">95 %%: %.2f m</text>\n",
+            plot_x(f, me), plot_y(f, mn), r, plot_x(f, me) + r * 0.72 - 3, plot_y(f, mn) - r * 0.72 - 3,
+            radius);
     }
     std::fputs("<polyline class=\"line\" fill=\"none\" stroke=\"#1f4e9c\" stroke-width=\"1.4\" points=\"",
                out);

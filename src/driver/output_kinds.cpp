@@ -21,6 +21,7 @@ KindOutcome page_written(void*) {
 }
 
 constexpr const char* kRawMeasurementsNeeded = "MID 28 and MID 7, the receiver's raw measurements";
+constexpr const char* kSubframesNeeded = "complete subframes 1 to 3 in MID 8";
 
 // What --setup turns on for each kind (the raw measurements are turned on for every kind).
 constexpr ReceiverMessages kNoRates = {{}, 0};
@@ -65,7 +66,7 @@ constexpr OutputKind kOutputKinds[] = {
      .handle = rinex_nav_handle_message,
      .outcome = rinex_nav_outcome,
      .release = rinex_nav_context_release,
-     .needs = "complete subframes 1 to 3 in MID 8",
+     .needs = kSubframesNeeded,
      .setup_messages = kSubframeMessages},
     {.name = "rtcm",
      .keys = kRtcmKeys,
@@ -102,7 +103,7 @@ constexpr OutputKind kOutputKinds[] = {
      .handle = rinex_nav_handle_message,
      .outcome = rinex_nav_outcome,
      .release = rinex_nav_context_release,
-     .needs = "complete subframes 1 to 3 in MID 8",
+     .needs = kSubframesNeeded,
      .setup_messages = kSubframeMessages},
 };
 

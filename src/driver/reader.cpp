@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "codec/payload_checksum.h"
 #include "driver/consumers.h"
 #include "driver/live_input.h"
-#include "driver/payload_checksum.h"
 
 namespace skytrawl {
 

@@ -2,17 +2,13 @@
 
 #include <cstring>
 
-namespace skytrawl {
+#include "codec/payload_checksum.h"
 
-uint16_t sirf_checksum(const uint8_t* payload, uint32_t length) {
-    uint32_t sum = 0;
-    for (uint32_t i = 0; i < length; ++i) sum += payload[i];
-    return static_cast<uint16_t>(sum & 0x7FFF);
-}
+namespace skytrawl {
 
 uint32_t write_sirf_frame(const uint8_t* payload, uint32_t length, uint8_t* frame, uint32_t capacity) {
     if (length == 0 || length > 1016 || length + kFrameOverhead > capacity) return 0;
-    const uint16_t checksum = sirf_checksum(payload, length);
+    const uint32_t checksum = payload_checksum(payload, length);
     frame[0] = 0xA0;
     frame[1] = 0xA2;
     frame[2] = static_cast<uint8_t>(length >> 8);

@@ -8,9 +8,6 @@ namespace skytrawl {
 // Bytes of framing around a payload.
 constexpr uint32_t kFrameOverhead = 8;
 
-// The payload bytes summed, low 15 bits.
-uint16_t sirf_checksum(const uint8_t* payload, uint32_t length);
-
 // Frames `payload` into `frame`. Returns the frame's length, or 0 when it does not fit
 // `capacity` or the payload is empty or longer than a frame may carry.
 uint32_t write_sirf_frame(const uint8_t* payload, uint32_t length, uint8_t* frame, uint32_t capacity);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "codec/payload_checksum.h"
 #include "setup/sirf_frame.h"
 
 namespace skytrawl {
@@ -66,7 +67,7 @@ FrameStep step_frame(TrafficScanner* s, uint8_t byte) {
     if (s->frame_length < length + kFrameOverhead) return FrameStep::More;
     const uint8_t* f = s->frame;
     const uint32_t checksum = static_cast<uint32_t>(f[length + 4]) << 8 | f[length + 5];
-    if (f[length + 6] != 0xB0 || f[length + 7] != 0xB3 || checksum != sirf_checksum(f + 4, length))
+    if (f[length + 6] != 0xB0 || f[length + 7] != 0xB3 || checksum != payload_checksum(f + 4, length))
         return FrameStep::Failed;
     return FrameStep::Complete;
 }

@@ -1,12 +1,12 @@
-#include "driver/payload_checksum.h"
+#include "codec/payload_checksum.h"
 
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 namespace skytrawl {
-#endif
 
 namespace {
 

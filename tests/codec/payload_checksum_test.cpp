@@ -1,5 +1,5 @@
 // The frame checksum's word-at-a-time sums against the plain byte-by-byte sum.
-#include "driver/payload_checksum.h"
+#include "codec/payload_checksum.h"
 
 #include <cstdint>
 #include <random>

@@ -5,7 +5,7 @@
 
 #include "codec/records_gnss.h"
 #include "nmea/body_text.h"
-#include "nmea/solution_fix.h"
+#include "fix/solution_fix.h"
 
 namespace skytrawl {
 

@@ -1,5 +1,5 @@
-// The nmea kind's state over a run: which message the fix comes from, what is held
-// until its GPS second is complete, the week resolution and the MID 67 satellite sets.
+// The nmea kind's state over a run: the fix source, the sentences that wait behind its
+// second, and the MID 67 satellite sets.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -8,10 +8,10 @@
 #include "codec/records_navigation.h"
 #include "epoch/time_window.h"
 #include "epoch/week_resolution.h"
+#include "fix/fix_source.h"
 
 namespace skytrawl {
 
-inline constexpr int64_t kNoSecond = INT64_MIN;
 // Sentences written while a MID 41 without a fix waits for its second's MID 2 (GSV and
 // proprietary sentences of a second): held in order, written after the chosen fix.
 inline constexpr uint32_t kDeferredSize = 4096;
@@ -27,22 +27,8 @@ struct NmeaSettings {
 
 struct NmeaContext {
     uint64_t sentences_written;
-    WeekResolution weeks;
-    bool week_inference_reported;
-    bool seen_mid41;
-    bool last_mid41_had_fix;
-    bool seen_mid67_solution;  // MID 67 SID 1 is the source from then on
-    bool multi_gnss;           // other systems in view: NMEA 0183 4.10 from then on
-    int64_t written_second;    // GPS second (10-bit week) of the last set written
-
-    bool mid41_pending;  // a MID 41 without a fix waits for its second's MID 2
-    int64_t pending_second;
-    GeodeticNavigationRecord pending;
-
-    bool mid2_held;  // a MID 2 with a fix waits for its second's MID 41
-    int64_t held_second;
-    MeasuredNavigationRecord held;
-    uint32_t held_slots;
+    FixSource fixes;
+    bool multi_gnss;  // other systems in view: NMEA 0183 4.10 from then on
 
     char deferred[kDeferredSize];
     uint32_t deferred_length;

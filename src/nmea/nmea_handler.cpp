@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "nmea/fix_source.h"
+#include "nmea/message_sentences.h"
 #include "nmea/nmea.h"
 #include "nmea/nmea_context.h"
 #include "nmea/sentence.h"

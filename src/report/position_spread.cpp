@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "fix/earth_position.h"
+#include "fix/wgs84.h"
+
 namespace skytrawl {
 
 namespace {
 
-constexpr double kSemiMajor = 6378137.0;  // WGS 84, m
-constexpr double kFlattening = 1.0 / 298.257223563;
-constexpr double kEccentricity2 = kFlattening * (2.0 - kFlattening);
-constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+constexpr double kDegrees = kDegreesPerRadian;
 
 // Index of a coordinate's cell, or -1 outside the grid.
 int32_t cell_index(double value, double cell) {
@@ -42,34 +42,14 @@ void coarsen(PositionSpread* spread) {
 
 }  // namespace
 
-void ecef_from_geodetic(double lat_deg, double lon_deg, double height, double ecef[3]) {
-    const double lat = lat_deg / kDegrees, lon = lon_deg / kDegrees;
-    const double n = kSemiMajor / std::sqrt(1.0 - kEccentricity2 * std::sin(lat) * std::sin(lat));
-    ecef[0] = (n + height) * std::cos(lat) * std::cos(lon);
-    ecef[1] = (n + height) * std::cos(lat) * std::sin(lon);
-    ecef[2] = (n * (1.0 - kEccentricity2) + height) * std::sin(lat);
-}
-
-void geodetic_from_ecef(const double ecef[3], double* lat_deg, double* lon_deg, double* height) {
-    const double p = std::hypot(ecef[0], ecef[1]);
-    double lat = std::atan2(ecef[2], p * (1.0 - kEccentricity2));
-    double h = 0.0;
-    for (int i = 0; i < 8; ++i) {
-        const double n = kSemiMajor / std::sqrt(1.0 - kEccentricity2 * std::sin(lat) * std::sin(lat));
-        h = std::fabs(std::cos(lat)) > 1e-9 ? p / std::cos(lat) - n
-                                            : std::fabs(ecef[2]) - n * (1 - kEccentricity2);
-        lat = std::atan2(ecef[2], p * (1.0 - kEccentricity2 * n / (n + h)));
-    }
-    *lat_deg = lat * kDegrees;
-    *lon_deg = std::atan2(ecef[1], ecef[0]) * kDegrees;
-    *height = h;
-}
-
 LocalPosition spread_add(PositionSpread* spread, const double ecef[3]) {
     if (spread->has_origin == 0) {
         spread->has_origin = 1;
         for (int i = 0; i < 3; ++i) spread->origin[i] = ecef[i];
-        geodetic_from_ecef(ecef, &spread->origin_lat, &spread->origin_lon, &spread->origin_height);
+        const GeodeticPosition origin = geodetic_from_ecef(ecef[0], ecef[1], ecef[2]);
+        spread->origin_lat = origin.latitude;
+        spread->origin_lon = origin.longitude;
+        spread->origin_height = origin.height;
         spread->sin_lat = std::sin(spread->origin_lat / kDegrees);
         spread->cos_lat = std::cos(spread->origin_lat / kDegrees);
         spread->sin_lon = std::sin(spread->origin_lon / kDegrees);

@@ -31,9 +31,6 @@ struct PositionSpread {
     uint32_t grid[kSpreadGrid][kSpreadGrid];  // [north][east]
 };
 
-void ecef_from_geodetic(double lat_deg, double lon_deg, double height, double ecef[3]);
-void geodetic_from_ecef(const double ecef[3], double* lat_deg, double* lon_deg, double* height);
-
 // Takes one fix; the first sets the origin. Returns its local position.
 LocalPosition spread_add(PositionSpread* spread, const double ecef[3]);
 double spread_std(const PositionSpread& spread, uint32_t axis);

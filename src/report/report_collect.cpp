@@ -10,6 +10,7 @@
 #include "codec/records_gnss.h"
 #include "codec/records_navigation.h"
 #include "codec/status.h"
+#include "fix/earth_position.h"
 #include "navmsg/parity.h"
 #include "report/report.h"
 #include "report/report_context.h"
@@ -158,7 +159,7 @@ void take_geodetic(ReportContext* c, const GeodeticNavigationRecord& r) {
     take_utc(c, {r.utc_year, r.utc_month, r.utc_day, r.utc_hour, r.utc_minute, r.utc_second});
     double ecef[3];
     const double height = r.altitude_ellipsoid / 100.0;
-    ecef_from_geodetic(r.latitude * 1e-7, r.longitude * 1e-7, height, ecef);
+    ecef_from_geodetic({r.latitude * 1e-7, r.longitude * 1e-7, height}, ecef);
     add_fix(&c->geodetic, bin, r.nav_type, ecef, height);
 }
 
@@ -168,7 +169,7 @@ void take_gnss_solution(ReportContext* c, const GnssNavigationSolutionRecord& r)
     take_utc(c, {r.utc_year, r.utc_month, r.utc_day, r.utc_hour, r.utc_minute, r.utc_second});
     double ecef[3];
     const double height = r.altitude_ellipsoid / 100.0;
-    ecef_from_geodetic(r.latitude * 1e-7, r.longitude * 1e-7, height, ecef);
+    ecef_from_geodetic({r.latitude * 1e-7, r.longitude * 1e-7, height}, ecef);
     add_fix(&c->gnss, bin, static_cast<uint32_t>(gnss_fix_kind(r)), ecef, height);
 }
 
@@ -176,9 +177,7 @@ void take_ecef(ReportContext* c, const MeasuredNavigationRecord& r) {
     const int32_t bin = place_time(c, time_of_week(c, r.gps_week, r.gps_tow / 100.0));
     const double ecef[3] = {static_cast<double>(r.x_position), static_cast<double>(r.y_position),
                             static_cast<double>(r.z_position)};
-    double lat = 0, lon = 0, height = 0;
-    geodetic_from_ecef(ecef, &lat, &lon, &height);
-    add_fix(&c->ecef, bin, r.mode1, ecef, height);
+    add_fix(&c->ecef, bin, r.mode1, ecef, geodetic_from_ecef(ecef[0], ecef[1], ecef[2]).height);
 }
 
 SkySatellite* sky_satellite(ReportContext* c, uint32_t system, uint32_t sv_id) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "codec/records_status.h"
+#include "fix/wgs84.h"
 #include "rtcm/rtcm_context.h"
 #include "rtcm/rtcm_frame.h"
 #include "rtcm/station_position.h"
@@ -13,19 +14,17 @@ namespace skytrawl {
 
 namespace {
 
-constexpr double kWgs84A = 6378137.0;
-constexpr double kWgs84F = 1.0 / 298.257223563;
 constexpr uint32_t kTypeColumns = 16;  // the IGS antenna name before its radome
 
 // Geodetic latitude and longitude (radians) of an ECEF position, on WGS 84.
 void latitude_longitude(const double p[3], double* latitude, double* longitude) {
-    const double e2 = kWgs84F * (2.0 - kWgs84F);
+    const double e2 = kWgs84Eccentricity2;
     const double r = std::hypot(p[0], p[1]);
     *longitude = std::atan2(p[1], p[0]);
     double lat = std::atan2(p[2], r * (1.0 - e2));
     for (int i = 0; i < 5; ++i) {
         const double s = std::sin(lat);
-        const double n = kWgs84A / std::sqrt(1.0 - e2 * s * s);
+        const double n = kWgs84SemiMajor / std::sqrt(1.0 - e2 * s * s);
         lat = std::atan2(p[2] + e2 * n * s, r);
     }
     *latitude = lat;

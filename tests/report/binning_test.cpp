@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "fix/earth_position.h"
 #include "report/position_spread.h"
 #include "report/time_bins.h"
 
@@ -75,7 +76,7 @@ void expect_spread_matches_two_pass(double scale, double far_east) {
     for (const Offsets& p : points) {
         const double lat = 50.0 + p.north / 111200.0, lon = 10.0 + p.east / 71700.0;
         double ecef[3];
-        ecef_from_geodetic(lat, lon, 300.0, ecef);
+        ecef_from_geodetic({lat, lon, 300.0}, ecef);
         seen.push_back(spread_add(spread, ecef));
     }
     ASSERT_EQ(spread->count, points.size());
@@ -119,13 +120,13 @@ TEST(PositionSpread, AFarFixCoarsensTheGridButKeepsEveryFix) {
 TEST(PositionSpread, LocalAxesPointEastNorthAndUp) {
     PositionSpread* spread = new PositionSpread{};
     double ecef[3];
-    ecef_from_geodetic(50.0, 10.0, 300.0, ecef);
+    ecef_from_geodetic({50.0, 10.0, 300.0}, ecef);
     spread_add(spread, ecef);
-    ecef_from_geodetic(50.0 + 10.0 / 111229.0, 10.0, 300.0, ecef);
+    ecef_from_geodetic({50.0 + 10.0 / 111229.0, 10.0, 300.0}, ecef);
     const LocalPosition north = spread_add(spread, ecef);
     EXPECT_NEAR(north.north, 10.0, 0.01);
     EXPECT_NEAR(north.east, 0.0, 0.001);
-    ecef_from_geodetic(50.0, 10.0, 310.0, ecef);
+    ecef_from_geodetic({50.0, 10.0, 310.0}, ecef);
     const LocalPosition up = spread_add(spread, ecef);
     EXPECT_NEAR(up.up, 10.0, 0.001);
     EXPECT_NEAR(spread->origin_lat, 50.0, 1e-9);

@@ -1,6 +1,6 @@
 // The nmea kind with a context: per GPS second one set of GGA, RMC, GLL, GSA and VTG
-// from the best source of that second (MID 67 SID 1, else MID 41 with a fix, else MID 2
-// with a fix, else MID 41 as it is), decided as the messages arrive.
+// from the fix source's choice (fix/fix_source.h), and the sentences of the other
+// messages in their place.
 #pragma once
 #include <cstdio>
 

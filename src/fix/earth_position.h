@@ -1,4 +1,4 @@
-// Earth-centred Earth-fixed positions and velocities as WGS-84 geodetic values.
+// Earth-centred Earth-fixed positions and velocities and WGS-84 geodetic values.
 #pragma once
 
 namespace skytrawl {
@@ -10,6 +10,10 @@ struct GeodeticPosition {
 };
 
 GeodeticPosition geodetic_from_ecef(double x, double y, double z);
+
+// The ECEF position (m) of a latitude and longitude in degrees and a height above the
+// ellipsoid.
+void ecef_from_geodetic(const GeodeticPosition& at, double ecef[3]);
 
 struct GroundVelocity {
     double speed;   // m/s over ground

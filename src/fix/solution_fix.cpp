@@ -1,10 +1,10 @@
-#include "nmea/solution_fix.h"
+#include "fix/solution_fix.h"
 
 #include <cmath>
 
 #include "epoch/gps_time.h"
-#include "nmea/earth_position.h"
-#include "nmea/geoid_grid.h"
+#include "fix/earth_position.h"
+#include "fix/geoid_grid.h"
 
 namespace skytrawl {
 

@@ -1,29 +1,17 @@
-#include "nmea/fix_source.h"
+#include "nmea/message_sentences.h"
 
 #include <cstring>
 #include <new>
 
 #include "codec/records_gnss.h"
+#include "fix/solution_fix.h"
 #include "nmea/gnss_sentences.h"
 #include "nmea/sentence.h"
-#include "nmea/solution_fix.h"
 #include "nmea/standard_sentences.h"
 
 namespace skytrawl {
 
 namespace {
-
-constexpr int64_t kSecondsPerWeek = 604800;
-constexpr uint32_t kWeekCounts = 1024;
-constexpr uint32_t kFullWeekSatellites = 3;  // a MID 7 with fewer may carry a firmware default
-
-int64_t gps_second(uint32_t week, uint32_t seconds_of_week) {
-    return static_cast<int64_t>(week % kWeekCounts) * kSecondsPerWeek + seconds_of_week;
-}
-
-bool mid41_has_fix(const GeodeticNavigationRecord& r) {
-    return (r.nav_type & 7u) != 0 && r.utc_year != 0;
-}
 
 struct Writer {
     NmeaContext* context;
@@ -53,13 +41,12 @@ void flush_deferred(NmeaContext* c, FILE* output) {
     c->deferred_sentences = 0;
 }
 
-void write_mid41_set(NmeaContext* c, const GeodeticNavigationRecord& r, FILE* output, int64_t second) {
+void write_mid41_set(NmeaContext* c, const GeodeticNavigationRecord& r, FILE* output) {
     MessageRecord record;
     std::memcpy(record.bytes, &r, sizeof r);
     take_fix_time(c, r);
     Writer w{c, output};
     write_message_sentences(message_key(41), record, sizeof r, write_out, &w);
-    c->written_second = second;
 }
 
 // One sentence of a standard builder, with another talker and a closing text if given.
@@ -75,16 +62,7 @@ void emit_built(GeodeticBuilder build, const GeodeticNavigationRecord& g, const 
     emit_body(b, sink);
 }
 
-void write_mid2_set(NmeaContext* c, const MeasuredNavigationRecord& r, uint32_t slots, FILE* output,
-                    int64_t second) {
-    const SolutionFix fix = fix_from_mid2(r, slots, &c->weeks);
-    if (c->weeks.inferred && !c->weeks.reference_is_date && !c->week_inference_reported) {
-        c->week_inference_reported = true;
-        std::fputs(
-            "skytrawl: the GPS week of MID 2 was inferred from its 10-bit count as the latest such week not "
-            "after today; give --date YYYY-MM-DD (a day near the recording) if the dates are off\n",
-            stderr);
-    }
+void write_mid2_set(NmeaContext* c, const SolutionFix& fix, FILE* output) {
     take_fix_time(c, fix.geodetic);
     Writer w{c, output};
     const SentenceSink sink{write_out, &w};
@@ -98,11 +76,9 @@ void write_mid2_set(NmeaContext* c, const MeasuredNavigationRecord& r, uint32_t 
     put_gsa(gsa, "GP", fix, numbers, fix.used_count, 0);
     emit_body(gsa, sink);
     emit_built(build_vtg, fix.geodetic, nullptr, nullptr, sink);
-    c->written_second = second;
 }
 
-void write_mid67_set(NmeaContext* c, const GnssNavigationSolutionRecord& r, FILE* output) {
-    const SolutionFix fix = fix_from_mid67(r);
+void write_mid67_set(NmeaContext* c, const SolutionFix& fix, FILE* output) {
     take_fix_time(c, fix.geodetic);
     Writer w{c, output};
     const SentenceSink sink{write_out, &w};
@@ -115,81 +91,32 @@ void write_mid67_set(NmeaContext* c, const GnssNavigationSolutionRecord& r, FILE
     emit_built(build_gll, fix.geodetic, talker, nullptr, sink);
     emit_set_gsa(fix, set, count, c->multi_gnss, sink);
     emit_built(build_vtg, fix.geodetic, talker, nullptr, sink);
-    c->written_second = gps_second(r.gps_week, r.gps_tow / 1000u);
 }
 
-// What is held for a second before `second` is written now: a MID 41 without a fix as
-// it is, a MID 2 with a fix unless the receiver's MID 41s give fixes themselves.
-void settle_before(NmeaContext* c, int64_t second, FILE* output) {
-    if (c->mid41_pending && c->pending_second != second) {
-        c->mid41_pending = false;
-        write_mid41_set(c, c->pending, output, c->pending_second);
-        flush_deferred(c, output);
+// One second's fix as its sentence set; the sentences that waited behind it follow.
+void write_second(void* target, const SecondFix& fix) {
+    Writer* w = static_cast<Writer*>(target);
+    switch (fix.origin) {
+    case FixOrigin::Mid41: write_mid41_set(w->context, fix.solution.geodetic, w->output); break;
+    case FixOrigin::Mid2: write_mid2_set(w->context, fix.solution, w->output); break;
+    case FixOrigin::Mid67: write_mid67_set(w->context, fix.solution, w->output); break;
     }
-    if (c->mid2_held && c->held_second != second) {
-        c->mid2_held = false;
-        if (c->held_second != c->written_second && !c->last_mid41_had_fix)
-            write_mid2_set(c, c->held, c->held_slots, output, c->held_second);
-    }
-}
-
-void take_mid41(NmeaContext* c, const GeodeticNavigationRecord& r, FILE* output) {
-    if (r.extended_week >= kWeekCounts) take_full_week(&c->weeks, r.extended_week);
-    const int64_t second = gps_second(r.extended_week, r.gps_tow / 1000u);
-    const bool fix = mid41_has_fix(r);
-    c->seen_mid41 = true;
-    c->last_mid41_had_fix = fix;
-    settle_before(c, second, output);
-    // A MID 41 with a fix is written as it is, as every one the receiver sends.
-    if (fix) {
-        c->mid2_held = false;
-        GeodeticNavigationRecord utc = r;
-        correct_utc(&utc);
-        write_mid41_set(c, utc, output, second);
-    } else if (c->mid2_held) {
-        c->mid2_held = false;
-        write_mid2_set(c, c->held, c->held_slots, output, second);
-    } else {
-        c->mid41_pending = true;
-        c->pending_second = second;
-        c->pending = r;
-    }
-}
-
-void take_mid2(NmeaContext* c, const MeasuredNavigationRecord& r, uint32_t slots, FILE* output) {
-    const int64_t second = gps_second(r.gps_week, r.gps_tow / 100u);
-    settle_before(c, second, output);
-    if (c->mid41_pending) {  // of this second
-        c->mid41_pending = false;
-        if (mid2_has_fix(r) && second != c->written_second)
-            write_mid2_set(c, r, slots, output, second);
-        else
-            write_mid41_set(c, c->pending, output, second);
-        flush_deferred(c, output);
-        return;
-    }
-    if (second == c->written_second || !mid2_has_fix(r)) return;
-    if (c->mid2_held && c->held_second == second) return;  // the second's first MID 2 stands
-    c->mid2_held = true;
-    c->held_second = second;
-    c->held = r;
-    c->held_slots = slots;
+    if (fix.ends_wait) flush_deferred(w->context, w->output);
 }
 
 // Sentences of other messages keep their place behind a MID 41 that waits.
 void write_in_order(void* target, const char* sentence, uint32_t length) {
     Writer* w = static_cast<Writer*>(target);
     NmeaContext* c = w->context;
-    if (c->mid41_pending) {
+    if (c->fixes.mid41_waits) {
         if (c->deferred_length + length <= kDeferredSize) {
             std::memcpy(c->deferred + c->deferred_length, sentence, length);
             c->deferred_length += length;
             ++c->deferred_sentences;
             return;
         }
-        c->mid41_pending = false;  // no more room: the MID 41 goes as it is
-        write_mid41_set(c, c->pending, w->output, c->pending_second);
-        flush_deferred(c, w->output);
+        // No more room: the MID 41 goes as it is.
+        fix_source_end_wait(&c->fixes, FixSink{write_second, w});
     }
     write_out(w, sentence, length);
 }
@@ -245,28 +172,11 @@ void nmea_take_message(NmeaContext* c, MessageKey key, const MessageRecord& reco
     Writer w{c, output};
     switch (key) {
     case message_key(41):
-        if (!c->seen_mid67_solution) take_mid41(c, record_as<GeodeticNavigationRecord>(record), output);
-        return;
     case message_key(2):
-        if (!c->seen_mid67_solution)
-            take_mid2(c, record_as<MeasuredNavigationRecord>(record),
-                      measured_navigation_slots(record_length), output);
+    case message_key(7):
+    case message_key(67, 1):
+        fix_source_take(&c->fixes, key, record, record_length, FixSink{write_second, &w});
         return;
-    case message_key(7): {
-        const ClockStatusRecord clock = record_as<ClockStatusRecord>(record);
-        if (clock.sv_count >= kFullWeekSatellites) take_full_week(&c->weeks, clock.gps_week);
-        return;
-    }
-    case message_key(67, 1): {
-        const GnssNavigationSolutionRecord r = record_as<GnssNavigationSolutionRecord>(record);
-        if (!c->seen_mid67_solution) {
-            settle_before(c, kNoSecond, output);  // what MID 41 and MID 2 held goes first
-            c->seen_mid67_solution = true;
-        }
-        take_full_week(&c->weeks, r.gps_week);
-        if (gps_second(r.gps_week, r.gps_tow / 1000u) != c->written_second) write_mid67_set(c, r, output);
-        return;
-    }
     case message_key(67, 16): take_satellite_data(c, record_as<GnssSatelliteDataRecord>(record), &w); return;
     case message_key(4):
         if (c->complete_seen) return;  // the MID 67 sets give the satellites in view
@@ -279,10 +189,12 @@ void nmea_take_message(NmeaContext* c, MessageKey key, const MessageRecord& reco
 NmeaContext* nmea_context_create(const NmeaSettings& settings) {
     NmeaContext* c = new (std::nothrow) NmeaContext{};
     if (c == nullptr) return nullptr;
-    c->weeks = week_resolution_start(settings.recording_day, settings.now);
-    c->written_second = kNoSecond;
+    FixSourceSettings fixes;
+    fixes.recording_day = settings.recording_day;
+    fixes.now = settings.now;
+    fixes.quiet = settings.quiet;
+    fix_source_start(&c->fixes, fixes);
     c->window = settings.window;
-    c->week_inference_reported = settings.quiet;  // as if given: a quiet run gives no advice
     c->windowed = settings.window.has_start || settings.window.has_end || settings.window.interval > 0.0;
     // Before the first fix the sentences go out unless the window has a start.
     c->window_open = !settings.window.has_start;
@@ -295,7 +207,8 @@ void nmea_context_release(NmeaContext* context) {
 
 void nmea_write_held(NmeaContext* c, FILE* output) {
     if (c == nullptr) return;
-    settle_before(c, kNoSecond, output);
+    Writer w{c, output};
+    fix_source_finish(&c->fixes, FixSink{write_second, &w});
     flush_deferred(c, output);
 }
 

@@ -1,4 +1,4 @@
-#include "nmea/geoid_grid.h"
+#include "fix/geoid_grid.h"
 
 #include <cmath>
 

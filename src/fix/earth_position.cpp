@@ -1,16 +1,16 @@
-#include "nmea/earth_position.h"
+#include "fix/earth_position.h"
 
 #include <cmath>
+
+#include "fix/wgs84.h"
 
 namespace skytrawl {
 
 namespace {
 
-constexpr double kSemiMajor = 6378137.0;
-constexpr double kFlattening = 1 / 298.257223563;
-constexpr double kEccentricity2 = kFlattening * (2 - kFlattening);
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegrees = 180 / kPi;
+constexpr double kSemiMajor = kWgs84SemiMajor;
+constexpr double kEccentricity2 = kWgs84Eccentricity2;
+constexpr double kDegrees = kDegreesPerRadian;
 
 }  // namespace
 
@@ -34,6 +34,14 @@ GeodeticPosition geodetic_from_ecef(double x, double y, double z) {
     g.latitude = latitude * kDegrees;
     g.height = height;
     return g;
+}
+
+void ecef_from_geodetic(const GeodeticPosition& at, double ecef[3]) {
+    const double lat = at.latitude / kDegrees, lon = at.longitude / kDegrees;
+    const double n = kSemiMajor / std::sqrt(1.0 - kEccentricity2 * std::sin(lat) * std::sin(lat));
+    ecef[0] = (n + at.height) * std::cos(lat) * std::cos(lon);
+    ecef[1] = (n + at.height) * std::cos(lat) * std::sin(lon);
+    ecef[2] = (n * (1.0 - kEccentricity2) + at.height) * std::sin(lat);
 }
 
 GroundVelocity ground_velocity(const GeodeticPosition& at, double vx, double vy, double vz) {

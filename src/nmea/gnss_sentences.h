@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "codec/records_gnss.h"
-#include "nmea/body_text.h"
 #include "fix/solution_fix.h"
+#include "nmea/body_text.h"
 
 namespace skytrawl {
 

@@ -10,6 +10,7 @@
 #include "rinex/rinex_nav.h"
 #include "rinex/rinex_obs.h"
 #include "rtcm/rtcm.h"
+#include "table/csv.h"
 
 namespace skytrawl {
 
@@ -105,6 +106,16 @@ constexpr OutputKind kOutputKinds[] = {
      .release = rinex_nav_context_release,
      .needs = kSubframesNeeded,
      .setup_messages = kSubframeMessages},
+    // The header row goes out with the first row, or alone at the end.
+    {.name = "csv",
+     .keys = kCsvKeys,
+     .create = csv_context_create,
+     .handle = csv_handle_message,
+     .finish = csv_finish,
+     .outcome = csv_outcome,
+     .release = csv_context_release,
+     .needs = kRawMeasurementsNeeded,
+     .setup_messages = kMeasurementMessages},
 };
 
 }  // namespace

@@ -3,27 +3,14 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "epoch/drift_free_doppler.h"
 #include "epoch/gps_time.h"
+#include "epoch/slot_observables.h"
 #include "rinex/header_rewrite.h"
 #include "rinex/rinex_obs_format.h"
 
 namespace skytrawl {
 
 namespace {
-
-// The largest and smallest values a 14-character field with three decimals holds.
-constexpr double kUpperPrintable = 9999999999.999;
-constexpr double kLowerPrintable = -999999999.999;
-// A phase error count the receiver uses to mark an unusable carrier phase.
-constexpr uint32_t kPhaseUnusable = 50;
-// Sync flag bit 1 set: the carrier phase is tracked continuously (no loss of lock).
-constexpr uint32_t kPhaseLockSyncBit = 0x2;
-
-// NaN (a damaged double) is outside the range too: "nan" is no number of the field.
-bool printable(double value) {
-    return value >= kLowerPrintable && value <= kUpperPrintable;
-}
 
 // "G" and the PRN for GPS satellites, "S" and the last two digits for SBAS (PRN 100+).
 void append_satellite_name(char* text, uint32_t sv_id) {
@@ -96,30 +83,20 @@ struct SlotObservations {
 // written.
 bool slot_observations(FILE* output, BlockText& block, const ObservationEpoch& epoch, const ChannelSlot& slot,
                        ReportCount* phase_reports, SlotObservations* o) {
-    double bias = epoch.clock_bias / 1000000000.0;
-
-    o->c1 = slot.pseudorange - bias * kSpeedOfLight;
-    o->l1 = slot.carrier_phase == 0.0 ? 0.0 : (slot.carrier_phase / kSpeedOfLight - bias) * kL1Frequency;
-    o->d1 = drift_free_doppler(slot, epoch.clock_drift);
-    o->s1 = slot.min_cno;
-
-    bool locked = (slot.sync_flags & kPhaseLockSyncBit) != 0;
-    o->loss_of_lock = locked ? ' ' : '1';
-    if (slot.phase_error_count != 0 && locked && (phase_reports == nullptr || report_shown(phase_reports))) {
+    const SlotObservables v = slot_observables(epoch, slot);
+    if (slot.phase_error_count != 0 && v.phase_locked &&
+        (phase_reports == nullptr || report_shown(phase_reports))) {
         // The lines before it reach the output before the diagnostic does.
         if (!flush_block(output, block)) return false;
         std::fprintf(stderr, "%.5f sync_flags %x phase_err_cnt: %u\n", epoch.gps_tow, slot.sync_flags,
                      slot.phase_error_count);
     }
-    o->strength = strength_digit(slot.min_cno);
-
-    if (!printable(o->l1) || slot.phase_error_count == kPhaseUnusable) o->l1 = 0.0;
-    if (!printable(o->d1)) o->d1 = 0.0;
-    if (!printable(o->c1)) {
-        o->c1 = 0.0;
-        o->strength = ' ';
-    }
-    if (o->l1 == 0.0) o->loss_of_lock = ' ';
+    o->c1 = v.pseudorange;
+    o->l1 = v.carrier_phase;
+    o->d1 = v.doppler;
+    o->s1 = v.cn0;
+    o->strength = v.has_pseudorange ? strength_digit(slot.min_cno) : ' ';
+    o->loss_of_lock = v.lost_lock ? '1' : ' ';
     return true;
 }
 

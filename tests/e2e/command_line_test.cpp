@@ -141,7 +141,7 @@ TEST(CommandLine, WrongOutputTypeExitsOneEvenAfterValidOptions) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err,
                   "Wrong output type\nOutput types: dump, nmea, rinex, rinex-nav, rtcm, report, rinex3, "
-                  "rinex3-nav\n");
+                  "rinex3-nav, csv\n");
         EXPECT_EQ(run.status, 1);
     }
 }

@@ -62,6 +62,8 @@ inline const std::vector<std::vector<std::string>> kRunVariants = {
      "--align", "--antenna-delta", "1.5,0,0"},
     {"-o", "report"},
     {"-o", "dump", "--report", kPageFile},
+    {"-o", "csv"},
+    {"-o", "csv", "--align", "--interval", "2", "--start", "2024-02-08 00:00:03"},
 };
 
 // The variant with the side files' names put in.

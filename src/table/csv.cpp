@@ -1,0 +1,84 @@
+#include "table/csv.h"
+
+#include <cstdio>
+#include <new>
+
+#include "codec/message_record.h"
+#include "codec/records_gnss.h"
+#include "codec/records_navigation.h"
+#include "table/csv_context.h"
+#include "table/csv_rows.h"
+
+namespace skytrawl {
+
+namespace {
+
+constexpr uint32_t kFirstEpochSatellites = 3;
+
+void write_header_row(CsvContext* context, FILE* output) {
+    std::fputs(kObservationColumns, output);
+    context->header_written = true;
+}
+
+void close_epoch(CsvContext* context, const ClockStatusRecord& clock, FILE* output) {
+    ObservationEpoch& epoch = context->epoch;
+    set_epoch_clock(&epoch, clock);
+    if (!context->observing && epoch.sv_count >= kFirstEpochSatellites) context->observing = true;
+    // Before that the slots are kept; later measurements overwrite them.
+    if (!context->observing) return;
+    check_epoch_consistency(&epoch);
+    if (context->align) align_epoch(&epoch, &context->alignment);
+    if (epoch.match_count > 0 && window_keeps(context->window, epoch.gps_week, epoch.epoch_time)) {
+        if (!context->header_written) write_header_row(context, output);
+        char text[kEpochRowsCapacity];
+        const size_t length = format_epoch_rows(text, epoch, context->directions, &context->rows_written);
+        std::fwrite(text, 1, length, output);
+    }
+    reset_epoch(&epoch);
+}
+
+}  // namespace
+
+void* csv_context_create(const KindSetup& setup) {
+    CsvContext* context = new (std::nothrow) CsvContext{};
+    if (context == nullptr) return nullptr;
+    context->window = setup.window;
+    context->align = setup.align;
+    return context;
+}
+
+void csv_context_release(void* context) {
+    delete static_cast<CsvContext*>(context);
+}
+
+void csv_handle_message(void* opaque_context, const DecodedMessage& message, FILE* output) {
+    CsvContext* context = static_cast<CsvContext*>(opaque_context);
+    switch (message.key) {
+    case message_key(4):
+        take_tracker_directions(&context->directions, record_as<TrackerDataRecord>(message.record),
+                                tracker_data_channels(message.record_length));
+        break;
+    case message_key(67, 16):
+        take_gnss_directions(&context->directions, record_as<GnssSatelliteDataRecord>(message.record));
+        break;
+    case message_key(7): close_epoch(context, record_as<ClockStatusRecord>(message.record), output); break;
+    case message_key(28):
+        store_measurement(&context->epoch, record_as<NavLibMeasurementRecord>(message.record));
+        break;
+    default: break;
+    }
+}
+
+void csv_finish(void* opaque_context, FILE* output) {
+    CsvContext* context = static_cast<CsvContext*>(opaque_context);
+    // A table without rows is still a table: its columns.
+    if (!context->header_written) write_header_row(context, output);
+}
+
+KindOutcome csv_outcome(void* opaque_context) {
+    const CsvContext* context = static_cast<const CsvContext*>(opaque_context);
+    report_epoch_diagnostics_left_out(context->epoch.tally);
+    return {context->rows_written, byte_order_suspect(context->epoch.tally)};
+}
+
+}  // namespace skytrawl

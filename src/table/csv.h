@@ -1,0 +1,25 @@
+// The csv output kind: the measurements as a table, one row per satellite per
+// observation epoch (the epochs the rinex kind writes), or with --fixes one row per fix
+// second.
+#pragma once
+#include <cstdio>
+
+#include "codec/decode_packet.h"
+#include "kind/kind_setup.h"
+
+namespace skytrawl {
+
+// MID 7 (closes an epoch), MID 28 (measurements), MID 4 and MID 67 SID 16 (elevation and
+// azimuth).
+inline constexpr MessageKey kCsvKeyList[] = {message_key(7), message_key(28), message_key(4),
+                                             message_key(67, 16)};
+inline constexpr KeySet kCsvKeys{false, kCsvKeyList};
+
+void* csv_context_create(const KindSetup& setup);
+void csv_context_release(void* context);
+void csv_handle_message(void* context, const DecodedMessage& message, FILE* output);
+// At the end of the input: the header row of a table that got no row.
+void csv_finish(void* context, FILE* output);
+KindOutcome csv_outcome(void* context);
+
+}  // namespace skytrawl

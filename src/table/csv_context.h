@@ -1,0 +1,23 @@
+// The csv kind's run state.
+#pragma once
+#include <cstdint>
+
+#include "epoch/epoch_alignment.h"
+#include "epoch/observation_epoch.h"
+#include "epoch/time_window.h"
+#include "table/satellite_directions.h"
+
+namespace skytrawl {
+
+struct CsvContext {
+    TimeWindow window;  // --start, --end, --interval, --tolerance
+    bool align;         // --align: epochs moved to the nearest whole second
+    EpochAlignment alignment;
+    ObservationEpoch epoch;
+    bool observing;  // a MID 7 with three or more satellites has come: epochs are written
+    SatelliteDirections directions;
+    bool header_written;
+    uint64_t rows_written;
+};
+
+}  // namespace skytrawl

@@ -1,7 +1,7 @@
 // The binary's command line: usage, version, bad options and their exit statuses.
 #include <gtest/gtest.h>
 
-#include "binary_run.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(CommandLine, HelpAndVersionStopTheScanAndExitZero) {
         {{"-v", "-x"}, kVersion},
     };
     for (const auto& c : cases) {
-        const BinaryRun run = run_binary(c.args);
+        const ProgramRun run = run_program(c.args);
         EXPECT_EQ(run.out, c.out) << c.args[0];
         EXPECT_EQ(run.err, "") << c.args[0];
         EXPECT_EQ(run.status, 0) << c.args[0];
@@ -84,7 +84,7 @@ TEST(CommandLine, UsageErrorsPrintTheDiagnosticAndUsageOnStandardErrorAndExitTwo
         {{"-x", "-f", "log"}, "invalid option -- 'x'"},
     };
     for (const auto& c : cases) {
-        const BinaryRun run = run_binary(c.args);
+        const ProgramRun run = run_program(c.args);
         EXPECT_EQ(run.out, "") << c.args[0];
         const size_t usage = run.err.find(kUsage);
         EXPECT_NE(run.err.find(c.diagnostic), std::string::npos) << run.err;
@@ -99,7 +99,7 @@ TEST(CommandLine, UsageErrorsPrintTheDiagnosticAndUsageOnStandardErrorAndExitTwo
 TEST(CommandLine, LineSpeedMustBeStandardAndNeedsATerminalDevice) {
     for (const char* speed :
          {"0", "4799", "57600 ", "+9600", "1e5", "", "1000000", "99999999999", "38400x"}) {
-        const BinaryRun run = run_binary({"-o", "dump", "-b", speed});
+        const ProgramRun run = run_program({"-o", "dump", "-b", speed});
         EXPECT_EQ(run.out, "") << speed;
         EXPECT_EQ(run.err, "skytrawl: -b " + std::string(speed) +
                                ": not a standard line speed (4800, 9600, 19200, 38400, 57600, 115200, "
@@ -108,7 +108,7 @@ TEST(CommandLine, LineSpeedMustBeStandardAndNeedsATerminalDevice) {
             << speed;
         EXPECT_EQ(run.status, 2) << speed;
     }
-    ScratchDir dir;
+    TempDir dir;
     const std::string log = dir.write("log.sirf", sirf_frame(PayloadBuilder(190).raw({0x01})));
     const struct {
         std::vector<std::string> args;
@@ -121,7 +121,7 @@ TEST(CommandLine, LineSpeedMustBeStandardAndNeedsATerminalDevice) {
          "as it is\n"},
     };
     for (const auto& c : misplaced) {
-        const BinaryRun run = run_binary(c.args, {Stdin::file, {}, log});
+        const ProgramRun run = run_program(c.args, {Stdin::file, {}, log});
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.status, 2);
@@ -129,15 +129,15 @@ TEST(CommandLine, LineSpeedMustBeStandardAndNeedsATerminalDevice) {
     // Every standard speed is taken as an option (the input then decides).
     for (const char* speed :
          {"4800", "9600", "19200", "38400", "57600", "115200", "230400", "460800", "921600"}) {
-        EXPECT_EQ(run_binary({"-b", speed, "-f", log}).status, 2) << speed;
-        EXPECT_EQ(run_binary({"-o", "dump", "-f", log, "-b", speed, "-v"}).status, 0) << speed;
+        EXPECT_EQ(run_program({"-b", speed, "-f", log}).status, 2) << speed;
+        EXPECT_EQ(run_program({"-o", "dump", "-f", log, "-b", speed, "-v"}).status, 0) << speed;
     }
 }
 
 TEST(CommandLine, WrongOutputTypeExitsOneEvenAfterValidOptions) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"-o", "Dump"}, {"-f", "-", "-o", "dump", "-o", "rinex_nav"}, {"--outtype=", "-v"}}) {
-        const BinaryRun run = run_binary(args);
+        const ProgramRun run = run_program(args);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err,
                   "Wrong output type\nOutput types: dump, nmea, rinex, rinex-nav, rtcm, report, rinex3, "

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "binary_run.h"
 #include "support/frame_builder.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ Bytes sirf2_log() {
 TEST(DateOption, MalformedDaysAreRefusedWithExitTwo) {
     for (const char* value :
          {"2005-6-09", "2005-06-31", "2023-02-29", "20050609", "2005-06-09x", "yyyy-mm-dd"}) {
-        const BinaryRun run = run_binary({"--date", value}, {Stdin::pipe, {}, ""});
+        const ProgramRun run = run_program({"--date", value}, {Stdin::pipe, {}, ""});
         EXPECT_EQ(run.status, 2) << value;
         EXPECT_NE(run.err.find(std::string("skytrawl: --date ") + value + ": "), std::string::npos)
             << run.err;
@@ -33,7 +33,7 @@ TEST(DateOption, MalformedDaysAreRefusedWithExitTwo) {
 }
 
 TEST(DateOption, DatesTenBitWeeks) {
-    const BinaryRun dated = run_binary({"--date", "2005-06-09"}, {Stdin::pipe, sirf2_log(), ""});
+    const ProgramRun dated = run_program({"--date", "2005-06-09"}, {Stdin::pipe, sirf2_log(), ""});
     EXPECT_EQ(dated.status, 0);
     EXPECT_EQ(dated.err, "");
     EXPECT_NE(dated.out.find("$GPRMC,143450.280,A,4629.897603,N,00734.044700,E,0.2,10.4,090605,,,A*"),
@@ -41,7 +41,7 @@ TEST(DateOption, DatesTenBitWeeks) {
         << dated.out;
     EXPECT_NE(dated.out.find("$GPGGA,143451.280,"), std::string::npos);  // the last, at the end of input
 
-    const BinaryRun inferred = run_binary({}, {Stdin::pipe, sirf2_log(), ""});
+    const ProgramRun inferred = run_program({}, {Stdin::pipe, sirf2_log(), ""});
     EXPECT_EQ(inferred.status, 0);
     EXPECT_NE(inferred.err.find("skytrawl: the GPS week of MID 2 was inferred"), std::string::npos);
     EXPECT_EQ(std::count(inferred.err.begin(), inferred.err.end(), '\n'), 1);

@@ -1,27 +1,24 @@
 // Damaged and hostile logs through the reader and every output kind: nothing may crash,
 // stall, grow without bound or lose the frames that can still be converted.
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "binary_run.h"
 #include "codec/catalogue.h"
 #include "codec/decode.h"
 #include "driver/consumers.h"
 #include "dump/dump.h"
-#include "hostile_pipeline.h"
+#include "support/binary.h"
 #include "support/capture.h"
+#include "support/pipeline_run.h"
+#include "support/program_run.h"
 
 using namespace skytrawl;
 
@@ -59,10 +56,10 @@ TEST(HostileInputs, EmptyStartPairsAndOverLongLengthsGiveNothing) {
                 EXPECT_EQ(run.read_errno, 0);
             }
     // The program itself on an empty file.
-    ScratchDir dir;
+    TempDir dir;
     const std::string empty = dir.write("empty.sirf", {});
     for (const char* kind : kAllKinds) {
-        BinaryRun run = run_binary({"-o", kind, "-f", empty});
+        ProgramRun run = run_program({"-o", kind, "-f", empty});
         EXPECT_EQ(run.status, 0) << kind;
         EXPECT_EQ(run.out, "") << kind;
         EXPECT_EQ(run.err, "") << kind;
@@ -81,83 +78,18 @@ TEST(HostileInputs, FramesAmongOverLongLengthsAreStillFound) {
         EXPECT_EQ(run_pipeline(input, "dump", gsw230).out, "190,01\r\n190,02\r\n");
 }
 
-namespace {
-
-struct ChildRun {
-    int status = -1;
-    long max_rss_kb = 0;
-    size_t output_bytes = 0;
-    bool finished = false;
-};
-
-// The program on `bytes` of zeros written into a pipe, within a deadline.
-ChildRun zeros_through_a_pipe(const char* kind, size_t bytes, std::chrono::seconds deadline) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
-    const char* binary = std::getenv("SKYTRAWL_BIN");
-    if (!binary) throw std::runtime_error("SKYTRAWL_BIN is not set");
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        close(in[0]);
-        close(in[1]);
-        close(out[0]);
-        close(out[1]);
-        execl(binary, binary, "-o", kind, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    ChildRun run;
-    std::thread writer([&] {
-        std::vector<uint8_t> zeros(65536, 0);
-        for (size_t done = 0; done < bytes;) {
-            size_t n = std::min(zeros.size(), bytes - done);
-            ssize_t w = write(in[1], zeros.data(), n);
-            if (w <= 0) break;
-            done += static_cast<size_t>(w);
-        }
-        close(in[1]);
-    });
-    std::thread reader([&] {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(out[0], buffer, sizeof buffer)) > 0) run.output_bytes += static_cast<size_t>(n);
-        close(out[0]);
-    });
-    const auto give_up = std::chrono::steady_clock::now() + deadline;
-    int status = 0;
-    struct rusage usage {};
-    for (;;) {
-        pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid) {
-            run.finished = true;
-            break;
-        }
-        if (std::chrono::steady_clock::now() > give_up) {
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    writer.join();
-    reader.join();
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.max_rss_kb = usage.ru_maxrss;
-    return run;
+// The program on `chunks` times 64 KiB of zeros written into a pipe.
+ProgramRun zeros_through_a_pipe(const char* kind, size_t chunks) {
+    return run_program({"-o", kind}, {.kind = Stdin::pipe, .bytes = Bytes(65536, 0), .repeat = chunks},
+                       {Stdout::pipe});
 }
-
-}  // namespace
 
 TEST(HostileInputs, TenMegabytesOfZerosThroughAPipeInConstantMemory) {
     for (const char* kind : kAllKinds) {
-        ChildRun small = zeros_through_a_pipe(kind, 64 * 1024, std::chrono::seconds(60));
-        ChildRun large = zeros_through_a_pipe(kind, 10 * 1024 * 1024, std::chrono::seconds(60));
-        ASSERT_TRUE(small.finished && large.finished) << kind << " stalled on zeros";
+        const ProgramRun small = zeros_through_a_pipe(kind, 1);
+        const ProgramRun large = zeros_through_a_pipe(kind, 160);
         EXPECT_EQ(large.status, 3) << kind << ": no frame found";
-        EXPECT_EQ(large.output_bytes, 0u) << kind;
+        EXPECT_EQ(large.out, "") << kind;
         // The same memory for 10 MB as for 64 KB: nothing is kept per byte read.
         EXPECT_LT(large.max_rss_kb - small.max_rss_kb, 1024)
             << kind << ": " << small.max_rss_kb << " KB for 64 KB, " << large.max_rss_kb << " KB for 10 MB";

@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "binary_run.h"
-#include "hostile_pipeline.h"
+#include "support/binary.h"
+#include "support/pipeline_run.h"
+#include "support/program_run.h"
 #include "support/run_variants.h"
 
 namespace {
@@ -47,17 +48,16 @@ TEST(FuzzRegressions, EveryFoundInputRunsCleanlyThroughEveryKind) {
 // The same inputs through the program as the fuzzer runs them: every kind with its
 // settings, in both byte orders. A sanitizer report ends the run with a failure status.
 TEST(FuzzRegressions, EveryFoundInputRunsCleanlyThroughEveryCommandLineOfTheFuzzer) {
-    ScratchDir scratch;
+    TempDir scratch;
     for (const std::filesystem::path& path : found_inputs()) {
         SCOPED_TRACE(path.filename().string());
         for (const std::vector<std::string>& variant : kRunVariants)
             for (bool gsw230 : {false, true}) {
-                std::vector<std::string> args = {"-f", path.string(), "-F", scratch.path("out")};
+                std::vector<std::string> args = {"-f", path.string(), "-F", scratch / "out"};
                 if (gsw230) args.push_back("-2");
-                for (const std::string& arg :
-                     with_side_files(variant, scratch.path("nav"), scratch.path("page")))
+                for (const std::string& arg : with_side_files(variant, scratch / "nav", scratch / "page"))
                     args.push_back(arg);
-                const BinaryRun run = run_binary(args);
+                const ProgramRun run = run_program(args);
                 EXPECT_TRUE(run.status == 0 || run.status == 3)
                     << variant[1] << (gsw230 ? " -2" : "") << ": status " << run.status << "\n"
                     << run.err;
@@ -68,15 +68,13 @@ TEST(FuzzRegressions, EveryFoundInputRunsCleanlyThroughEveryCommandLineOfTheFuzz
 // Every command line of the fuzzer is one the program takes: on a simulated log each
 // writes its output.
 TEST(FuzzRegressions, EveryCommandLineOfTheFuzzerConvertsASimulatedLog) {
-    ScratchDir scratch;
-    const std::string log = scratch.path("log.sirf");
-    const std::string simulate = simulator_path(std::getenv("SKYTRAWL_BIN"));
-    ASSERT_EQ(run(quoted(simulate) + " --duration 60 -o " + quoted(log)), 0);
+    TempDir scratch;
+    const std::string log = simulated_log(scratch, "--duration 60");
     for (const std::vector<std::string>& variant : kRunVariants) {
-        std::vector<std::string> args = {"-f", log, "-F", scratch.path("out")};
-        for (const std::string& arg : with_side_files(variant, scratch.path("nav"), scratch.path("page")))
+        std::vector<std::string> args = {"-f", log, "-F", scratch / "out"};
+        for (const std::string& arg : with_side_files(variant, scratch / "nav", scratch / "page"))
             args.push_back(arg);
-        const BinaryRun run = run_binary(args);
+        const ProgramRun run = run_program(args);
         std::string joined;
         for (const std::string& arg : variant) joined += " " + arg;
         EXPECT_EQ(run.status, 0) << joined << "\n" << run.err;

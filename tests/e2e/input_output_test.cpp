@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "binary_run.h"
+#include "support/binary.h"
+#include "support/program_run.h"
 #include "support/rinex_check.h"
 
 namespace {
@@ -26,16 +27,16 @@ Bytes raw_copy_log() {
 const std::string kRawCopyDump = "190,01,AB\r\n225,00,10,20\r\n228,FF\r\n";
 
 TEST(InputOutput, DumpIsTheSameFromAFilePathRedirectedStdinAndAPipe) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string log = dir.write("log.sirf", raw_copy_log());
-    const BinaryRun runs[] = {
-        run_binary({"-o", "dump", "-f", log}),
-        run_binary({"--infile", "-", "--outtype", "dump"}, {Stdin::file, {}, log}),
-        run_binary({"-o", "dump"}, {Stdin::pipe, raw_copy_log(), ""}),
-        run_binary({"-f", "/nonexistent", "-f", "-", "-o", "dump", "operand"},
-                   {Stdin::pipe, raw_copy_log(), ""}),
+    const ProgramRun runs[] = {
+        run_program({"-o", "dump", "-f", log}),
+        run_program({"--infile", "-", "--outtype", "dump"}, {Stdin::file, {}, log}),
+        run_program({"-o", "dump"}, {Stdin::pipe, raw_copy_log(), ""}),
+        run_program({"-f", "/nonexistent", "-f", "-", "-o", "dump", "operand"},
+                    {Stdin::pipe, raw_copy_log(), ""}),
     };
-    for (const BinaryRun& run : runs) {
+    for (const ProgramRun& run : runs) {
         EXPECT_EQ(run.out, kRawCopyDump);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
@@ -43,23 +44,22 @@ TEST(InputOutput, DumpIsTheSameFromAFilePathRedirectedStdinAndAPipe) {
 }
 
 TEST(InputOutput, OutfileReceivesTheOutputAndTheLastOutfileWins) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string log = dir.write("log.sirf", raw_copy_log());
-    BinaryRun run =
-        run_binary({"-o", "dump", "-f", log, "-F", dir.path("first.txt"), "-F", dir.path("out.txt")});
+    ProgramRun run = run_program({"-o", "dump", "-f", log, "-F", dir / "first.txt", "-F", dir / "out.txt"});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(read_file(dir.path("out.txt")), kRawCopyDump);
-    EXPECT_FALSE(access(dir.path("first.txt").c_str(), F_OK) == 0) << "an overridden -F must not be created";
+    EXPECT_EQ(read_file(dir / "out.txt"), kRawCopyDump);
+    EXPECT_FALSE(access((dir / "first.txt").c_str(), F_OK) == 0) << "an overridden -F must not be created";
 
-    run = run_binary({"-o", "dump", "-f", log, "-F", dir.path("out.txt"), "-F", "-"});
+    run = run_program({"-o", "dump", "-f", log, "-F", dir / "out.txt", "-F", "-"});
     EXPECT_EQ(run.out, kRawCopyDump);
     EXPECT_EQ(run.status, 0);
 }
 
 TEST(InputOutput, DefaultKindReadsStdinAndWritesStdout) {
     // The nmea kind has nothing to say about raw-copy messages, and says so.
-    const BinaryRun run = run_binary({}, {Stdin::pipe, raw_copy_log(), ""});
+    const ProgramRun run = run_program({}, {Stdin::pipe, raw_copy_log(), ""});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
               "skytrawl: standard input: -o nmea wrote nothing: needs MID 41, MID 2, MID 67 or MID 4\n");
@@ -79,10 +79,10 @@ TEST(InputOutput, EveryKindRunsToTheEndOfInputAndSaysWhatItNeeds) {
         {"rinex-nav", "complete subframes 1 to 3 in MID 8"},
         {"rtcm", "MID 28 and MID 7, the receiver's raw measurements"},
     };
-    ScratchDir dir;
+    TempDir dir;
     const std::string log = dir.write("log.sirf", raw_copy_log());
     for (const auto& c : cases) {
-        const BinaryRun run = run_binary({"-o", c.kind, "-2", "-f", log});
+        const ProgramRun run = run_program({"-o", c.kind, "-2", "-f", log});
         if (c.needs == nullptr) {
             EXPECT_EQ(run.err, "") << c.kind;
             EXPECT_EQ(run.status, 0) << c.kind;
@@ -106,28 +106,28 @@ TEST(InputOutput, LargeInputThroughAPipeLosesNothing) {
         std::snprintf(line, sizeof line, "190,%02X,%02X\r\n", a, b);
         expected += line;
     }
-    const BinaryRun run = run_binary({"-o", "dump"}, {Stdin::pipe, log, ""});
+    const ProgramRun run = run_program({"-o", "dump"}, {Stdin::pipe, log, ""});
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.status, 0);
 }
 
 TEST(InputOutput, FailuresToOpenNameTheFileAndExitOne) {
-    ScratchDir dir;
-    BinaryRun run = run_binary({"-o", "dump", "-f", dir.path("missing.sirf")});
-    EXPECT_EQ(run.err, "skytrawl: " + dir.path("missing.sirf") + ": No such file or directory\n");
+    TempDir dir;
+    ProgramRun run = run_program({"-o", "dump", "-f", dir / "missing.sirf"});
+    EXPECT_EQ(run.err, "skytrawl: " + dir / "missing.sirf" + ": No such file or directory\n");
     EXPECT_EQ(run.status, 1);
 
     const std::string log = dir.write("log.sirf", raw_copy_log());
-    run = run_binary({"-o", "dump", "-f", log, "-F", dir.path("no/such/dir/out.txt")});
-    EXPECT_EQ(run.err, "skytrawl: " + dir.path("no/such/dir/out.txt") + ": No such file or directory\n");
+    run = run_program({"-o", "dump", "-f", log, "-F", dir / "no/such/dir/out.txt"});
+    EXPECT_EQ(run.err, "skytrawl: " + dir / "no/such/dir/out.txt" + ": No such file or directory\n");
     EXPECT_EQ(run.status, 1);
 }
 
 TEST(InputOutput, AReadErrorIsReportedWithExitOne) {
-    ScratchDir dir;
-    const BinaryRun run = run_binary({"-o", "dump", "-f", dir.path("")});
+    TempDir dir;
+    const ProgramRun run = run_program({"-o", "dump", "-f", dir / ""});
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "skytrawl: " + dir.path("") + ": Is a directory\n");
+    EXPECT_EQ(run.err, "skytrawl: " + dir / "" + ": Is a directory\n");
     EXPECT_EQ(run.status, 1);
 }
 
@@ -171,7 +171,7 @@ TEST(InputOutput, Gsw230SelectsTheByteOrderOfMid28Doubles) {
     };
     ASSERT_EQ(double_of_bits(0x4059000000000000ull), 100.0);
     for (const auto& c : cases) {
-        const BinaryRun run = run_binary(c.args, {Stdin::pipe, c.log, ""});
+        const ProgramRun run = run_program(c.args, {Stdin::pipe, c.log, ""});
         EXPECT_EQ(run.out, c.out) << c.args[0] << " " << c.args[1] << " " << c.args.back();
         EXPECT_EQ(run.status, 0);
     }
@@ -180,10 +180,10 @@ TEST(InputOutput, Gsw230SelectsTheByteOrderOfMid28Doubles) {
 // A read that fails after good input: what was converted is written all the same.
 TEST(InputOutput, AReadErrorAfterFramesKeepsTheirOutputAndExitsOne) {
     for (const char* outfile : {"-", "file"}) {
-        ScratchDir dir;
-        const std::string path = std::string(outfile) == "-" ? "-" : dir.path("out.txt");
-        const BinaryRun run =
-            run_binary({"-o", "dump", "-F", path}, {Stdin::failing_socket, raw_copy_log(), ""});
+        TempDir dir;
+        const std::string path = std::string(outfile) == "-" ? "-" : dir / "out.txt";
+        const ProgramRun run =
+            run_program({"-o", "dump", "-F", path}, {Stdin::failing_socket, raw_copy_log(), ""});
         EXPECT_EQ(path == "-" ? run.out : read_file(path), kRawCopyDump) << outfile;
         EXPECT_EQ(run.err, "skytrawl: standard input: Resource temporarily unavailable\n") << outfile;
         EXPECT_EQ(run.status, 1) << outfile;
@@ -193,7 +193,7 @@ TEST(InputOutput, AReadErrorAfterFramesKeepsTheirOutputAndExitsOne) {
 // After a read error the kinds still make their last writes, as at the end of the
 // input: the report kind's page comes out whole.
 TEST(InputOutput, AReadErrorStillEndsTheKindsOutputWhole) {
-    const BinaryRun run = run_binary({"-o", "report"}, {Stdin::failing_socket, raw_copy_log(), ""});
+    const ProgramRun run = run_program({"-o", "report"}, {Stdin::failing_socket, raw_copy_log(), ""});
     EXPECT_NE(run.out.find("</html>"), std::string::npos);
     EXPECT_EQ(run.err, "skytrawl: standard input: Resource temporarily unavailable\n");
     EXPECT_EQ(run.status, 1);
@@ -207,11 +207,11 @@ TEST(InputOutput, AFailedWriteIsReportedWithExitOne) {
     for (const char* kind : {"dump", "rtcm"}) {
         SCOPED_TRACE(kind);
         const Bytes& log = std::string(kind) == "dump" ? raw_copy_log() : sample;
-        BinaryRun run = run_binary({"-o", kind, "-F", "/dev/full"}, {Stdin::pipe, log, ""});
+        ProgramRun run = run_program({"-o", kind, "-F", "/dev/full"}, {Stdin::pipe, log, ""});
         EXPECT_EQ(run.err, "skytrawl: /dev/full: No space left on device\n");
         EXPECT_EQ(run.status, 1);
         // Standard output on a full device.
-        run = run_binary({"-o", kind}, {Stdin::pipe, log, ""}, "/dev/full");
+        run = run_program({"-o", kind}, {Stdin::pipe, log, ""}, {Stdout::file, "/dev/full"});
         EXPECT_EQ(run.err, "skytrawl: standard output: No space left on device\n");
         EXPECT_EQ(run.status, 1);
     }
@@ -221,9 +221,9 @@ TEST(InputOutput, AFailedWriteIsReportedWithExitOne) {
 // status of SIGPIPE, also when the program was started with SIGPIPE ignored.
 TEST(InputOutput, AConsumerThatGoesAwayEndsTheRunQuietlyWith141) {
     for (const Stdin kind : {Stdin::pipe, Stdin::file}) {
-        ScratchDir dir;
+        TempDir dir;
         const std::string log = dir.write("log.sirf", raw_copy_log());
-        const BinaryRun run = run_binary({"-o", "dump"}, {kind, raw_copy_log(), log}, "", true);
+        const ProgramRun run = run_program({"-o", "dump"}, {kind, raw_copy_log(), log}, {Stdout::gone});
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 141);
@@ -231,21 +231,21 @@ TEST(InputOutput, AConsumerThatGoesAwayEndsTheRunQuietlyWith141) {
 }
 
 TEST(InputOutput, OutfileThatIsTheInputIsRefusedBeforeTruncating) {
-    ScratchDir dir;
+    TempDir dir;
     const Bytes original = raw_copy_log();
     const std::string log = dir.write("log.sirf", original);
-    ASSERT_EQ(link(log.c_str(), dir.path("hard-link.sirf").c_str()), 0);
-    ASSERT_EQ(symlink(log.c_str(), dir.path("sym-link.sirf").c_str()), 0);
-    const std::string same_by_other_name = dir.path("./log.sirf");
+    ASSERT_EQ(link(log.c_str(), (dir / "hard-link.sirf").c_str()), 0);
+    ASSERT_EQ(symlink(log.c_str(), (dir / "sym-link.sirf").c_str()), 0);
+    const std::string same_by_other_name = dir / "./log.sirf";
     const std::string refusal_start = "skytrawl: ";
 
-    const BinaryRun runs[] = {
-        run_binary({"-o", "dump", "-f", log, "-F", log}),
-        run_binary({"-o", "dump", "-f", log, "-F", same_by_other_name}),
-        run_binary({"-o", "dump", "-f", dir.path("sym-link.sirf"), "-F", dir.path("hard-link.sirf")}),
-        run_binary({"-o", "dump", "-F", log}, {Stdin::file, {}, log}),
+    const ProgramRun runs[] = {
+        run_program({"-o", "dump", "-f", log, "-F", log}),
+        run_program({"-o", "dump", "-f", log, "-F", same_by_other_name}),
+        run_program({"-o", "dump", "-f", dir / "sym-link.sirf", "-F", dir / "hard-link.sirf"}),
+        run_program({"-o", "dump", "-F", log}, {Stdin::file, {}, log}),
     };
-    for (const BinaryRun& run : runs) {
+    for (const ProgramRun& run : runs) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind(refusal_start, 0), 0u) << run.err;
         EXPECT_NE(run.err.find("is the input file"), std::string::npos) << run.err;
@@ -254,16 +254,16 @@ TEST(InputOutput, OutfileThatIsTheInputIsRefusedBeforeTruncating) {
     EXPECT_EQ(read_file(log), std::string(original.begin(), original.end()));
 
     // A new output file next to the input is fine.
-    const BinaryRun run = run_binary({"-o", "dump", "-f", log, "-F", dir.path("new.txt")});
+    const ProgramRun run = run_program({"-o", "dump", "-f", log, "-F", dir / "new.txt"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(read_file(dir.path("new.txt")), kRawCopyDump);
+    EXPECT_EQ(read_file(dir / "new.txt"), kRawCopyDump);
 }
 
 // The README's main command shows every sentence kind of the nmea output, and every
 // other kind has something to write from the same log, all without a diagnostic.
 TEST(InputOutput, ShippedSampleConvertsCleanly) {
     const std::string sample = source_path("samples/sample.sirf");
-    const BinaryRun nmea = run_binary({"-f", sample});
+    const ProgramRun nmea = run_program({"-f", sample});
     EXPECT_EQ(nmea.err, "");
     EXPECT_EQ(nmea.status, 0);
     for (const char* kind :
@@ -275,7 +275,7 @@ TEST(InputOutput, ShippedSampleConvertsCleanly) {
 
     for (const char* kind : {"dump", "rinex", "rinex-nav", "rtcm"}) {
         SCOPED_TRACE(kind);
-        const BinaryRun run = run_binary({"-o", kind, "-f", sample});
+        const ProgramRun run = run_program({"-o", kind, "-f", sample});
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
         EXPECT_FALSE(run.out.empty());

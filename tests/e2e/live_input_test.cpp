@@ -11,11 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "binary_run.h"
-#include "hostile_pipeline.h"
-#include "live_run.h"
-
-using namespace skytrawl;
+#include "support/binary.h"
+#include "support/live_run.h"
+#include "support/pipeline_run.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ termios settings_of(int fd) {
 
 std::string file_conversion(const char* kind, const std::string& log) {
     setenv("SKYTRAWL_NOW", kLiveTestNow, 1);
-    const BinaryRun run = run_binary({"-o", kind, "-f", log});
+    const ProgramRun run = run_program({"-o", kind, "-f", log});
     EXPECT_EQ(run.status, 0) << kind;
     return run.out;
 }
@@ -64,17 +63,17 @@ TEST(LiveDevice, SampleFedInSmallPiecesConvertsExactlyLikeTheFile) {
     const std::vector<Bytes> pieces = uneven_pieces(log);
     for (const char* kind : kAllKinds) {
         SCOPED_TRACE(kind);
-        ScratchDir dir;
+        TempDir dir;
         const std::string expected = file_conversion(kind, source_path("samples/sample.sirf"));
         ASSERT_FALSE(expected.empty());
-        LiveRun run(LiveInput::pty, {"-o", kind, "-F", dir.path("out")});
+        LiveRun run(LiveInput::pty, {"-o", kind, "-F", dir / "out"});
         const termios before = run.initial_settings();
         ASSERT_TRUE(feed_with_pauses(run, pieces));
         ASSERT_TRUE(run.wait_until_input_taken());
         run.send_signal(SIGTERM);
         EXPECT_EQ(run.wait_for_exit(), 128 + SIGTERM);
         EXPECT_EQ(run.errors(), "");
-        EXPECT_TRUE(read_file(dir.path("out")) == expected) << "live output differs from the file conversion";
+        EXPECT_TRUE(read_file(dir / "out") == expected) << "live output differs from the file conversion";
         const termios after = settings_of(run.terminal());
         EXPECT_TRUE(same_settings(before, after)) << describe_settings(before) << "\n"
                                                   << describe_settings(after);
@@ -226,11 +225,11 @@ TEST(LiveSignals, SigintInTheMiddleLeavesAWholePrefixOfTheConversion) {
 TEST(LiveSignals, AStopFinishesTheKindsAsTheEndOfInputDoes) {
     const Bytes log = sample_log();
     const Bytes half(log.begin(), log.begin() + static_cast<long>(log.size() / 2));
-    ScratchDir dir;
+    TempDir dir;
     const std::string half_file = dir.write("half.sirf", half);
     for (const char* kind : {"report", "rinex-nav"}) {
         SCOPED_TRACE(kind);
-        LiveRun run(LiveInput::pty, {"-o", kind, "-F", dir.path("out")});
+        LiveRun run(LiveInput::pty, {"-o", kind, "-F", dir / "out"});
         // The page names its input (path and file name): the device here, the file there.
         std::string expected = file_conversion(kind, half_file);
         ASSERT_FALSE(expected.empty());
@@ -247,7 +246,7 @@ TEST(LiveSignals, AStopFinishesTheKindsAsTheEndOfInputDoes) {
         ASSERT_TRUE(run.wait_until_input_taken());
         run.send_signal(SIGINT);
         EXPECT_EQ(run.wait_for_exit(), 130);
-        const std::string out = read_file(dir.path("out"));
+        const std::string out = read_file(dir / "out");
         EXPECT_EQ(out.size(), expected.size());
         EXPECT_TRUE(out == expected)
             << "the stopped run's output differs from the conversion of what it read";
@@ -260,7 +259,7 @@ TEST(LiveSignals, SigintDuringAFileConversionLeavesAWholePrefix) {
     const Bytes sample = sample_log();
     Bytes log;
     for (int i = 0; i < 40; ++i) log.insert(log.end(), sample.begin(), sample.end());  // 11 MB
-    ScratchDir dir;
+    TempDir dir;
     const std::string path = dir.write("long.sirf", log);
     const std::string full = file_conversion("dump", path);
     LiveRun run(LiveInput::args, {"-o", "dump", "-f", path});
@@ -316,54 +315,54 @@ TEST(LiveRawCopy, TheCopyIsTheInputByteForByteAndConvertsLikeTheLiveRun) {
     Bytes fed;
     for (const Bytes& piece : pieces) fed.insert(fed.end(), piece.begin(), piece.end());
     for (LiveInput input : {LiveInput::pipe, LiveInput::pty}) {
-        ScratchDir dir;
-        LiveRun run(input, {"-o", "nmea", "-r", dir.path("raw.sirf")});
+        TempDir dir;
+        LiveRun run(input, {"-o", "nmea", "-r", dir / "raw.sirf"});
         ASSERT_TRUE(feed_with_pauses(run, pieces));
         ASSERT_TRUE(run.wait_until_input_taken());
         run.send_signal(SIGTERM);
         EXPECT_EQ(run.wait_for_exit(), 143);
-        const std::string raw = read_file(dir.path("raw.sirf"));
+        const std::string raw = read_file(dir / "raw.sirf");
         EXPECT_TRUE(raw == std::string(fed.begin(), fed.end())) << raw.size() << " bytes of " << fed.size();
         EXPECT_FALSE(run.output().empty());
-        EXPECT_TRUE(file_conversion("nmea", dir.path("raw.sirf")) == run.output());
+        EXPECT_TRUE(file_conversion("nmea", dir / "raw.sirf") == run.output());
     }
 }
 
 // The copy may not overwrite the input or the output (refused before anything is
 // truncated), and a copy that cannot be written ends the run like a failed output.
 TEST(LiveRawCopy, RefusesTheInputAndTheOutputAndReportsWriteErrors) {
-    ScratchDir dir;
+    TempDir dir;
     const Bytes frame = sirf_frame(PayloadBuilder(190).raw({0x01, 0xAB}));
     const std::string log = dir.write("log.sirf", frame);
-    ASSERT_EQ(symlink(log.c_str(), dir.path("link.sirf").c_str()), 0);
+    ASSERT_EQ(symlink(log.c_str(), (dir / "link.sirf").c_str()), 0);
     const std::string out = dir.write("out.txt", {'k', 'e', 'e', 'p'});
     const struct {
         std::vector<std::string> args;
         std::string err;
     } refused[] = {
-        {{"-o", "dump", "-f", log, "-r", dir.path("link.sirf")},
-         "skytrawl: " + dir.path("link.sirf") + ": the raw copy would overwrite the input; refusing\n"},
+        {{"-o", "dump", "-f", log, "-r", dir / "link.sirf"},
+         "skytrawl: " + dir / "link.sirf" + ": the raw copy would overwrite the input; refusing\n"},
         {{"-o", "dump", "-f", log, "-F", out, "--raw", out},
          "skytrawl: " + out + ": the raw copy would overwrite the output; refusing\n"},
     };
     for (const auto& c : refused) {
-        const BinaryRun run = run_binary(c.args);
+        const ProgramRun run = run_program(c.args);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(read_file(log) == std::string(frame.begin(), frame.end()));
     }
     // The output file opened before the check is empty now; the standard output as the
     // copy's target is refused the same way.
-    BinaryRun run = run_binary({"-o", "dump", "-f", log, "-r", out}, {}, out);
+    ProgramRun run = run_program({"-o", "dump", "-f", log, "-r", out}, {}, {Stdout::file, out});
     EXPECT_EQ(run.err, "skytrawl: " + out + ": the raw copy would overwrite the output; refusing\n");
     EXPECT_EQ(run.status, 1);
 
-    run = run_binary({"-o", "dump", "-r", "/dev/full"}, {Stdin::pipe, frame, ""});
+    run = run_program({"-o", "dump", "-r", "/dev/full"}, {Stdin::pipe, frame, ""});
     EXPECT_EQ(run.out, "190,01,AB\r\n");
     EXPECT_EQ(run.err, "skytrawl: /dev/full: No space left on device\n");
     EXPECT_EQ(run.status, 1);
-    run = run_binary({"-o", "dump", "-r", dir.path("no/such/dir")}, {Stdin::pipe, frame, ""});
-    EXPECT_EQ(run.err, "skytrawl: " + dir.path("no/such/dir") + ": No such file or directory\n");
+    run = run_program({"-o", "dump", "-r", dir / "no/such/dir"}, {Stdin::pipe, frame, ""});
+    EXPECT_EQ(run.err, "skytrawl: " + dir / "no/such/dir" + ": No such file or directory\n");
     EXPECT_EQ(run.status, 1);
 }
 

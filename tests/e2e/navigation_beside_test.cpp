@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "binary_run.h"
 #include "rinex/obs_payloads.h"
+#include "support/program_run.h"
 #include "support/rinex_check.h"
 
 using namespace skytrawl;
@@ -26,23 +26,21 @@ struct FixedNow {
 };
 
 TEST(NavigationBeside, SameBytesAsSeparateRunsOfBothVersions) {
-    const ScratchDir dir;
+    const TempDir dir;
     const std::string log = simulated_log(dir, kLogOptions);
-    ASSERT_FALSE(log.empty()) << "SKYTRAWL_BIN and the simulator are needed";
     const FixedNow now;
     for (const std::string version : {"rinex", "rinex3"}) {
         SCOPED_TRACE(version);
-        const std::string obs = dir.path("both.obs"), nav = dir.path("both.nav");
-        const std::string alone_obs = dir.path("alone.obs"),
-                          alone_nav = dir.path("alone-" + version + ".nav");
-        const BinaryRun both = run_binary(
+        const std::string obs = dir / "both.obs", nav = dir / "both.nav";
+        const std::string alone_obs = dir / "alone.obs", alone_nav = dir / "alone-" + version + ".nav";
+        const ProgramRun both = run_program(
             {"-f", log, "-o", version, "--marker", "ROOF", "-F", obs, "-n", nav, "--interval", "2"});
         EXPECT_EQ(both.status, 0) << both.err;
         EXPECT_EQ(
-            run_binary({"-f", log, "-o", version, "--marker", "ROOF", "-F", alone_obs, "--interval", "2"})
+            run_program({"-f", log, "-o", version, "--marker", "ROOF", "-F", alone_obs, "--interval", "2"})
                 .status,
             0);
-        EXPECT_EQ(run_binary({"-f", log, "-o", version + "-nav", "-F", alone_nav}).status, 0);
+        EXPECT_EQ(run_program({"-f", log, "-o", version + "-nav", "-F", alone_nav}).status, 0);
         const std::string nav_text = read_file(nav), obs_text = read_file(obs);
         EXPECT_EQ(nav_text, read_file(alone_nav));
         EXPECT_EQ(obs_text, read_file(alone_obs));
@@ -51,17 +49,16 @@ TEST(NavigationBeside, SameBytesAsSeparateRunsOfBothVersions) {
         EXPECT_RINEX_SOUND(obs_text);
     }
     // The short form has its long one.
-    const BinaryRun long_form =
-        run_binary({"-f", log, "-o", "rinex", "-F", dir.path("l.obs"), "--nav", dir.path("l.nav")});
+    const ProgramRun long_form =
+        run_program({"-f", log, "-o", "rinex", "-F", dir / "l.obs", "--nav", dir / "l.nav"});
     EXPECT_EQ(long_form.status, 0);
-    EXPECT_EQ(read_file(dir.path("l.nav")), read_file(dir.path("alone-rinex.nav")));
+    EXPECT_EQ(read_file(dir / "l.nav"), read_file(dir / "alone-rinex.nav"));
 }
 
 TEST(NavigationBeside, EveryOutputPathDiffersFromTheInputAndTheOthers) {
-    const ScratchDir dir;
+    const TempDir dir;
     const std::string log = simulated_log(dir, kLogOptions);
-    ASSERT_FALSE(log.empty()) << "SKYTRAWL_BIN and the simulator are needed";
-    const std::string obs = dir.path("out.obs");
+    const std::string obs = dir / "out.obs";
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -69,13 +66,13 @@ TEST(NavigationBeside, EveryOutputPathDiffersFromTheInputAndTheOthers) {
     } cases[] = {
         {{"-F", obs, "-n", obs}, obs + ": the file is the run's output; refusing", 1},
         // Another name of the same file.
-        {{"-F", obs, "-n", dir.path("./out.obs")}, ": the file is the run's output; refusing", 1},
+        {{"-F", obs, "-n", dir / "./out.obs"}, ": the file is the run's output; refusing", 1},
         {{"-F", obs, "-n", log}, log + ": the output file is the input file; refusing", 1},
-        {{"-F", obs, "-r", dir.path("raw.sirf"), "-n", dir.path("raw.sirf")},
+        {{"-F", obs, "-r", dir / "raw.sirf", "-n", dir / "raw.sirf"},
          ": the file is the run's raw copy; refusing",
          1},
         {{"-F", obs, "-r", obs}, "the raw copy would overwrite the output", 1},
-        {{"-F", obs, "-n", dir.path("page.html"), "--report", dir.path("page.html")},
+        {{"-F", obs, "-n", dir / "page.html", "--report", dir / "page.html"},
          ": the file is another output of the run; refusing",
          1},
         {{"-F", obs, "--report", obs}, ": the file is the run's output; refusing", 1},
@@ -85,7 +82,7 @@ TEST(NavigationBeside, EveryOutputPathDiffersFromTheInputAndTheOthers) {
     for (const auto& c : cases) {
         std::vector<std::string> args = {"-f", log, "-o", "rinex"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const BinaryRun run = run_binary(args);
+        const ProgramRun run = run_program(args);
         EXPECT_EQ(run.status, c.status) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
@@ -94,23 +91,23 @@ TEST(NavigationBeside, EveryOutputPathDiffersFromTheInputAndTheOthers) {
 }
 
 TEST(NavigationBeside, ALogWithoutSubframesLeavesTheNavigationFileEmptyAndSaysSo) {
-    const ScratchDir dir;
+    const TempDir dir;
     Mid28Fields m;
     m.sv_id = 5;
     m.gps_software_time = 345678.00025;
     const Bytes log = sirf_frames({mid28(m), mid7(1721, 34567800, 4, 95000, 250000)});
-    const BinaryRun run =
-        run_binary({"-o", "rinex", "-F", dir.path("o.obs"), "-n", dir.path("o.nav")}, {Stdin::pipe, log, ""});
+    const ProgramRun run =
+        run_program({"-o", "rinex", "-F", dir / "o.obs", "-n", dir / "o.nav"}, {Stdin::pipe, log, ""});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "skytrawl: " + dir.path("o.nav") +
+    EXPECT_EQ(run.err, "skytrawl: " + dir / "o.nav" +
                            ": rinex-nav wrote nothing: needs complete subframes 1 to 3 in MID 8\n");
-    EXPECT_EQ(read_file(dir.path("o.nav")), "");
-    EXPECT_RINEX_SOUND(read_file(dir.path("o.obs")));
+    EXPECT_EQ(read_file(dir / "o.nav"), "");
+    EXPECT_RINEX_SOUND(read_file(dir / "o.obs"));
 }
 
 TEST(NavigationBeside, OnlyWithTheObservationKinds) {
     for (const char* kind : {"nmea", "dump", "rtcm", "rinex-nav", "rinex3-nav", "report"}) {
-        const BinaryRun run = run_binary({"-o", kind, "-n", "x.nav"});
+        const ProgramRun run = run_program({"-o", kind, "-n", "x.nav"});
         EXPECT_EQ(run.status, 2) << kind;
         EXPECT_EQ(run.err, "skytrawl: -n x.nav: the navigation file goes with -o rinex or -o rinex3\n")
             << kind;

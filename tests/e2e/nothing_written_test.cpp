@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "binary_run.h"
 #include "support/external_tools.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -27,17 +27,12 @@ std::string last_line(const std::string& text) {
 }
 
 // A simulated log of `seconds` seconds, in the alternate double order when `gsw230`.
-std::string simulated_log(const ScratchDir& dir, const std::string& name, int seconds, bool gsw230) {
-    const std::string simulate = simulator_path(std::getenv("SKYTRAWL_BIN"));
-    const std::string path = dir.path(name);
-    const std::string command =
-        simulate + " --duration " + std::to_string(seconds) + (gsw230 ? " -2" : "") + " -o " + quoted(path);
-    EXPECT_EQ(run(command), 0) << command;
-    return path;
+std::string simulated_log(const TempDir& dir, const std::string& name, int seconds, bool gsw230) {
+    return simulated_log(dir, "--duration " + std::to_string(seconds) + (gsw230 ? " -2" : ""), name);
 }
 
 TEST(NothingWritten, InputWithoutFramesSaysWhatItIs) {
-    ScratchDir dir;
+    TempDir dir;
     const Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0,
                     0,    13,  'I', 'H', 'D',  'R',  0xA0, 0xA2, 0, 1};
     const std::string nmea_text =
@@ -55,24 +50,24 @@ TEST(NothingWritten, InputWithoutFramesSaysWhatItIs) {
     for (const auto& c : cases) {
         const std::string path = dir.write(c.name, c.bytes);
         for (const char* kind : {"nmea", "rinex"}) {
-            const BinaryRun run = run_binary({"-o", kind, "-f", path});
+            const ProgramRun run = run_program({"-o", kind, "-f", path});
             EXPECT_EQ(run.out, "") << c.name;
             EXPECT_EQ(run.err, "skytrawl: " + path + ": no SiRF binary frame found" + c.hint + "\n");
             EXPECT_EQ(run.status, 3) << c.name;
         }
     }
     // Through a pipe the input is called what it is.
-    const BinaryRun piped = run_binary({}, {Stdin::pipe, png, ""});
+    const ProgramRun piped = run_program({}, {Stdin::pipe, png, ""});
     EXPECT_EQ(piped.err, "skytrawl: standard input: no SiRF binary frame found\n");
     EXPECT_EQ(piped.status, 3);
 }
 
 TEST(NothingWritten, AGzipCompressedLogIsRecognised) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string log = simulated_log(dir, "log.sirf", 10, false);
-    const std::string compressed = dir.path("log.sirf.gz");
+    const std::string compressed = dir / "log.sirf.gz";
     ASSERT_EQ(run("gzip -c " + quoted(log) + " > " + quoted(compressed)), 0);
-    const BinaryRun run = run_binary({"-o", "rinex", "-f", compressed});
+    const ProgramRun run = run_program({"-o", "rinex", "-f", compressed});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "skytrawl: " + compressed +
                            ": no SiRF binary frame found (this is gzip-compressed: use zcat)\n");
@@ -80,15 +75,15 @@ TEST(NothingWritten, AGzipCompressedLogIsRecognised) {
 }
 
 TEST(NothingWritten, AnEmptyInputIsSilentAndSucceeds) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string empty = dir.write("empty.sirf", {});
     for (const char* kind : {"dump", "nmea", "rinex", "rinex-nav", "rtcm"}) {
-        const BinaryRun run = run_binary({"-o", kind, "-f", empty});
+        const ProgramRun run = run_program({"-o", kind, "-f", empty});
         EXPECT_EQ(run.out, "") << kind;
         EXPECT_EQ(run.err, "") << kind;
         EXPECT_EQ(run.status, 0) << kind;
     }
-    const BinaryRun piped = run_binary({}, {Stdin::pipe, {}, ""});
+    const ProgramRun piped = run_program({}, {Stdin::pipe, {}, ""});
     EXPECT_EQ(piped.err, "");
     EXPECT_EQ(piped.status, 0);
 }
@@ -96,7 +91,7 @@ TEST(NothingWritten, AnEmptyInputIsSilentAndSucceeds) {
 // Read in the wrong byte order, no MID 28 time fits its epoch: the diagnostics stop
 // after ten lines and one line counts the rest; the last line says what to try.
 TEST(NothingWritten, TheWrongByteOrderIsNamedAndItsDiagnosticsCut) {
-    ScratchDir dir;
+    TempDir dir;
     const struct {
         bool log_gsw230;
         std::vector<std::string> option;
@@ -113,7 +108,7 @@ TEST(NothingWritten, TheWrongByteOrderIsNamedAndItsDiagnosticsCut) {
             SCOPED_TRACE(std::string(kind) + (c.log_gsw230 ? " on a -2 log" : " with -2"));
             std::vector<std::string> args{"-o", kind, "-f", log};
             args.insert(args.end(), c.option.begin(), c.option.end());
-            const BinaryRun run = run_binary(args);
+            const ProgramRun run = run_program(args);
             EXPECT_EQ(run.out, "");
             EXPECT_EQ(count_lines_starting(run.err, "Found mid28 from different epoch."), 10u) << run.err;
             EXPECT_EQ(count_lines_starting(run.err, "skytrawl: "), 2u) << run.err;
@@ -130,7 +125,7 @@ TEST(NothingWritten, TheWrongByteOrderIsNamedAndItsDiagnosticsCut) {
         // The right order converts it.
         std::vector<std::string> right{"-o", "rinex", "-f", log};
         if (c.log_gsw230) right.push_back("-2");
-        const BinaryRun good = run_binary(right);
+        const ProgramRun good = run_program(right);
         EXPECT_EQ(good.err, "");
         EXPECT_EQ(good.status, 0);
     }
@@ -138,7 +133,7 @@ TEST(NothingWritten, TheWrongByteOrderIsNamedAndItsDiagnosticsCut) {
 
 // A log without raw measurements has nothing for the observation kinds.
 TEST(NothingWritten, ALogWithoutMeasurementsWritesNoObservationFile) {
-    ScratchDir dir;
+    TempDir dir;
     std::vector<Bytes> payloads;
     for (uint32_t second = 0; second < 5; ++second) {
         payloads.push_back(
@@ -147,7 +142,7 @@ TEST(NothingWritten, ALogWithoutMeasurementsWritesNoObservationFile) {
     }
     const std::string log = dir.write("no28.sirf", sirf_frames(payloads));
     for (const char* kind : {"rinex", "rtcm"}) {
-        const BinaryRun run = run_binary({"-o", kind, "-f", log});
+        const ProgramRun run = run_program({"-o", kind, "-f", log});
         EXPECT_EQ(run.out, "") << kind;
         EXPECT_EQ(run.err,
                   "skytrawl: " + log + ": -o " + kind + " wrote nothing: needs " + kRawMeasurements + "\n");
@@ -158,7 +153,7 @@ TEST(NothingWritten, ALogWithoutMeasurementsWritesNoObservationFile) {
 // A read error outranks an empty result: its message alone, exit status 1.
 TEST(NothingWritten, AnErrorOutranksNothingWritten) {
     const Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const BinaryRun run = run_binary({"-o", "dump"}, {Stdin::failing_socket, png, ""});
+    const ProgramRun run = run_program({"-o", "dump"}, {Stdin::failing_socket, png, ""});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "skytrawl: standard input: Resource temporarily unavailable\n");
     EXPECT_EQ(run.status, 1);

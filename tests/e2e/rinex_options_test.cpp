@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "binary_run.h"
 #include "rinex/obs_payloads.h"
+#include "support/program_run.h"
 #include "support/rinex_check.h"
 
 using namespace skytrawl;
@@ -69,7 +69,7 @@ TEST(RinexOptions, ValuesThatDoNotFitAreRefusedWithExitTwo) {
     for (const auto& c : cases) {
         std::vector<std::string> args = {"-o", "rinex"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const BinaryRun run = run_binary(args, {Stdin::pipe, one_epoch_log(), ""});
+        const ProgramRun run = run_program(args, {Stdin::pipe, one_epoch_log(), ""});
         EXPECT_EQ(run.out, "") << c.args[0];
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.status, 2) << c.args[0];
@@ -78,10 +78,11 @@ TEST(RinexOptions, ValuesThatDoNotFitAreRefusedWithExitTwo) {
 
 TEST(RinexOptions, ValuesAtTheirWidthsAreTaken) {
     const std::string sixty(60, 'M');
-    const BinaryRun run = run_binary({"-o", "rinex", "--marker", sixty, "--antenna", "SN1,TRM55971.00     ,",
-                                      "--antenna-delta", "0.1234,0,-0.5", "--position", "999999999.9999,-1,0",
-                                      "--receiver", ",,", "--comment", "", "--marker", "ROOF"},
-                                     {Stdin::pipe, one_epoch_log(), ""});
+    const ProgramRun run =
+        run_program({"-o", "rinex", "--marker", sixty, "--antenna", "SN1,TRM55971.00     ,",
+                     "--antenna-delta", "0.1234,0,-0.5", "--position", "999999999.9999,-1,0", "--receiver",
+                     ",,", "--comment", "", "--marker", "ROOF"},
+                    {Stdin::pipe, one_epoch_log(), ""});
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
     EXPECT_RINEX_SOUND(run.out);
@@ -98,27 +99,13 @@ TEST(RinexOptions, ValuesAtTheirWidthsAreTaken) {
     }
 }
 
-// The program's standard output when it is a pipe (the status is that of the reader).
-BinaryRun through_pipe(const ScratchDir& dir, const std::vector<std::string>& args) {
-    std::string command = ::quoted(std::getenv("SKYTRAWL_BIN"));
-    for (const std::string& a : args) {
-        command += ' ';
-        command += ::quoted(a);
-    }
-    const std::string out = dir.path("pipe.out");
-    BinaryRun result;
-    result.status = run(command + " 2>/dev/null | cat > " + ::quoted(out));
-    result.out = read_file(out);
-    return result;
-}
-
 const char* const kFirstObs =
     "  2013     1     3     0     0    0.0000000                 TIME OF FIRST OBS   \n";
 const char* const kEnd = "                                                            END OF HEADER       \n";
 
 TEST(RinexOptions, IntervalAndLastObsFilledOnAFileLeftOutOnAPipe) {
     setenv("SKYTRAWL_NOW", "1362492420", 1);  // the runs' files compared byte for byte
-    const ScratchDir dir;
+    const TempDir dir;
     const std::string input = dir.write("log.sirf", epochs_log(7));
     for (const char* kind : {"rinex", "rinex3"}) {
         SCOPED_TRACE(kind);
@@ -131,14 +118,14 @@ TEST(RinexOptions, IntervalAndLastObsFilledOnAFileLeftOutOnAPipe) {
                : "  2013     1     3     0     0    6.0000000                 TIME OF LAST OBS    \n";
         const std::string interval =
             "     1.000                                                  INTERVAL            \n";
-        const std::string file = dir.path("out.obs");
-        const BinaryRun on_file = run_binary({"-o", kind, "-f", input, "-F", file});
+        const std::string file = dir / "out.obs";
+        const ProgramRun on_file = run_program({"-o", kind, "-f", input, "-F", file});
         EXPECT_EQ(on_file.status, 0);
         const std::string filled = read_file(file);
         EXPECT_RINEX_SOUND(filled);
         EXPECT_NE(filled.find(first + interval + last), std::string::npos) << filled;
 
-        const BinaryRun on_pipe = through_pipe(dir, {"-o", kind, "-f", input});
+        const ProgramRun on_pipe = run_program({"-o", kind, "-f", input}, {}, {Stdout::pipe});
         EXPECT_EQ(on_pipe.status, 0);
         EXPECT_RINEX_SOUND(on_pipe.out);
         EXPECT_EQ(on_pipe.out.find("INTERVAL"), std::string::npos);
@@ -150,15 +137,14 @@ TEST(RinexOptions, IntervalAndLastObsFilledOnAFileLeftOutOnAPipe) {
         EXPECT_EQ(on_pipe.out, without);
 
         // A file opened for appending writes at its end whatever the position: as a pipe.
-        const std::string appended = dir.path("appended.obs");
-        ASSERT_EQ(run(::quoted(std::getenv("SKYTRAWL_BIN")) + " -o " + kind + " -f " + ::quoted(input) +
-                      " >> " + ::quoted(appended)),
-                  0);
+        const std::string appended = dir / "appended.obs";
+        ASSERT_EQ(run_program({"-o", kind, "-f", input}, {}, {Stdout::append, appended}).status, 0);
         EXPECT_EQ(read_file(appended), on_pipe.out);
         std::remove(appended.c_str());
 
         // With --interval, INTERVAL is known at once: on a pipe too.
-        const BinaryRun decimated = through_pipe(dir, {"-o", kind, "-f", input, "--interval", "2"});
+        const ProgramRun decimated =
+            run_program({"-o", kind, "-f", input, "--interval", "2"}, {}, {Stdout::pipe});
         EXPECT_RINEX_SOUND(decimated.out);
         EXPECT_NE(decimated.out.find(first +
                                      "     2.000                                                  INTERVAL"),
@@ -169,9 +155,9 @@ TEST(RinexOptions, IntervalAndLastObsFilledOnAFileLeftOutOnAPipe) {
 }
 
 TEST(RinexOptions, WindowOnTheCommandLine) {
-    const BinaryRun run = run_binary({"-o", "rinex", "--start", "2013-01-03 00:00:02", "--end",
-                                      "2013-01-03T00:00:05", "--interval", "2", "--tolerance", "0.001"},
-                                     {Stdin::pipe, epochs_log(8), ""});
+    const ProgramRun run = run_program({"-o", "rinex", "--start", "2013-01-03 00:00:02", "--end",
+                                        "2013-01-03T00:00:05", "--interval", "2", "--tolerance", "0.001"},
+                                       {Stdin::pipe, epochs_log(8), ""});
     EXPECT_EQ(run.status, 0);
     EXPECT_RINEX_SOUND(run.out);
     EXPECT_NE(

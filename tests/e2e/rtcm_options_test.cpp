@@ -2,7 +2,7 @@
 // and exit status 2.
 #include <gtest/gtest.h>
 
-#include "binary_run.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(RtcmOptions, MalformedValuesAreRefusedWithExitTwo) {
     for (const auto& c : cases) {
         std::vector<std::string> args = {"-o", "rtcm"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const BinaryRun run = run_binary(args, {Stdin::pipe, {}, ""});
+        const ProgramRun run = run_program(args, {Stdin::pipe, {}, ""});
         EXPECT_EQ(run.out, "") << c.args[1];
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.status, 2) << c.args[1];
@@ -37,7 +37,7 @@ TEST(RtcmOptions, AnyHeightWithoutAStationPositionMessage) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"-o", "rtcm", "--antenna-delta", "10,0,0"},
              {"-o", "rinex", "--antenna-delta", "10,0,0", "--rtcm", "1005"}}) {
-        const BinaryRun run = run_binary(args, {Stdin::pipe, {}, ""});
+        const ProgramRun run = run_program(args, {Stdin::pipe, {}, ""});
         EXPECT_EQ(run.status, 0) << run.err;
     }
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "binary_run.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -46,12 +46,11 @@ int count(const std::vector<int>& numbers, int message) {
 }
 
 TEST(TimeWindow, NmeaKeepsTheFixesInsideByTheirGpsTime) {
-    const ScratchDir dir;
+    const TempDir dir;
     const std::string log = simulated_log(dir, kLogOptions);
-    ASSERT_FALSE(log.empty()) << "SKYTRAWL_BIN and the simulator are needed";
     // GPS 12:00:05 is 11:59:47 UTC: the start is inclusive, the end exclusive.
-    const BinaryRun window =
-        run_binary({"-f", log, "--start", "2024-02-08 12:00:05", "--end", "2024-02-08 12:00:10"});
+    const ProgramRun window =
+        run_program({"-f", log, "--start", "2024-02-08 12:00:05", "--end", "2024-02-08 12:00:10"});
     EXPECT_EQ(window.status, 0);
     EXPECT_EQ(gga_times(window.out),
               (std::vector<std::string>{"115947", "115948", "115949", "115950", "115951"}));
@@ -59,16 +58,15 @@ TEST(TimeWindow, NmeaKeepsTheFixesInsideByTheirGpsTime) {
     EXPECT_EQ(window.out.rfind("$GPGSV", 0), std::string::npos);
     EXPECT_EQ(window.out.substr(0, 7), "$GPGGA,");
 
-    const BinaryRun decimated = run_binary({"-f", log, "--interval", "15"});
+    const ProgramRun decimated = run_program({"-f", log, "--interval", "15"});
     EXPECT_EQ(gga_times(decimated.out), (std::vector<std::string>{"115942", "115957", "120012"}));
 }
 
 TEST(TimeWindow, RtcmWindowsItsObservationsNotItsEphemerides) {
-    const ScratchDir dir;
+    const TempDir dir;
     const std::string log = simulated_log(dir, kLogOptions);
-    ASSERT_FALSE(log.empty()) << "SKYTRAWL_BIN and the simulator are needed";
-    const BinaryRun all = run_binary({"-o", "rtcm", "-f", log});
-    const BinaryRun window = run_binary(
+    const ProgramRun all = run_program({"-o", "rtcm", "-f", log});
+    const ProgramRun window = run_program(
         {"-o", "rtcm", "-f", log, "--start", "2024-02-08 12:00:05", "--end", "2024-02-08 12:00:10"});
     EXPECT_EQ(window.status, 0);
     const std::vector<int> every = rtcm_messages(all.out), kept = rtcm_messages(window.out);
@@ -76,7 +74,7 @@ TEST(TimeWindow, RtcmWindowsItsObservationsNotItsEphemerides) {
     EXPECT_EQ(count(kept, 1002), 5);
     EXPECT_EQ(count(kept, 1019), count(every, 1019));
     EXPECT_GT(count(kept, 1019), 0);
-    const BinaryRun msm = run_binary({"-o", "rtcm", "-f", log, "--rtcm", "1074,1019", "--interval", "10"});
+    const ProgramRun msm = run_program({"-o", "rtcm", "-f", log, "--rtcm", "1074,1019", "--interval", "10"});
     // 10, 20 and 30 s: the first epoch's clock message reports no satellites yet, and the
     // MSMs wait for one with three or more.
     EXPECT_EQ(count(rtcm_messages(msm.out), 1074), 3);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <random>
 
-#include "e2e/hostile_pipeline.h"
 #include "support/frame_builder.h"
+#include "support/pipeline_run.h"
 
 namespace {
 

@@ -6,17 +6,26 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
     char name[] = "/tmp/skytrawl-test-XXXXXX";
-    if (mkdtemp(name) != nullptr) path = name;
+    if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path = name;
 }
 
 TempDir::~TempDir() {
     std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
+    fs::remove_all(path, ignored);
+}
+
+std::string TempDir::write(const std::string& name, const Bytes& bytes) const {
+    const std::string file = *this / name;
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file;
 }
 
 int run(const std::string& command) {

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-// A fresh directory under /tmp, removed with everything in it when the test ends.
-// `path` stays empty when it could not be made.
+#include "support/frame_builder.h"
+
+// A fresh directory under /tmp, removed with everything in it when the test ends (one
+// that cannot be made throws, which fails the test).
 struct TempDir {
     std::filesystem::path path;
     TempDir();
@@ -14,6 +16,7 @@ struct TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     std::string operator/(const std::string& name) const { return (path / name).string(); }
+    std::string write(const std::string& name, const Bytes& bytes) const;  // the file's path
 };
 
 // Runs `command` with the shell; its exit status, or -1 when it did not exit normally.

@@ -1,5 +1,6 @@
-#include "hostile_pipeline.h"
+#include "support/pipeline_run.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,9 +12,11 @@
 
 #include "codec/decode.h"
 #include "driver/consumers.h"
+#include "driver/output_kinds.h"
 #include "driver/reader.h"
 #include "rtcm/rtcm_list.h"
 #include "support/capture.h"
+#include "support/live_run.h"
 
 using namespace skytrawl;
 
@@ -88,4 +91,78 @@ PipelineRun run_pipeline(const Bytes& input, const char* kind, bool gsw230, Feed
     std::fclose(output);
     (void)diagnostics.text();
     return run;
+}
+
+namespace {
+
+// The reference run's state, for the handler that watches the real one.
+struct FrameWatch {
+    PacketSink sink;
+    RunContext* context;
+    int drain;  // read end of the output pipe
+    std::string output;
+    std::vector<size_t> frame_ends;  // input offset after each frame
+    std::vector<size_t> output_after;
+};
+FrameWatch* watch = nullptr;
+
+void drain_output(FrameWatch& w) {
+    char chunk[8192];
+    ssize_t n;
+    while ((n = read(w.drain, chunk, sizeof chunk)) > 0) w.output.append(chunk, static_cast<size_t>(n));
+}
+
+bool watching_sink(RunContext* context, const Packet& packet) {
+    const bool result = watch->sink(context, packet);
+    std::fflush(context->output);
+    drain_output(*watch);
+    const RunContext* c = watch->context;
+    const off_t read_so_far = lseek(c->input_fd, 0, SEEK_CUR);
+    watch->frame_ends.push_back(static_cast<size_t>(read_so_far) - (c->read_end - c->read_pos));
+    watch->output_after.push_back(watch->output.size());
+    return result;
+}
+
+}  // namespace
+
+FramedFeed frame_by_frame(const Bytes& input, const char* kind) {
+    setenv("SKYTRAWL_NOW", kLiveTestNow, 1);
+    CapturedStderr diagnostics;
+    const int input_fd = memfd_create("skytrawl-live-reference", MFD_CLOEXEC);
+    if (input_fd < 0 || ::write(input_fd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+        throw std::runtime_error("cannot hold the reference input");
+    lseek(input_fd, 0, SEEK_SET);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe failed");
+
+    RunContext* context = run_context_create();
+    context->kind = find_output_kind(kind);
+    context->input_fd = input_fd;
+    context->output = fdopen(out[1], "wb");
+    if (!start_consumers(context)) throw std::runtime_error("cannot start the kind");
+    FrameWatch w{context->packet_sink, context, out[0], {}, {}, {}};
+    watch = &w;
+    context->packet_sink = watching_sink;
+    read_packets(context);
+    release_consumers(context);
+    std::fclose(context->output);  // and the pipe's write end
+    context->output = nullptr;
+    drain_output(w);
+    watch = nullptr;
+    run_context_release(context);  // closes the input
+    close(out[0]);
+    (void)diagnostics.text();
+
+    FramedFeed feed;
+    size_t start = 0;
+    for (size_t i = 0; i < w.frame_ends.size(); ++i) {
+        feed.pieces.emplace_back(input.begin() + static_cast<long>(start),
+                                 input.begin() + static_cast<long>(w.frame_ends[i]));
+        feed.output_after.push_back(w.output_after[i]);
+        start = w.frame_ends[i];
+    }
+    feed.pieces.emplace_back(input.begin() + static_cast<long>(start), input.end());
+    feed.output_after.push_back(w.output.size());
+    feed.output = w.output;
+    return feed;
 }

@@ -1,10 +1,9 @@
-#include "live_run.h"
+#include "support/live_run.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,13 +15,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "binary_run.h"
-#include "driver/consumers.h"
-#include "driver/output_kinds.h"
-#include "driver/reader.h"
-#include "support/capture.h"
-
-using namespace skytrawl;
+#include "support/binary.h"
+#include "support/external_tools.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -47,12 +42,10 @@ bool wait_until(Ready ready) {
 
 LiveRun::LiveRun(LiveInput input, const std::vector<std::string>& args, LiveOptions options,
                  bool wait_for_raw) {
-    const char* binary = std::getenv("SKYTRAWL_BIN");
-    if (binary == nullptr) throw std::runtime_error("SKYTRAWL_BIN is not set: run the tests through ctest");
     std::signal(SIGPIPE, SIG_IGN);
     setenv("SKYTRAWL_NOW", kLiveTestNow, 1);
 
-    std::vector<std::string> storage{binary};
+    std::vector<std::string> storage{skytrawl_binary()};
     storage.insert(storage.end(), args.begin(), args.end());
     int program_input = -1;
     if (input == LiveInput::pty) {
@@ -88,23 +81,10 @@ LiveRun::LiveRun(LiveInput input, const std::vector<std::string>& args, LiveOpti
     if (errors_fd < 0) throw std::runtime_error("mkstemp failed");
     errors_path_ = errors_name;
 
-    std::vector<char*> argv;
-    for (std::string& s : storage) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-        if (options.new_session) setsid();
-        dup2(program_input, 0);
-        dup2(out[1], 1);
-        dup2(errors_fd, 2);
-        std::signal(SIGPIPE, SIG_DFL);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    pid_ = start_child(storage, {program_input, out[1], errors_fd}, {.new_session = options.new_session});
     close(program_input);
     close(out[1]);
     close(errors_fd);
-    if (pid_ < 0) throw std::runtime_error("fork failed");
     if (options.consumer_gone) {
         close(from_program_);
         from_program_ = -1;
@@ -201,7 +181,7 @@ int LiveRun::wait_for_exit() {
         waitpid(pid_, &wait_status, 0);
         status_ = 999;
     } else {
-        status_ = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+        status_ = exit_status(wait_status);
     }
     if (collector_.joinable()) collector_.join();
     return status_;
@@ -224,80 +204,6 @@ bool same_settings(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
            cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
-}
-
-namespace {
-
-// The reference run's state, for the handler that watches the real one.
-struct FrameWatch {
-    PacketSink sink;
-    RunContext* context;
-    int drain;  // read end of the output pipe
-    std::string output;
-    std::vector<size_t> frame_ends;  // input offset after each frame
-    std::vector<size_t> output_after;
-};
-FrameWatch* watch = nullptr;
-
-void drain_output(FrameWatch& w) {
-    char chunk[8192];
-    ssize_t n;
-    while ((n = read(w.drain, chunk, sizeof chunk)) > 0) w.output.append(chunk, static_cast<size_t>(n));
-}
-
-bool watching_sink(RunContext* context, const Packet& packet) {
-    const bool result = watch->sink(context, packet);
-    std::fflush(context->output);
-    drain_output(*watch);
-    const RunContext* c = watch->context;
-    const off_t read_so_far = lseek(c->input_fd, 0, SEEK_CUR);
-    watch->frame_ends.push_back(static_cast<size_t>(read_so_far) - (c->read_end - c->read_pos));
-    watch->output_after.push_back(watch->output.size());
-    return result;
-}
-
-}  // namespace
-
-FramedFeed frame_by_frame(const Bytes& input, const char* kind) {
-    setenv("SKYTRAWL_NOW", kLiveTestNow, 1);
-    CapturedStderr diagnostics;
-    const int input_fd = memfd_create("skytrawl-live-reference", MFD_CLOEXEC);
-    if (input_fd < 0 || ::write(input_fd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-        throw std::runtime_error("cannot hold the reference input");
-    lseek(input_fd, 0, SEEK_SET);
-    int out[2];
-    if (pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe failed");
-
-    RunContext* context = run_context_create();
-    context->kind = find_output_kind(kind);
-    context->input_fd = input_fd;
-    context->output = fdopen(out[1], "wb");
-    if (!start_consumers(context)) throw std::runtime_error("cannot start the kind");
-    FrameWatch w{context->packet_sink, context, out[0], {}, {}, {}};
-    watch = &w;
-    context->packet_sink = watching_sink;
-    read_packets(context);
-    release_consumers(context);
-    std::fclose(context->output);  // and the pipe's write end
-    context->output = nullptr;
-    drain_output(w);
-    watch = nullptr;
-    run_context_release(context);  // closes the input
-    close(out[0]);
-    (void)diagnostics.text();
-
-    FramedFeed feed;
-    size_t start = 0;
-    for (size_t i = 0; i < w.frame_ends.size(); ++i) {
-        feed.pieces.emplace_back(input.begin() + static_cast<long>(start),
-                                 input.begin() + static_cast<long>(w.frame_ends[i]));
-        feed.output_after.push_back(w.output_after[i]);
-        start = w.frame_ends[i];
-    }
-    feed.pieces.emplace_back(input.begin() + static_cast<long>(start), input.end());
-    feed.output_after.push_back(w.output.size());
-    feed.output = w.output;
-    return feed;
 }
 
 Bytes sample_log() {

@@ -1,0 +1,80 @@
+// The built program fed live, as from a receiver: its input a pipe or a pseudo-terminal
+// pair standing in for a serial port, written by the test; its standard output a pipe
+// read by a thread as it arrives. Every wait is for an event (output that arrived,
+// input that was taken, the program's end), with a generous limit that only a fault
+// reaches; the limit fails the test.
+#pragma once
+#include <sys/types.h>
+#include <termios.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/frame_builder.h"
+
+enum class LiveInput {
+    pipe,  // the program's standard input
+    pty,   // the slave side, named to the program with -f; the test writes the master
+    args,  // whatever the arguments name (-f FILE); standard input is /dev/null
+};
+
+struct LiveOptions {
+    bool new_session = false;    // start the program in a session of its own (no terminal)
+    bool consumer_gone = false;  // its standard output a pipe whose reader has gone (| head)
+};
+
+class LiveRun {
+  public:
+    // Starts the binary with `args` (for a pty, "-f DEVICE" is added). A pty is left in
+    // the settings a fresh pseudo-terminal has; with `wait_for_raw` the start returns once
+    // the program has put it in raw mode, so that nothing written is cooked.
+    LiveRun(LiveInput input, const std::vector<std::string>& args, LiveOptions options = {},
+            bool wait_for_raw = true);
+    ~LiveRun();  // a program still running is killed
+    LiveRun(const LiveRun&) = delete;
+    LiveRun& operator=(const LiveRun&) = delete;
+
+    bool write(const Bytes& bytes);     // all of them, as the program takes them
+    bool wait_for_output(size_t size);  // until at least `size` bytes came out
+    bool wait_until_input_taken();      // until the program has read all that was written
+    std::string output();               // what came out so far
+    void send_signal(int number);
+    void close_input();    // the pipe's end of input, the pty's hang-up
+    int wait_for_exit();   // the exit status, or 128 + the signal that killed it
+    std::string errors();  // standard error, once it has ended
+
+    pid_t pid() const { return pid_; }
+    int terminal() const { return slave_; }  // the test's own descriptor of the pty's slave side
+    const termios& initial_settings() const { return initial_settings_; }  // the pty's, before the start
+    const std::string& device() const { return device_; }
+
+  private:
+    void collect();
+
+    pid_t pid_ = -1;
+    int to_program_ = -1;   // pipe's write end or pty master
+    int input_probe_ = -1;  // a descriptor that sees the unread input (pipe read end, pty slave)
+    int slave_ = -1;
+    termios initial_settings_{};
+    int from_program_ = -1;
+    std::string device_;
+    std::string errors_path_;
+    std::thread collector_;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::string output_;
+    bool output_ended_ = false;
+    int status_ = -1;
+};
+
+// A program's termios, field by field, for comparisons in failure messages.
+std::string describe_settings(const termios& settings);
+bool same_settings(const termios& a, const termios& b);
+
+// The RINEX creation date used by every live test and its reference conversions.
+inline constexpr const char* kLiveTestNow = "1362492420";
+
+Bytes sample_log();  // samples/sample.sirf

@@ -28,6 +28,27 @@ char* put_cell(char* out, double value, bool present) {
     return out;
 }
 
+// A count of tenths or thousandths as the shortest decimal of its value ("45", "4.5").
+char* put_scaled(char* out, int32_t count, uint32_t scale, uint32_t digits) {
+    if (count < 0) *out++ = '-';
+    const uint32_t magnitude = count < 0 ? 0u - static_cast<uint32_t>(count) : static_cast<uint32_t>(count);
+    out = put_decimal(out, magnitude / scale);
+    uint32_t rest = magnitude % scale;
+    if (rest == 0) return out;
+    *out++ = '.';
+    while (rest % 10 == 0) {
+        rest /= 10;
+        --digits;
+    }
+    return put_zero_padded(out, rest, digits);
+}
+
+char* put_angle(char* out, int32_t tenths, bool known) {
+    if (known) out = put_scaled(out, tenths, 10, 1);
+    *out++ = ',';
+    return out;
+}
+
 char* put_row(char* out, const char* time_cells, size_t time_length, uint32_t channel,
               const ChannelSlot& slot, const SlotObservables& o, const SatelliteDirection& direction) {
     std::memcpy(out, time_cells, time_length);
@@ -42,11 +63,12 @@ char* put_row(char* out, const char* time_cells, size_t time_length, uint32_t ch
     out = put_cell(out, o.cn0, true);
     if (o.has_phase) *out++ = o.lost_lock ? '1' : '0';
     *out++ = ',';
-    out = put_cell(out, slot.time_in_track / 1000.0, true);
+    out = put_scaled(out, static_cast<int32_t>(slot.time_in_track & 0x7FFFFFFFu), 1000, 3);
+    *out++ = ',';
     *out++ = o.has_phase && o.phase_locked ? '1' : '0';
     *out++ = ',';
-    out = put_cell(out, direction.elevation, direction.known);
-    out = put_cell(out, direction.azimuth, direction.known);
+    out = put_angle(out, direction.elevation, direction.known);
+    out = put_angle(out, direction.azimuth, direction.known);
     out = put_decimal(out, channel);
     *out++ = '\n';
     return out;

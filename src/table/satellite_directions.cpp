@@ -8,7 +8,7 @@ void take_tracker_directions(SatelliteDirections* directions, const TrackerDataR
         const TrackerChannel& channel = tracker.channels[i];
         if (channel.sv_id == 0 || (channel.azimuth == 0 && channel.elevation == 0)) continue;
         // MID 4 holds the azimuth in units of 1.5 degrees and the elevation in half degrees.
-        directions->by_number[channel.sv_id] = {channel.elevation / 2.0, channel.azimuth * 1.5, true};
+        directions->by_number[channel.sv_id] = {channel.elevation * 5, channel.azimuth * 15, true};
     }
 }
 
@@ -20,7 +20,7 @@ void take_gnss_directions(SatelliteDirections* directions, const GnssSatelliteDa
         // SBAS satellites go by their PRN (120 on), as the receiver's channels number them.
         if (number == 0 || (system == GnssSystem::Sbas && number < 100)) continue;
         if (s.azimuth == 0 && s.elevation == 0) continue;
-        directions->by_number[number] = {s.elevation / 10.0, s.azimuth / 10.0, true};
+        directions->by_number[number] = {s.elevation, s.azimuth, true};
     }
 }
 

@@ -9,8 +9,8 @@
 namespace skytrawl {
 
 struct SatelliteDirection {
-    double elevation;  // degrees
-    double azimuth;    // degrees
+    int32_t elevation;  // tenths of a degree
+    int32_t azimuth;    // tenths of a degree
     bool known;
 };
 

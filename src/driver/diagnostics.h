@@ -6,6 +6,7 @@
 namespace skytrawl {
 
 inline constexpr const char* kProgramName = "skytrawl";
+inline constexpr const char* kRevision = "$Revision: 0.4 $";
 
 // The input as messages name it: its path, or "standard input".
 const char* input_name(const RunContext* context);

@@ -5,58 +5,38 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "codec/decode.h"
+#include "driver/consumers.h"
 #include "driver/diagnostics.h"
+#include "driver/option_scope.h"
 #include "driver/output_kinds.h"
 #include "driver/setting_options.h"
-#include "driver/terminal_device.h"
 
 namespace skytrawl {
 
 namespace {
 
-constexpr const char* kRevision = "$Revision: 0.4 $";
-
-const option kBasicOptions[] = {
-    {"version", no_argument, nullptr, 'v'},       {"help", no_argument, nullptr, 'h'},
-    {"infile", required_argument, nullptr, 'f'},  {"outfile", required_argument, nullptr, 'F'},
-    {"outtype", required_argument, nullptr, 'o'}, {"gsw230", no_argument, nullptr, '2'},
-    {"baud", required_argument, nullptr, 'b'},    {"raw", required_argument, nullptr, 'r'},
-    {"nav", required_argument, nullptr, 'n'},
-};
-constexpr int kBasicOptionCount = sizeof kBasicOptions / sizeof kBasicOptions[0];
-
-// The rows getopt_long reads: the basic options, the settings and the closing row.
-struct LongOptions {
-    static constexpr int kRowCapacity = kBasicOptionCount + 64;
-    option rows[kRowCapacity];
-    LongOptions() : rows() {
-        int n = 0;
-        for (const option& row : kBasicOptions) rows[n++] = row;
-        for (int i = 0; i < kSettingOptionCount && n + 1 < kRowCapacity; ++i)
-            rows[n++] = kSettingOptions[i].row;
-        rows[n] = option{nullptr, 0, nullptr, 0};
+// getopt_long's tables, built from the option rows: the long options with their
+// codes and the closing row, and the letters ("-" first: operands are answered in
+// their places, as code 1; "?" for -?).
+struct GetoptTables {
+    option rows[kMaxOptionRows + 1];
+    char letters[2 * kMaxOptionRows + 3];
+    GetoptTables() : rows(), letters() {
+        uint32_t n = 0;
+        letters[n++] = '-';
+        letters[n++] = '?';
+        for (uint32_t i = 0; i < kOptionRowCount; ++i) {
+            const OptionRow& row = kOptionRows[i];
+            const int argument = row.argument != nullptr ? required_argument : no_argument;
+            rows[i] = option{row.name, argument, nullptr, option_code(i)};
+            if (row.short_name == 0) continue;
+            letters[n++] = row.short_name;
+            if (row.argument != nullptr) letters[n++] = ':';
+        }
+        rows[kOptionRowCount] = option{nullptr, 0, nullptr, 0};
     }
 };
-const LongOptions kLongOptionTable;
-const option* const kLongOptions = kLongOptionTable.rows;
-
-// The setting whose row answers `code`, or nullptr.
-const SettingOption* find_setting(int code) {
-    for (int i = 0; i < kSettingOptionCount; ++i) {
-        if (kSettingOptions[i].row.val == code) return &kSettingOptions[i];
-    }
-    return nullptr;
-}
-
-// Replaces the path held in `slot` with a copy of `value`, or with none for "-".
-bool replace_path(char*& slot, const char* value) {
-    std::free(slot);
-    slot = nullptr;
-    if (std::strcmp(value, "-") == 0) return true;
-    slot = strdup(value);
-    return slot != nullptr;
-}
+const GetoptTables kGetopt;
 
 // getopt_long answers '?' both for an explicit -? and for its own errors. An error
 // on a short option leaves the option letter in optopt; an error on a long option
@@ -78,124 +58,107 @@ void forget_earlier_errors() {
     const int saved_opterr = opterr;
     opterr = 0;
     optind = 0;
-    getopt_long(2, argv, "", kLongOptions, nullptr);
+    getopt_long(2, argv, "", kGetopt.rows, nullptr);
     opterr = saved_opterr;
 }
 
-// -b: a standard line speed in decimal digits alone.
-bool read_line_speed(const char* text, uint32_t* baud) {
-    uint32_t value = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9' || value > 10000000) return false;
-        value = value * 10 + static_cast<uint32_t>(*c - '0');
-    }
-    if (!is_standard_line_speed(value)) return false;
-    *baud = value;
+// The command line as the library reads it: the program's own name in place of the
+// path it was started by, so that the library's diagnostics name "skytrawl".
+bool copy_arguments(RunContext* context, int argc, char** argv) {
+    static char program[] = "skytrawl";
+    const int count = argc > 0 ? argc : 1;
+    std::free(context->arguments);
+    // The arguments, their closing null, and room for as many operands.
+    const size_t room = 2 * static_cast<size_t>(count) + 1;
+    context->arguments = static_cast<char**>(std::calloc(room, sizeof(char*)));
+    if (context->arguments == nullptr) return false;
+    context->arguments[0] = program;
+    for (int i = 1; i < argc; ++i) context->arguments[i] = argv[i];
+    context->operands = context->arguments + count + 1;
+    context->operand_count = 0;
     return true;
+}
+
+// Operands in command-line order: the library hands each one in its place and leaves
+// those after "--" to the end of the scan.
+void add_operand(RunContext* context, char* operand) {
+    context->operands[context->operand_count++] = operand;
+}
+
+int32_t row_named(const char* name) {
+    for (uint32_t i = 0; i < kOptionRowCount; ++i) {
+        if (std::strcmp(kOptionRows[i].name, name) == 0) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+// One operand is the input, as -f names it; beside -f or beside another it is refused.
+OptionsOutcome take_operands(RunContext* context) {
+    if (context->operand_count == 0) return OptionsOutcome::Run;
+    const char* operand = context->operands[0];
+    if (context->operand_count > 1) {
+        std::fprintf(stderr, "%s: %s %s: one input at a time; name one log or device\n", kProgramName,
+                     operand, context->operands[1]);
+        return OptionsOutcome::BadValue;
+    }
+    if (context->options_given[row_named("infile")]) {
+        std::fprintf(stderr, "%s: %s: the input is named by -f %s already\n", kProgramName, operand,
+                     context->input_path != nullptr ? context->input_path : "-");
+        return OptionsOutcome::BadValue;
+    }
+    if (std::strcmp(operand, "-") == 0) return OptionsOutcome::Run;
+    context->input_path = strdup(operand);
+    return context->input_path != nullptr ? OptionsOutcome::Run : OptionsOutcome::OutOfMemory;
+}
+
+// -n: the navigation file of the observations' version beside them.
+bool add_navigation_beside(RunContext* context) {
+    if (context->nav_path == nullptr) return true;
+    const bool version3 = context->kind == find_output_kind("rinex3");
+    if (!version3 && context->kind != find_output_kind("rinex")) return true;  // refused as out of scope
+    return add_side_output(context, find_output_kind(version3 ? "rinex3-nav" : "rinex-nav"),
+                           context->nav_path);
+}
+
+// After the last option: the operand, the side outputs, the options against the kinds.
+OptionsOutcome finish_reading(RunContext* context) {
+    const OptionsOutcome operands = take_operands(context);
+    if (operands != OptionsOutcome::Run) return operands;
+    if (!add_navigation_beside(context)) return OptionsOutcome::OutOfMemory;
+    if (!options_apply_to_run(context)) return OptionsOutcome::BadValue;
+    return settings_agree(context) ? OptionsOutcome::Run : OptionsOutcome::BadValue;
 }
 
 }  // namespace
 
 OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
+    if (!copy_arguments(context, argc, argv)) return OptionsOutcome::OutOfMemory;
+    char** arguments = context->arguments;
+    const int count = argc > 0 ? argc : 1;
     forget_earlier_errors();
     optind = 0;  // full rescan, also when called more than once in a process
     opterr = 1;
     for (;;) {
         const int optind_before = optind;
-        const int option = getopt_long(argc, argv, "vh?f:F:o:2b:r:n:", kLongOptions, nullptr);
-        switch (option) {
-        case -1: return settings_agree(context) ? OptionsOutcome::Run : OptionsOutcome::BadValue;
-        case 'v': return OptionsOutcome::ShowVersion;
-        case 'h': return OptionsOutcome::ShowUsage;
-        case 'f':
-            if (!replace_path(context->input_path, optarg)) return OptionsOutcome::OutOfMemory;
-            break;
-        case 'F':
-            if (!replace_path(context->output_path, optarg)) return OptionsOutcome::OutOfMemory;
-            break;
-        case 'o': {
-            const OutputKind* kind = find_output_kind(optarg);
-            if (kind == nullptr) return OptionsOutcome::WrongOutputType;
-            context->kind = kind;
-            break;
+        const int code = getopt_long(count, arguments, kGetopt.letters, kGetopt.rows, nullptr);
+        if (code == -1) {
+            for (int i = optind; i < count; ++i) add_operand(context, arguments[i]);
+            return finish_reading(context);
         }
-        case '2': context->setup.decode_options = kAlternateDoubleOrder; break;
-        case 'b':
-            if (!read_line_speed(optarg, &context->line_speed)) {
-                std::fprintf(stderr,
-                             "%s: -b %s: not a standard line speed (4800, 9600, 19200, 38400, 57600, "
-                             "115200, 230400, 460800 or 921600)\n",
-                             kProgramName, optarg);
-                return OptionsOutcome::BadLineSpeed;
-            }
-            break;
-        case 'r':
-            if (!replace_path(context->raw_path, optarg)) return OptionsOutcome::OutOfMemory;
-            break;
-        case 'n':
-            if (std::strcmp(optarg, "-") == 0) {
-                std::fprintf(stderr, "%s: -n -: the navigation file needs a name of its own\n", kProgramName);
-                return OptionsOutcome::BadValue;
-            }
-            if (!replace_path(context->nav_path, optarg)) return OptionsOutcome::OutOfMemory;
-            break;
-        case '?':
-            if (is_explicit_question_mark(argv, optind_before)) return OptionsOutcome::ShowUsage;
+        if (code == 1) {
+            add_operand(context, optarg);
+            continue;
+        }
+        if (code == '?') {
+            if (is_explicit_question_mark(arguments, optind_before)) return OptionsOutcome::ShowUsage;
             return OptionsOutcome::UsageError;
-        default: {
-            const SettingOption* setting = find_setting(option);
-            if (setting == nullptr) return OptionsOutcome::UsageError;
-            if (!setting->take(context, optarg)) return OptionsOutcome::BadValue;
-            break;
         }
-        }
+        const int32_t row = option_row_of_code(code);
+        if (row < 0) return OptionsOutcome::UsageError;
+        context->options_given[row] = true;
+        const OptionsOutcome outcome = kOptionRows[row].take(context, optarg);
+        if (outcome != OptionsOutcome::Run) return outcome;
     }
-}
-
-void print_usage(FILE* stream) {
-    std::fprintf(stream, "%s - Sirf binary logger\t\t%s\n", kProgramName, kRevision);
-    std::fprintf(stream, "\nUsage:\n    %s [-h] [options]\n", kProgramName);
-    std::fputs(
-        "\nOptions:\n"
-        "    -f, --infile                Input file, default: - (stdin)\n"
-        "    -F, --outfile               Output file, default: - (stdout)\n"
-        "    -o, --outtype               Output type: dump / nmea / rinex / rinex-nav / rtcm / report / "
-        "rinex3 / rinex3-nav. "
-        "default: nmea\n"
-        "    -2, --gsw230                Use alternate byte order that is used on GSW 2.3.0 - 2.9.9 "
-        "firmwares\n"
-        "    -n, --nav FILE              with -o rinex or rinex3: also the navigation file, same pass\n"
-        "        --marker NAME           RINEX MARKER NAME (60 characters)\n"
-        "        --marker-number NUMBER  RINEX MARKER NUMBER (20)\n"
-        "        --marker-type TYPE      RINEX 3 MARKER TYPE (20), default: NON_GEODETIC\n"
-        "        --observer NAME         RINEX OBSERVER (20)\n"
-        "        --agency NAME           RINEX AGENCY (40)\n"
-        "        --receiver N,TYPE,VERS  receiver number, type and version (20 each)\n"
-        "        --antenna N,TYPE[,RADOME]  antenna number (20), IGS type (16) and radome (4),\n"
-        "                                default radome: NONE\n"
-        "        --antenna-delta H,E,N   antenna height, east and north of the marker, m\n"
-        "        --position X,Y,Z        marker position, ECEF m (APPROX POSITION XYZ)\n"
-        "        --comment TEXT          a RINEX COMMENT line (60), repeatable\n"
-        "        --rtcm LIST             RTCM messages and intervals, e.g. '1074,1005(10),1019(60)'\n"
-        "                                (1002 1005 1006 1008 1019 1033 1074 1077), default: 1002,1019\n"
-        "        --station-id N          RTCM reference station ID, 0 - 4095, default: 0\n"
-        "        --align                 rinex and rtcm epochs moved to the nearest whole second\n"
-        "        --start TIME            first epoch kept, GPS time \"YYYY-MM-DD HH:MM:SS\"\n"
-        "        --end TIME              epochs kept before this GPS time\n"
-        "        --interval SECONDS      keep epochs on multiples of SECONDS (RINEX INTERVAL)\n"
-        "        --tolerance SECONDS     off a multiple by at most this much, default: 0.005\n"
-        "        --date YYYY-MM-DD       day of the recording, for logs with only 10-bit GPS weeks\n"
-        "        --report FILE           also write the report page (as -o report) to FILE\n"
-        "    -b, --baud                  Line speed of the device named by -f: 4800 ... 921600. default: as "
-        "set\n"
-        "    -r, --raw                   Raw copy of every byte read, default: none\n"
-        "        --setup                 first set the receiver on -f to SiRF binary at -b (57600)\n"
-        "                                with its raw measurements on\n"
-        "        --setup-only            only that, then exit\n"
-        "    -h, --help                  Help\n"
-        "    -v, --version               Show version\n"
-        "\n",
-        stream);
 }
 
 void print_version() {

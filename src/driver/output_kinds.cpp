@@ -127,6 +127,14 @@ const OutputKind* find_output_kind(const char* name) {
     return nullptr;
 }
 
+uint32_t output_kind_count() {
+    return sizeof kOutputKinds / sizeof kOutputKinds[0];
+}
+
+const OutputKind* output_kind_at(uint32_t index) {
+    return &kOutputKinds[index];
+}
+
 void print_output_kind_names(FILE* stream) {
     const char* separator = "";
     for (const OutputKind& kind : kOutputKinds) {

@@ -43,6 +43,10 @@ struct OutputKind {
 // The kind named `name` exactly, or nullptr.
 const OutputKind* find_output_kind(const char* name);
 
+// The rows of the kind table, in order.
+uint32_t output_kind_count();
+const OutputKind* output_kind_at(uint32_t index);
+
 // Writes the kinds' names, comma-separated, in table order.
 void print_output_kind_names(FILE* stream);
 

@@ -1,5 +1,7 @@
 #include "driver/run.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -46,6 +48,17 @@ int finish_options(RunContext* context, OptionsOutcome outcome) {
     return kExitSuccess;
 }
 
+// Someone who types "skytrawl" alone at the shell is read from the terminal: say so
+// once, and how to name a log or a receiver instead.
+void say_when_reading_the_terminal(const RunContext* context) {
+    if (context->input_path != nullptr || context->receiver_setup != ReceiverSetup::None || isatty(0) != 1)
+        return;
+    std::fprintf(stderr,
+                 "%s: reading SiRF binary from the terminal (Ctrl-D ends it); name a log to convert it "
+                 "(%s LOG) or a receiver's device (-f /dev/ttyUSB0)\n",
+                 kProgramName, kProgramName);
+}
+
 // Ends a run that goes no further than receiver setup: --setup-only, a setup that
 // failed (reported already) or one a stop signal ended. Nothing was converted.
 int end_after_setup(RunContext* context, SetupRunOutcome setup) {
@@ -72,16 +85,8 @@ int run_skytrawl(int argc, char** argv) {
     const OptionsOutcome outcome = parse_options(context, argc, argv);
     if (outcome != OptionsOutcome::Run) return finish_options(context, outcome);
 
-    // -n: the navigation file of the same version beside the observations.
-    if (context->nav_path != nullptr) {
-        const bool version3 = context->kind == find_output_kind("rinex3");
-        if (!add_side_output(context, find_output_kind(version3 ? "rinex3-nav" : "rinex-nav"),
-                             context->nav_path)) {
-            report_system_error(ENOMEM);
-            return release_with(context, kExitFailure);
-        }
-    }
     if (!open_input(context)) return release_with(context, kExitFailure);
+    say_when_reading_the_terminal(context);
     if (!line_speed_applies(context) || !receiver_setup_applies(context))
         return release_with(context, kExitUsageError);
     if (!open_output(context) || !open_raw_copy(context)) return release_with(context, kExitFailure);

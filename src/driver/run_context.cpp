@@ -23,6 +23,7 @@ void run_context_release(RunContext* context) {
     std::free(context->output_path);
     std::free(context->raw_path);
     std::free(context->nav_path);
+    std::free(context->arguments);
     terminal_restore(&context->terminal);
     for (uint32_t i = 1; i < context->consumer_count; ++i) {
         Consumer& side = context->consumers[i];

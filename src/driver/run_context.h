@@ -38,6 +38,9 @@ constexpr uint32_t kInputHeadSize = 8;
 // The chosen kind on the main output and the side outputs beside it.
 constexpr uint32_t kMaxConsumers = 8;
 
+// Room for the rows of the option table (driver/option_rows.h).
+constexpr uint32_t kMaxOptionRows = 96;
+
 // One kind writing one output stream. The first consumer of a run is the chosen kind
 // on the main output (-F); each further one is a side output with its own file.
 struct Consumer {
@@ -92,6 +95,13 @@ struct RunContext {
     uint32_t unchecked_reads;      // regular file: reads since the last look for a stop signal
     TerminalDevice terminal;       // the input when -f names a terminal device; fd -1 otherwise
     ReceiverSetup receiver_setup;  // --setup, --setup-only
+    // The command line: which option rows it gave (by row index), its operands.
+    bool options_given[kMaxOptionRows];
+    // The option rows a name template of the outputs uses: applicable whatever the kind.
+    bool options_in_names[kMaxOptionRows];
+    char** arguments;        // argv as read, with the program's own name first (the array is owned)
+    char** operands;         // the arguments that are not options, inside `arguments`
+    uint32_t operand_count;  // at most one, the input, for now
 };
 
 // Returns a context with its initial values, or nullptr when memory is exhausted.

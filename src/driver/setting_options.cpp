@@ -87,6 +87,34 @@ bool take_triple(const char* name, const char* value, double* v, const char* wha
     return true;
 }
 
+template <size_t N>
+bool take_text(const char* name, const char* value, char (&field)[N]) {
+    return copy_text(name, value, value, std::strlen(value), field, N - 1, "the text");
+}
+
+bool take_time(const char* name, const char* value, bool* has, double* seconds) {
+    *has = parse_gps_date_time(value, seconds);
+    if (!*has)
+        return refuse(name, value, "expected a GPS date and time \"YYYY-MM-DD HH:MM:SS\" from 1980-01-06 on");
+    return true;
+}
+
+// Seconds above 0 (or from 0 with `zero_allowed`) that fit the F10.3 of INTERVAL.
+bool take_seconds(const char* name, const char* value, double* seconds, bool zero_allowed) {
+    char* end = nullptr;
+    const double v = std::strtod(value, &end);
+    if (end == value || *end != '\0' || !std::isfinite(v) || v < 0.0 || (v == 0.0 && !zero_allowed) ||
+        v >= 1e6) {
+        return refuse(name, value,
+                      zero_allowed ? "expected seconds from 0 below 1000000"
+                                   : "expected seconds above 0 below 1000000");
+    }
+    *seconds = v;
+    return true;
+}
+
+}  // namespace
+
 bool take_position(RunContext* c, const char* value) {
     c->setup.station.has_position =
         take_triple("position", value, c->setup.station.position, "expected X,Y,Z in metres");
@@ -116,11 +144,6 @@ bool take_receiver(RunContext* c, const char* value) {
                                 {s.receiver_version, kStationTextMax, "VERSION"}};
     s.has_receiver = take_texts("receiver", value, fields, 3, 3);
     return s.has_receiver;
-}
-
-template <size_t N>
-bool take_text(const char* name, const char* value, char (&field)[N]) {
-    return copy_text(name, value, value, std::strlen(value), field, N - 1, "the text");
 }
 
 bool take_marker(RunContext* c, const char* value) {
@@ -169,32 +192,11 @@ bool take_align(RunContext* c, const char*) {
     return true;
 }
 
-bool take_time(const char* name, const char* value, bool* has, double* seconds) {
-    *has = parse_gps_date_time(value, seconds);
-    if (!*has)
-        return refuse(name, value, "expected a GPS date and time \"YYYY-MM-DD HH:MM:SS\" from 1980-01-06 on");
-    return true;
-}
-
 bool take_start(RunContext* c, const char* value) {
     return take_time("start", value, &c->setup.window.has_start, &c->setup.window.start);
 }
 bool take_end(RunContext* c, const char* value) {
     return take_time("end", value, &c->setup.window.has_end, &c->setup.window.end);
-}
-
-// Seconds above 0 (or from 0 with `zero_allowed`) that fit the F10.3 of INTERVAL.
-bool take_seconds(const char* name, const char* value, double* seconds, bool zero_allowed) {
-    char* end = nullptr;
-    const double v = std::strtod(value, &end);
-    if (end == value || *end != '\0' || !std::isfinite(v) || v < 0.0 || (v == 0.0 && !zero_allowed) ||
-        v >= 1e6) {
-        return refuse(name, value,
-                      zero_allowed ? "expected seconds from 0 below 1000000"
-                                   : "expected seconds above 0 below 1000000");
-    }
-    *seconds = v;
-    return true;
 }
 
 bool take_interval(RunContext* c, const char* value) {
@@ -204,15 +206,7 @@ bool take_tolerance(RunContext* c, const char* value) {
     return take_seconds("tolerance", value, &c->setup.window.tolerance, true);
 }
 
-}  // namespace
-
 bool settings_agree(const RunContext* c) {
-    if (c->nav_path != nullptr && c->kind != find_output_kind("rinex") &&
-        c->kind != find_output_kind("rinex3")) {
-        std::fprintf(stderr, "skytrawl: -n %s: the navigation file goes with -o rinex or -o rinex3\n",
-                     c->nav_path);
-        return false;
-    }
     if (c->receiver_setup != ReceiverSetup::None && c->input_path == nullptr) {
         std::fprintf(stderr, "skytrawl: --setup%s: name the receiver's serial device with -f\n",
                      c->receiver_setup == ReceiverSetup::Only ? "-only" : "");
@@ -262,30 +256,5 @@ bool take_report(RunContext* c, const char* value) {
         return refuse("report", value, "too many outputs");
     return true;
 }
-
-const SettingOption kSettingOptions[] = {
-    {{"position", required_argument, nullptr, kFirstSettingCode + 0}, take_position},
-    {{"antenna-delta", required_argument, nullptr, kFirstSettingCode + 1}, take_antenna_delta},
-    {{"antenna", required_argument, nullptr, kFirstSettingCode + 2}, take_antenna},
-    {{"receiver", required_argument, nullptr, kFirstSettingCode + 3}, take_receiver},
-    {{"marker", required_argument, nullptr, kFirstSettingCode + 4}, take_marker},
-    {{"marker-number", required_argument, nullptr, kFirstSettingCode + 5}, take_marker_number},
-    {{"marker-type", required_argument, nullptr, kFirstSettingCode + 6}, take_marker_type},
-    {{"observer", required_argument, nullptr, kFirstSettingCode + 7}, take_observer},
-    {{"agency", required_argument, nullptr, kFirstSettingCode + 8}, take_agency},
-    {{"comment", required_argument, nullptr, kFirstSettingCode + 9}, take_comment},
-    {{"rtcm", required_argument, nullptr, kFirstSettingCode + 10}, take_rtcm},
-    {{"station-id", required_argument, nullptr, kFirstSettingCode + 11}, take_station_id},
-    {{"align", no_argument, nullptr, kFirstSettingCode + 12}, take_align},
-    {{"start", required_argument, nullptr, kFirstSettingCode + 13}, take_start},
-    {{"end", required_argument, nullptr, kFirstSettingCode + 14}, take_end},
-    {{"interval", required_argument, nullptr, kFirstSettingCode + 15}, take_interval},
-    {{"tolerance", required_argument, nullptr, kFirstSettingCode + 16}, take_tolerance},
-    {{"date", required_argument, nullptr, kFirstSettingCode + 20}, take_date},
-    {{"setup", no_argument, nullptr, kFirstSettingCode + 30}, take_setup},
-    {{"setup-only", no_argument, nullptr, kFirstSettingCode + 31}, take_setup_only},
-    {{"report", required_argument, nullptr, kFirstSettingCode + 40}, take_report},
-};
-const int kSettingOptionCount = sizeof kSettingOptions / sizeof kSettingOptions[0];
 
 }  // namespace skytrawl

@@ -1,32 +1,40 @@
-// The long options that carry settings for the kinds: the station (--position,
-// --antenna-delta, --antenna, --receiver, shared by the RINEX headers and the RTCM
-// station messages) and the RINEX header texts (--marker, --marker-number,
+// The takers of the long options that carry settings for the kinds: the station
+// (--position, --antenna-delta, --antenna, --receiver, shared by the RINEX headers and
+// the RTCM station messages) and the RINEX header texts (--marker, --marker-number,
 // --marker-type, --observer, --agency, --comment), the RTCM stream (--rtcm,
-// --station-id), --align and the time window of the observation outputs (--start,
-// --end, --interval, --tolerance).
+// --station-id), --align, the time window of the observation outputs (--start, --end,
+// --interval, --tolerance), --date, receiver setup and the report beside the output.
+// A bad value is reported on standard error with the option's name; the result is then
+// false.
 #pragma once
-#include <getopt.h>
-
 #include "driver/run_context.h"
 
 namespace skytrawl {
 
-// One option: its getopt_long row and the function that takes its value into the run.
-// A bad value is reported on standard error with the option's name; the result is then
-// false.
-struct SettingOption {
-    option row;
-    bool (*take)(RunContext* context, const char* value);
-};
-
-extern const SettingOption kSettingOptions[];
-extern const int kSettingOptionCount;
+bool take_position(RunContext* context, const char* value);
+bool take_antenna_delta(RunContext* context, const char* value);
+bool take_antenna(RunContext* context, const char* value);
+bool take_receiver(RunContext* context, const char* value);
+bool take_marker(RunContext* context, const char* value);
+bool take_marker_number(RunContext* context, const char* value);
+bool take_marker_type(RunContext* context, const char* value);
+bool take_observer(RunContext* context, const char* value);
+bool take_agency(RunContext* context, const char* value);
+bool take_comment(RunContext* context, const char* value);
+bool take_rtcm(RunContext* context, const char* value);
+bool take_station_id(RunContext* context, const char* value);
+bool take_align(RunContext* context, const char* value);
+bool take_start(RunContext* context, const char* value);
+bool take_end(RunContext* context, const char* value);
+bool take_interval(RunContext* context, const char* value);
+bool take_tolerance(RunContext* context, const char* value);
+bool take_date(RunContext* context, const char* value);
+bool take_setup(RunContext* context, const char* value);
+bool take_setup_only(RunContext* context, const char* value);
+bool take_report(RunContext* context, const char* value);
 
 // Whether the settings taken agree with each other and the output kind; a conflict is
 // reported on standard error.
 bool settings_agree(const RunContext* context);
-
-// Codes of the rows are kFirstSettingCode and up, above every short option letter.
-inline constexpr int kFirstSettingCode = 1000;
 
 }  // namespace skytrawl

@@ -52,8 +52,15 @@ const OptionsCase kCases[] = {
     {{"-f", "a", "-f", "b", "-F", "c", "-F", "d"}, OptionsOutcome::Run, "b", "d", "nmea", 0, false},
     {{"-f", "a", "-f", "-", "-F", "c", "-F", "-"}, OptionsOutcome::Run, nullptr, nullptr, "nmea", 0, false},
     {{"-fa", "-Fb", "-odump"}, OptionsOutcome::Run, "a", "b", "dump", 0, false},
-    // Operands are ignored, wherever they stand.
-    {{"operand", "-o", "dump", "another"}, OptionsOutcome::Run, nullptr, nullptr, "dump", 0, false},
+    // One operand is the input, wherever it stands; "-" and "--" as for -f.
+    {{"log.sirf", "-o", "dump"}, OptionsOutcome::Run, "log.sirf", nullptr, "dump", 0, false},
+    {{"-o", "dump", "log.sirf", "-2"}, OptionsOutcome::Run, "log.sirf", nullptr, "dump", 1, false},
+    {{"-o", "dump", "--", "-2"}, OptionsOutcome::Run, "-2", nullptr, "dump", 0, false},
+    {{"-F", "out", "-"}, OptionsOutcome::Run, nullptr, "out", "nmea", 0, false},
+    // Beside -f, or beside another operand, it is refused with a message.
+    {{"-f", "a", "b"}, OptionsOutcome::BadValue, "a", nullptr, "nmea", 0, true},
+    {{"b", "-f", "-"}, OptionsOutcome::BadValue, nullptr, nullptr, "nmea", 0, true},
+    {{"a", "-o", "dump", "b"}, OptionsOutcome::BadValue, nullptr, nullptr, "dump", 0, true},
     {{"-o", "Dump"}, OptionsOutcome::WrongOutputType, nullptr, nullptr, "nmea", 0, false},
     {{"-o", "dump", "-f", "x", "-o", "rinex-na"},
      OptionsOutcome::WrongOutputType,

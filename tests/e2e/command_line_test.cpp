@@ -7,44 +7,59 @@ namespace {
 
 const std::string kUsage =
     "skytrawl - Sirf binary logger\t\t$Revision: 0.4 $\n"
-    "\nUsage:\n    skytrawl [-h] [options]\n"
-    "\nOptions:\n"
-    "    -f, --infile                Input file, default: - (stdin)\n"
-    "    -F, --outfile               Output file, default: - (stdout)\n"
-    "    -o, --outtype               Output type: dump / nmea / rinex / rinex-nav / rtcm / report / rinex3 / "
-    "rinex3-nav. "
-    "default: "
-    "nmea\n"
+    "\n"
+    "Usage:\n"
+    "    skytrawl [-h] [options] [infile]\n"
+    "\n"
+    "Options:\n"
+    "    -f, --infile FILE           Input file (or the operand), default: - (stdin)\n"
+    "    -F, --outfile FILE          Output file, default: - (stdout)\n"
+    "    -o, --outtype TYPE          Output type: dump / nmea / rinex / rinex-nav / rtcm / report /\n"
+    "                                rinex3 / rinex3-nav / csv. default: nmea\n"
     "    -2, --gsw230                Use alternate byte order that is used on GSW 2.3.0 - 2.9.9 firmwares\n"
-    "    -n, --nav FILE              with -o rinex or rinex3: also the navigation file, same pass\n"
+    "    -b, --baud SPEED            Line speed of the device named by -f: 4800 ... 921600. default: as set\n"
+    "    -r, --raw FILE              Raw copy of every byte read, default: none\n"
+    "        --setup                 first set the receiver on -f to SiRF binary at -b (57600)\n"
+    "                                with its raw measurements on\n"
+    "        --setup-only            only that, then exit\n"
+    "        --report FILE           also write the report page (as -o report) to FILE\n"
+    "    -h, --help                  Help\n"
+    "    -v, --version               Show version\n"
+    "\n"
+    "Options for rinex, rinex3:\n"
+    "    -n, --nav FILE              also the navigation file, same pass\n"
     "        --marker NAME           RINEX MARKER NAME (60 characters)\n"
     "        --marker-number NUMBER  RINEX MARKER NUMBER (20)\n"
-    "        --marker-type TYPE      RINEX 3 MARKER TYPE (20), default: NON_GEODETIC\n"
     "        --observer NAME         RINEX OBSERVER (20)\n"
     "        --agency NAME           RINEX AGENCY (40)\n"
+    "        --comment TEXT          a RINEX COMMENT line (60), repeatable\n"
+    "\n"
+    "Options for rinex3:\n"
+    "        --marker-type TYPE      RINEX 3 MARKER TYPE (20), default: NON_GEODETIC\n"
+    "\n"
+    "Options for rinex, rinex3, rtcm:\n"
     "        --receiver N,TYPE,VERS  receiver number, type and version (20 each)\n"
-    "        --antenna N,TYPE[,RADOME]  antenna number (20), IGS type (16) and radome (4),\n"
+    "        --antenna N,TYPE[,RADOME] antenna number (20), IGS type (16) and radome (4),\n"
     "                                default radome: NONE\n"
     "        --antenna-delta H,E,N   antenna height, east and north of the marker, m\n"
     "        --position X,Y,Z        marker position, ECEF m (APPROX POSITION XYZ)\n"
-    "        --comment TEXT          a RINEX COMMENT line (60), repeatable\n"
+    "\n"
+    "Options for rinex, rinex3, rtcm, csv:\n"
+    "        --align                 epochs moved to the nearest whole second\n"
+    "\n"
+    "Options for rtcm:\n"
     "        --rtcm LIST             RTCM messages and intervals, e.g. '1074,1005(10),1019(60)'\n"
     "                                (1002 1005 1006 1008 1019 1033 1074 1077), default: 1002,1019\n"
     "        --station-id N          RTCM reference station ID, 0 - 4095, default: 0\n"
-    "        --align                 rinex and rtcm epochs moved to the nearest whole second\n"
+    "\n"
+    "Options for nmea, rinex, rinex3, rtcm, csv:\n"
     "        --start TIME            first epoch kept, GPS time \"YYYY-MM-DD HH:MM:SS\"\n"
     "        --end TIME              epochs kept before this GPS time\n"
     "        --interval SECONDS      keep epochs on multiples of SECONDS (RINEX INTERVAL)\n"
     "        --tolerance SECONDS     off a multiple by at most this much, default: 0.005\n"
+    "\n"
+    "Options for nmea, rinex-nav, rinex3-nav:\n"
     "        --date YYYY-MM-DD       day of the recording, for logs with only 10-bit GPS weeks\n"
-    "        --report FILE           also write the report page (as -o report) to FILE\n"
-    "    -b, --baud                  Line speed of the device named by -f: 4800 ... 921600. default: as set\n"
-    "    -r, --raw                   Raw copy of every byte read, default: none\n"
-    "        --setup                 first set the receiver on -f to SiRF binary at -b (57600)\n"
-    "                                with its raw measurements on\n"
-    "        --setup-only            only that, then exit\n"
-    "    -h, --help                  Help\n"
-    "    -v, --version               Show version\n"
     "\n";
 const std::string kVersion = "skytrawl $Revision: 0.4 $\n";
 
@@ -86,10 +101,8 @@ TEST(CommandLine, UsageErrorsPrintTheDiagnosticAndUsageOnStandardErrorAndExitTwo
     for (const auto& c : cases) {
         const ProgramRun run = run_program(c.args);
         EXPECT_EQ(run.out, "") << c.args[0];
-        const size_t usage = run.err.find(kUsage);
-        EXPECT_NE(run.err.find(c.diagnostic), std::string::npos) << run.err;
-        ASSERT_NE(usage, std::string::npos) << run.err;
-        EXPECT_EQ(usage + kUsage.size(), run.err.size()) << "the usage text follows the diagnostic";
+        // The library's diagnostic names the program, not the path it was started by.
+        EXPECT_EQ(run.err, "skytrawl: " + std::string(c.diagnostic) + "\n" + kUsage);
         EXPECT_EQ(run.status, 2) << c.args[0];
     }
 }

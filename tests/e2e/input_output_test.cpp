@@ -33,8 +33,10 @@ TEST(InputOutput, DumpIsTheSameFromAFilePathRedirectedStdinAndAPipe) {
         run_program({"-o", "dump", "-f", log}),
         run_program({"--infile", "-", "--outtype", "dump"}, {Stdin::file, {}, log}),
         run_program({"-o", "dump"}, {Stdin::pipe, raw_copy_log(), ""}),
-        run_program({"-f", "/nonexistent", "-f", "-", "-o", "dump", "operand"},
-                    {Stdin::pipe, raw_copy_log(), ""}),
+        run_program({"-f", "/nonexistent", "-f", "-", "-o", "dump"}, {Stdin::pipe, raw_copy_log(), ""}),
+        run_program({"-o", "dump", log}),
+        run_program({log, "--outtype=dump"}),
+        run_program({"-o", "dump", "-"}, {Stdin::pipe, raw_copy_log(), ""}),
     };
     for (const ProgramRun& run : runs) {
         EXPECT_EQ(run.out, kRawCopyDump);

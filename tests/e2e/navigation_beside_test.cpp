@@ -109,7 +109,8 @@ TEST(NavigationBeside, OnlyWithTheObservationKinds) {
     for (const char* kind : {"nmea", "dump", "rtcm", "rinex-nav", "rinex3-nav", "report"}) {
         const ProgramRun run = run_program({"-o", kind, "-n", "x.nav"});
         EXPECT_EQ(run.status, 2) << kind;
-        EXPECT_EQ(run.err, "skytrawl: -n x.nav: the navigation file goes with -o rinex or -o rinex3\n")
+        EXPECT_EQ(run.err, "skytrawl: -n has no effect on -o " + std::string(kind) +
+                               ": it applies to -o rinex and rinex3\n")
             << kind;
     }
 }

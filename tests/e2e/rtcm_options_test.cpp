@@ -36,7 +36,8 @@ TEST(RtcmOptions, MalformedValuesAreRefusedWithExitTwo) {
 TEST(RtcmOptions, AnyHeightWithoutAStationPositionMessage) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"-o", "rtcm", "--antenna-delta", "10,0,0"},
-             {"-o", "rinex", "--antenna-delta", "10,0,0", "--rtcm", "1005"}}) {
+             {"-o", "rtcm", "--antenna-delta", "10,0,0", "--rtcm", "1002,1008"},
+             {"-o", "rinex", "--antenna-delta", "10,0,0"}}) {
         const ProgramRun run = run_program(args, {Stdin::pipe, {}, ""});
         EXPECT_EQ(run.status, 0) << run.err;
     }

@@ -48,7 +48,7 @@ LiveRun::LiveRun(LiveInput input, const std::vector<std::string>& args, LiveOpti
     std::vector<std::string> storage{skytrawl_binary()};
     storage.insert(storage.end(), args.begin(), args.end());
     int program_input = -1;
-    if (input == LiveInput::pty) {
+    if (input == LiveInput::pty || input == LiveInput::terminal_stdin) {
         int master = -1;
         if (openpty(&master, &slave_, nullptr, nullptr, nullptr) != 0)
             throw std::runtime_error("openpty failed");
@@ -59,9 +59,13 @@ LiveRun::LiveRun(LiveInput input, const std::vector<std::string>& args, LiveOpti
         device_ = ttyname(slave_);
         to_program_ = master;
         input_probe_ = slave_;
-        storage.push_back("-f");
-        storage.push_back(device_);
-        program_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (input == LiveInput::pty) {
+            storage.push_back("-f");
+            storage.push_back(device_);
+            program_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        } else {
+            program_input = fcntl(slave_, F_DUPFD_CLOEXEC, 0);
+        }
     } else if (input == LiveInput::args) {
         program_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
     } else {

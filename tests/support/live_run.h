@@ -19,6 +19,9 @@ enum class LiveInput {
     pipe,  // the program's standard input
     pty,   // the slave side, named to the program with -f; the test writes the master
     args,  // whatever the arguments name (-f FILE); standard input is /dev/null
+    // the slave side as the program's standard input, as at a shell (its settings
+    // untouched by the program); the test writes the master
+    terminal_stdin,
 };
 
 struct LiveOptions {

@@ -103,6 +103,13 @@ int32_t option_row_of_code(int code) {
     return -1;
 }
 
+int32_t option_row_named(const char* name) {
+    for (uint32_t i = 0; i < kOptionRowCount; ++i) {
+        if (std::strcmp(kOptionRows[i].name, name) == 0) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 bool next_kind_name(const char** p, size_t* length) {
     *p += std::strspn(*p, " ");
     if (**p == '\0') return false;

@@ -46,6 +46,9 @@ int option_code(uint32_t index);
 // The index of the row whose code is `code`, or -1.
 int32_t option_row_of_code(int code);
 
+// The index of the row named `name` (its long name), or -1.
+int32_t option_row_named(const char* name);
+
 // Walks the names of a row's `kinds`: the name that starts at `*p` is `*length`
 // characters long, and `*p` moves on to the next (to the end after the last). False
 // at the end.

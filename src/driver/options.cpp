@@ -85,13 +85,6 @@ void add_operand(RunContext* context, char* operand) {
     context->operands[context->operand_count++] = operand;
 }
 
-int32_t row_named(const char* name) {
-    for (uint32_t i = 0; i < kOptionRowCount; ++i) {
-        if (std::strcmp(kOptionRows[i].name, name) == 0) return static_cast<int32_t>(i);
-    }
-    return -1;
-}
-
 // One operand is the input, as -f names it; beside -f or beside another it is refused.
 OptionsOutcome take_operands(RunContext* context) {
     if (context->operand_count == 0) return OptionsOutcome::Run;
@@ -101,7 +94,7 @@ OptionsOutcome take_operands(RunContext* context) {
                      operand, context->operands[1]);
         return OptionsOutcome::BadValue;
     }
-    if (context->options_given[row_named("infile")]) {
+    if (context->options_given[option_row_named("infile")]) {
         std::fprintf(stderr, "%s: %s: the input is named by -f %s already\n", kProgramName, operand,
                      context->input_path != nullptr ? context->input_path : "-");
         return OptionsOutcome::BadValue;

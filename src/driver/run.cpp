@@ -49,10 +49,10 @@ int finish_options(RunContext* context, OptionsOutcome outcome) {
 }
 
 // Someone who types "skytrawl" alone at the shell is read from the terminal: say so
-// once, and how to name a log or a receiver instead.
+// once, and how to name a log or a receiver instead (not to one who named it: -f -).
 void say_when_reading_the_terminal(const RunContext* context) {
-    if (context->input_path != nullptr || context->receiver_setup != ReceiverSetup::None || isatty(0) != 1)
-        return;
+    const bool named = context->options_given[option_row_named("infile")] || context->operand_count > 0;
+    if (named || context->receiver_setup != ReceiverSetup::None || isatty(0) != 1) return;
     std::fprintf(stderr,
                  "%s: reading SiRF binary from the terminal (Ctrl-D ends it); name a log to convert it "
                  "(%s LOG) or a receiver's device (-f /dev/ttyUSB0)\n",
@@ -86,7 +86,6 @@ int run_skytrawl(int argc, char** argv) {
     if (outcome != OptionsOutcome::Run) return finish_options(context, outcome);
 
     if (!open_input(context)) return release_with(context, kExitFailure);
-    say_when_reading_the_terminal(context);
     if (!line_speed_applies(context) || !receiver_setup_applies(context))
         return release_with(context, kExitUsageError);
     if (!open_output(context) || !open_raw_copy(context)) return release_with(context, kExitFailure);
@@ -97,6 +96,7 @@ int run_skytrawl(int argc, char** argv) {
         if (setup != SetupRunOutcome::Ready || context->receiver_setup == ReceiverSetup::Only)
             return end_after_setup(context, setup);
     }
+    say_when_reading_the_terminal(context);
 
     // Runs to the end of the input, a failure or a stop signal; a stop ends as the input's end does.
     const int32_t read_error = read_packets(context);

@@ -41,15 +41,27 @@ TEST(InputOperand, NamesTheInputAsMinusFDoesAndIsRefusedBesideAnother) {
 }
 
 // Someone who types the program's name alone at the shell is told, once, what it
-// waits for; the terminal then reads as any other input (Ctrl-D is its end).
-TEST(InputOperand, ReadingTheTerminalIsSaidOnce) {
-    LiveRun run(LiveInput::terminal_stdin, {"-o", "dump"}, {}, false);
-    ASSERT_TRUE(run.write({0x04}));
-    EXPECT_EQ(run.wait_for_exit(), 0);
-    EXPECT_EQ(run.output(), "");
-    EXPECT_EQ(run.errors(),
-              "skytrawl: reading SiRF binary from the terminal (Ctrl-D ends it); name a log to convert it "
-              "(skytrawl LOG) or a receiver's device (-f /dev/ttyUSB0)\n");
+// waits for; the terminal then reads as any other input (Ctrl-D is its end). One who
+// names standard input (-f -, or - as the operand) is not.
+TEST(InputOperand, ReadingTheTerminalUnnamedIsSaidOnce) {
+    const std::string notice =
+        "skytrawl: reading SiRF binary from the terminal (Ctrl-D ends it); name a log to convert it "
+        "(skytrawl LOG) or a receiver's device (-f /dev/ttyUSB0)\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"-o", "dump"}, notice},
+        {{"-o", "dump", "-f", "-"}, ""},
+        {{"-o", "dump", "-"}, ""},
+    };
+    for (const auto& c : cases) {
+        LiveRun run(LiveInput::terminal_stdin, c.args, {}, false);
+        ASSERT_TRUE(run.write({0x04}));
+        EXPECT_EQ(run.wait_for_exit(), 0) << c.args.size();
+        EXPECT_EQ(run.output(), "") << c.args.size();
+        EXPECT_EQ(run.errors(), c.err) << c.args.size();
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The catalogue: every message key with a layout, its record and its dump line.
+// The catalogue: every message key with a layout, its record and its dump line (the
+// line's rows are data here; the dump kind lays them out and prints them).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -6,8 +7,7 @@
 #include <span>
 
 #include "codec/layout.h"
-#include "codec/line_layout.h"
-#include "codec/line_plan.h"
+#include "codec/line_rows.h"
 #include "codec/message_key.h"
 
 namespace skytrawl {
@@ -31,24 +31,15 @@ const CatalogueEntry* catalogue_find(MessageKey key);
 // length, else the first (whose length rule then reports the fault).
 const CatalogueEntry* catalogue_find_form(MessageKey key, uint32_t length);
 
-// An entry with its dump line laid out when the program is compiled.
-struct CatalogueItem {
-    const CatalogueEntry* entry;
-    LinePlan line_plan;
-};
-
-// The form of a key that decoded into a record image of `record_length` bytes, with its
-// line's plan; nullptr when the key has no layout.
-const CatalogueItem* catalogue_find_decoded(MessageKey key, int32_t record_length);
-
 // Every entry of the catalogue, for tests that walk all keys.
 std::span<const CatalogueEntry* const> catalogue_all();
 
-// Compile-time checks of an entry: rows in wire order without overlap, inside the
-// record; the line's formats fit its fields. (That the rows of an entry without a decoder
-// of its own end exactly at the message's length is a test: whether a function pointer is
-// null is no constant expression where the function is defined in another file and the
-// compiler may not assume its address is set, as under the sanitizers.)
+// Compile-time checks of an entry's rows: in wire order without overlap, inside the
+// record. (That the rows of an entry without a decoder of its own end exactly at the
+// message's length is a test: whether a function pointer is null is no constant
+// expression where the function is defined in another file and the compiler may not
+// assume its address is set, as under the sanitizers. That the line's formats fit its
+// fields the dump kind checks where it lays the lines out.)
 consteval bool entry_is_consistent(const CatalogueEntry& entry) {
     uint32_t header = mid_carries_sid_constexpr(key_mid(entry.key)) ? 2 : 1;
     uint32_t next = header;
@@ -61,25 +52,21 @@ consteval bool entry_is_consistent(const CatalogueEntry& entry) {
             next = f.wire_offset + f.count * f.width;
         }
     }
-    return line_matches(entry.line);
+    return true;
 }
 
-// The steps of an entry's line, in read-only data beside the entry.
 template <const CatalogueEntry& Entry>
-inline constexpr auto kEntryLineSteps =
-    line_plan_build::steps_of<line_plan_build::step_count(Entry.line)>(Entry.line);
-
-template <const CatalogueEntry& Entry>
-consteval CatalogueItem catalogue_item() {
-    if (!entry_is_consistent(Entry)) throw "catalogue entry inconsistent: rows, length or line";
-    return {&Entry, {kEntryLineSteps<Entry>, line_plan_build::max_length(Entry.line)}};
+consteval const CatalogueEntry* checked_entry() {
+    if (!entry_is_consistent(Entry)) throw "catalogue entry inconsistent: rows or length";
+    return &Entry;
 }
 
-// A message group as its messages_*.h file lists it: every entry checked and its line
-// laid out when the program is compiled.
+// A message group as its messages_*.h file lists it, every entry checked when the program
+// is compiled. The entries are inline constants, one object each in the whole program, so
+// that the decoder's index and the dump kind's plans point at the same entries.
 template <const CatalogueEntry&... Entries>
-consteval std::array<CatalogueItem, sizeof...(Entries)> catalogue_group() {
-    return {catalogue_item<Entries>()...};
+consteval std::array<const CatalogueEntry*, sizeof...(Entries)> catalogue_group() {
+    return {checked_entry<Entries>()...};
 }
 
 }  // namespace skytrawl

@@ -1,7 +1,7 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // Extended messages MIDs 45 to 50. MID 43 and the MID 48 SIDs not listed here keep no
 // layout (no layout for the key).
-// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+// Included through catalogue_groups.h alone, which lists every group for the indexes.
 #pragma once
 #include "codec/catalogue.h"
 #include "codec/counted_parts.h"
@@ -20,8 +20,8 @@ constexpr uint16_t kMid45Block = 11;  // wire bytes of one block
 constexpr uint32_t kMid45OneBlock = 1 + kMid45Block;
 constexpr uint32_t kMid45TenBlocks = 1 + kMid45Block * kMid45BlocksMax;
 
-uint32_t decode_mid45(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
-                      int32_t* record_length, uint32_t options) {
+inline uint32_t decode_mid45(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
+                             uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length == kMid45OneBlock) {
         *record_length = sizeof(Mid45Block);
         read_counted_fields(entry.fields, payload, record, options, 1);
@@ -35,7 +35,7 @@ uint32_t decode_mid45(const CatalogueEntry& entry, const uint8_t* payload, uint3
     return kStatusBytesLeftOver;
 }
 
-constexpr CatalogueEntry mid45 = {
+inline constexpr CatalogueEntry mid45 = {
     .key = message_key(45),
     .record_name = "Mid45Record",
     .record_length = sizeof(R45),
@@ -53,7 +53,7 @@ constexpr CatalogueEntry mid45 = {
 };
 
 using R46 = Mid46Record;
-constexpr CatalogueEntry mid46 = {
+inline constexpr CatalogueEntry mid46 = {
     .key = message_key(46),
     .record_name = "Mid46Record",
     .record_length = sizeof(R46),
@@ -83,7 +83,7 @@ constexpr CatalogueEntry mid46 = {
 };
 
 using R48s1 = Mid48Sid1Record;
-constexpr CatalogueEntry mid48sid1 = {
+inline constexpr CatalogueEntry mid48sid1 = {
     .key = message_key(48, 1),
     .record_name = "Mid48Sid1Record",
     .record_length = sizeof(R48s1),
@@ -119,7 +119,7 @@ constexpr CatalogueEntry mid48sid1 = {
 };
 
 using R48s2 = Mid48Sid2Record;
-constexpr CatalogueEntry mid48sid2 = {
+inline constexpr CatalogueEntry mid48sid2 = {
     .key = message_key(48, 2),
     .record_name = "Mid48Sid2Record",
     .record_length = sizeof(R48s2),
@@ -167,7 +167,7 @@ constexpr CatalogueEntry mid48sid2 = {
 };
 
 using R48s3 = Mid48Sid3Record;
-constexpr CatalogueEntry mid48sid3 = {
+inline constexpr CatalogueEntry mid48sid3 = {
     .key = message_key(48, 3),
     .record_name = "Mid48Sid3Record",
     .record_length = sizeof(R48s3),
@@ -203,7 +203,7 @@ constexpr CatalogueEntry mid48sid3 = {
 };
 
 using R48s5 = Mid48Sid5Record;
-constexpr CatalogueEntry mid48sid5 = {
+inline constexpr CatalogueEntry mid48sid5 = {
     .key = message_key(48, 5),
     .record_name = "Mid48Sid5Record",
     .record_length = sizeof(R48s5),
@@ -217,7 +217,7 @@ constexpr CatalogueEntry mid48sid5 = {
 };
 
 using R48s6 = Mid48Sid6Record;
-constexpr CatalogueEntry mid48sid6 = {
+inline constexpr CatalogueEntry mid48sid6 = {
     .key = message_key(48, 6),
     .record_name = "Mid48Sid6Record",
     .record_length = sizeof(R48s6),
@@ -231,7 +231,7 @@ constexpr CatalogueEntry mid48sid6 = {
 };
 
 using R48s7 = Mid48Sid7Record;
-constexpr CatalogueEntry mid48sid7 = {
+inline constexpr CatalogueEntry mid48sid7 = {
     .key = message_key(48, 7),
     .record_name = "Mid48Sid7Record",
     .record_length = sizeof(R48s7),
@@ -251,7 +251,7 @@ constexpr CatalogueEntry mid48sid7 = {
 
 using R48s8 = Mid48Sid8Record;
 constexpr uint16_t kMid48Sid8Block = 8;  // wire bytes of one block
-constexpr CatalogueEntry mid48sid8 = {
+inline constexpr CatalogueEntry mid48sid8 = {
     .key = message_key(48, 8),
     .record_name = "Mid48Sid8Record",
     .record_length = sizeof(R48s8),
@@ -278,7 +278,7 @@ constexpr CatalogueEntry mid48sid8 = {
 };
 
 using R48s80 = Mid48Sid80Record;
-constexpr CatalogueEntry mid48sid80 = {
+inline constexpr CatalogueEntry mid48sid80 = {
     .key = message_key(48, 80),
     .record_name = "Mid48Sid80Record",
     .record_length = sizeof(R48s80),
@@ -308,7 +308,7 @@ constexpr CatalogueEntry mid48sid80 = {
 };
 
 using R50 = Mid50Record;
-constexpr CatalogueEntry mid50 = {
+inline constexpr CatalogueEntry mid50 = {
     .key = message_key(50),
     .record_name = "Mid50Record",
     .record_length = sizeof(R50),
@@ -336,7 +336,7 @@ constexpr CatalogueEntry mid50 = {
         },
 };
 
-constexpr auto kExtended43To50Messages =
+inline constexpr auto kExtended43To50Messages =
     catalogue_group<mid45, mid46, mid48sid1, mid48sid2, mid48sid3, mid48sid5, mid48sid6, mid48sid7, mid48sid8,
                     mid48sid80, mid50>();
 

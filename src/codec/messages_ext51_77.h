@@ -1,6 +1,6 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // Extended messages MID 51 to 77 (MID 68 takes the text layout of MID 255).
-// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+// Included through catalogue_groups.h alone, which lists every group for the indexes.
 #pragma once
 #include <cstdio>
 
@@ -18,7 +18,7 @@ namespace skytrawl {
 namespace extended_51_77_table {
 
 using R51s1 = Mid51Sid1Record;
-constexpr CatalogueEntry mid51_sid1 = {
+inline constexpr CatalogueEntry mid51_sid1 = {
     .key = message_key(51, 1),
     .record_name = "Mid51Sid1Record",
     .record_length = sizeof(R51s1),
@@ -31,7 +31,7 @@ constexpr CatalogueEntry mid51_sid1 = {
 };
 
 using R51s4 = Mid51Sid4Record;
-constexpr CatalogueEntry mid51_sid4 = {
+inline constexpr CatalogueEntry mid51_sid4 = {
     .key = message_key(51, 4),
     .record_name = "Mid51Sid4Record",
     .record_length = sizeof(R51s4),
@@ -62,7 +62,7 @@ constexpr CatalogueEntry mid51_sid4 = {
 
 // SIDs 6 and 7 share one layout and differ in their lines' prefixes.
 using R51s6 = Mid51Sid6Record;
-constexpr CatalogueEntry mid51_sid6 = {
+inline constexpr CatalogueEntry mid51_sid6 = {
     .key = message_key(51, 6),
     .record_name = "Mid51Sid6Record",
     .record_length = sizeof(R51s6),
@@ -79,7 +79,7 @@ constexpr CatalogueEntry mid51_sid6 = {
                       {ARG(R51s6, value1), ARG(R51s6, value2), ARG(R51s6, value3), ARG(R51s6, value4)}}},
 };
 
-constexpr CatalogueEntry mid51_sid7 = {
+inline constexpr CatalogueEntry mid51_sid7 = {
     .key = message_key(51, 7),
     .record_name = "Mid51Sid6Record",
     .record_length = sizeof(R51s6),
@@ -91,7 +91,7 @@ constexpr CatalogueEntry mid51_sid7 = {
 };
 
 using R51s8 = Mid51Sid8Record;
-constexpr CatalogueEntry mid51_sid8 = {
+inline constexpr CatalogueEntry mid51_sid8 = {
     .key = message_key(51, 8),
     .record_name = "Mid51Sid8Record",
     .record_length = sizeof(R51s8),
@@ -104,7 +104,7 @@ constexpr CatalogueEntry mid51_sid8 = {
 };
 
 using R54s1 = Mid54Sid1Record;
-constexpr CatalogueEntry mid54_sid1 = {
+inline constexpr CatalogueEntry mid54_sid1 = {
     .key = message_key(54, 1),
     .record_name = "Mid54Sid1Record",
     .record_length = sizeof(R54s1),
@@ -137,7 +137,7 @@ constexpr CatalogueEntry mid54_sid1 = {
 };
 
 using R56s1 = Mid56Sid1Record;
-constexpr CatalogueEntry mid56_sid1 = {
+inline constexpr CatalogueEntry mid56_sid1 = {
     .key = message_key(56, 1),
     .record_name = "Mid56Sid1Record",
     .record_length = sizeof(R56s1),
@@ -155,25 +155,25 @@ constexpr CatalogueEntry mid56_sid1 = {
 };
 
 // SIDs 2, 3 and 4: no fields, an empty record; the raw-bytes line is the MID alone.
-constexpr CatalogueEntry mid56_sid2 = {.key = message_key(56, 2),
-                                       .record_name = "Mid56Sid2Record",
-                                       .record_length = 0,
-                                       .length = 2,
-                                       .fields = {}};
-constexpr CatalogueEntry mid56_sid3 = {.key = message_key(56, 3),
-                                       .record_name = "Mid56Sid3Record",
-                                       .record_length = 0,
-                                       .length = 2,
-                                       .fields = {}};
-constexpr CatalogueEntry mid56_sid4 = {.key = message_key(56, 4),
-                                       .record_name = "Mid56Sid4Record",
-                                       .record_length = 0,
-                                       .length = 2,
-                                       .fields = {}};
+inline constexpr CatalogueEntry mid56_sid2 = {.key = message_key(56, 2),
+                                              .record_name = "Mid56Sid2Record",
+                                              .record_length = 0,
+                                              .length = 2,
+                                              .fields = {}};
+inline constexpr CatalogueEntry mid56_sid3 = {.key = message_key(56, 3),
+                                              .record_name = "Mid56Sid3Record",
+                                              .record_length = 0,
+                                              .length = 2,
+                                              .fields = {}};
+inline constexpr CatalogueEntry mid56_sid4 = {.key = message_key(56, 4),
+                                              .record_name = "Mid56Sid4Record",
+                                              .record_length = 0,
+                                              .length = 2,
+                                              .fields = {}};
 
 // SID 5: the subframe of MID 8, one byte further on.
 using R56s5 = SubframeDataRecord;
-constexpr CatalogueEntry mid56_sid5 = {
+inline constexpr CatalogueEntry mid56_sid5 = {
     .key = message_key(56, 5),
     .record_name = "SubframeDataRecord",
     .record_length = sizeof(R56s5),
@@ -193,7 +193,7 @@ constexpr CatalogueEntry mid56_sid5 = {
 };
 
 using R56s255 = Mid56Sid255Record;
-constexpr CatalogueEntry mid56_sid255 = {
+inline constexpr CatalogueEntry mid56_sid255 = {
     .key = message_key(56, 255),
     .record_name = "Mid56Sid255Record",
     .record_length = sizeof(R56s255),
@@ -207,7 +207,7 @@ constexpr CatalogueEntry mid56_sid255 = {
 };
 
 using R64s1 = Mid64Sid1Record;
-constexpr CatalogueEntry mid64_sid1 = {
+inline constexpr CatalogueEntry mid64_sid1 = {
     .key = message_key(64, 1),
     .record_name = "Mid64Sid1Record",
     .record_length = sizeof(R64s1),
@@ -238,7 +238,7 @@ constexpr CatalogueEntry mid64_sid1 = {
 };
 
 using R64s2 = Mid64Sid2Record;
-constexpr CatalogueEntry mid64_sid2 = {
+inline constexpr CatalogueEntry mid64_sid2 = {
     .key = message_key(64, 2),
     .record_name = "Mid64Sid2Record",
     .record_length = sizeof(R64s2),
@@ -275,7 +275,7 @@ constexpr CatalogueEntry mid64_sid2 = {
 };
 
 using R64s3 = Mid64Sid3Record;
-constexpr CatalogueEntry mid64_sid3 = {
+inline constexpr CatalogueEntry mid64_sid3 = {
     .key = message_key(64, 3),
     .record_name = "Mid64Sid3Record",
     .record_length = sizeof(R64s3),
@@ -299,7 +299,7 @@ constexpr CatalogueEntry mid64_sid3 = {
 };
 
 using R65s192 = Mid65Sid192Record;
-constexpr CatalogueEntry mid65_sid192 = {
+inline constexpr CatalogueEntry mid65_sid192 = {
     .key = message_key(65, 192),
     .record_name = "Mid65Sid192Record",
     .record_length = sizeof(R65s192),
@@ -312,7 +312,7 @@ constexpr CatalogueEntry mid65_sid192 = {
 };
 
 using R66 = Mid66Record;
-constexpr CatalogueEntry mid66 = {
+inline constexpr CatalogueEntry mid66 = {
     .key = message_key(66),
     .record_name = "Mid66Record",
     .record_length = sizeof(R66),
@@ -338,7 +338,7 @@ constexpr CatalogueEntry mid66 = {
 // MID 68: the text layout of MID 255. A text that starts with 0xE1 0x00 is printed as
 // bytes; any other as its first byte and the rest right-aligned in the text's width.
 using R68 = DevelopmentTextRecord;
-constexpr CatalogueEntry mid68 = {
+inline constexpr CatalogueEntry mid68 = {
     .key = message_key(68),
     .record_name = "DevelopmentTextRecord",
     .record_length = sizeof(R68),
@@ -348,7 +348,7 @@ constexpr CatalogueEntry mid68 = {
     .decode = decode_text_message,
 };
 
-constexpr auto kExtended51To77Messages =
+inline constexpr auto kExtended51To77Messages =
     catalogue_group<mid51_sid1, mid51_sid4, mid51_sid6, mid51_sid7, mid51_sid8, mid54_sid1, mid56_sid1,
                     mid56_sid2, mid56_sid3, mid56_sid4, mid56_sid5, mid56_sid255, mid64_sid1, mid64_sid2,
                     mid64_sid3, mid65_sid192, mid66, mid68>();

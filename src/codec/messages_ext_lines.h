@@ -1,6 +1,6 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // Extended messages above MID 160 with lines of their own, and MID 218 (raw bytes with SID).
-// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+// Included through catalogue_groups.h alone, which lists every group for the indexes.
 #pragma once
 #include <cstring>
 
@@ -17,7 +17,7 @@ namespace skytrawl {
 namespace extended_line_table {
 
 using R161s5 = Mid161Sid5Record;
-constexpr CatalogueEntry mid161_sid5 = {
+inline constexpr CatalogueEntry mid161_sid5 = {
     .key = message_key(161, 5),
     .record_name = "Mid161Sid5Record",
     .record_length = sizeof(R161s5),
@@ -38,7 +38,7 @@ constexpr CatalogueEntry mid161_sid5 = {
 };
 
 using R161s6 = Mid161Sid6Record;
-constexpr CatalogueEntry mid161_sid6 = {
+inline constexpr CatalogueEntry mid161_sid6 = {
     .key = message_key(161, 6),
     .record_name = "Mid161Sid6Record",
     .record_length = sizeof(R161s6),
@@ -51,7 +51,7 @@ constexpr CatalogueEntry mid161_sid6 = {
 };
 
 // No fields: exactly the MID and SID; the record is one zero byte.
-constexpr CatalogueEntry mid161_sid7 = {
+inline constexpr CatalogueEntry mid161_sid7 = {
     .key = message_key(161, 7),
     .record_name = "Mid161Sid7Record",
     .record_length = 1,
@@ -66,8 +66,8 @@ constexpr CatalogueEntry mid161_sid7 = {
 constexpr uint32_t kEntriesHeader = 6;
 constexpr uint32_t kEntryCountOffset = 3;
 
-uint32_t decode_counted_entries(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
-                                uint8_t* record, int32_t* record_length, uint32_t options) {
+inline uint32_t decode_counted_entries(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
+                                       uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < kEntriesHeader) return kStatusTooShort;
     // The entries' size and the record's room for them, from the rows of the entries.
     uint32_t entry_size = 0, capacity = 0;
@@ -84,7 +84,7 @@ uint32_t decode_counted_entries(const CatalogueEntry& entry, const uint8_t* payl
 
 using R172s9 = Mid172Sid9Record;
 constexpr uint16_t kMid172Sid9Entry = 16;  // wire bytes of one entry
-constexpr CatalogueEntry mid172_sid9 = {
+inline constexpr CatalogueEntry mid172_sid9 = {
     .key = message_key(172, 9),
     .record_name = "Mid172Sid9Record",
     .record_length = sizeof(R172s9),
@@ -120,7 +120,7 @@ constexpr CatalogueEntry mid172_sid9 = {
 };
 
 using R172s10 = Mid172Sid10Record;
-constexpr CatalogueEntry mid172_sid10 = {
+inline constexpr CatalogueEntry mid172_sid10 = {
     .key = message_key(172, 10),
     .record_name = "Mid172Sid10Record",
     .record_length = sizeof(R172s10),
@@ -133,7 +133,7 @@ constexpr CatalogueEntry mid172_sid10 = {
 };
 
 using R172s11 = Mid172Sid11Record;
-constexpr CatalogueEntry mid172_sid11 = {
+inline constexpr CatalogueEntry mid172_sid11 = {
     .key = message_key(172, 11),
     .record_name = "Mid172Sid11Record",
     .record_length = sizeof(R172s11),
@@ -147,7 +147,7 @@ constexpr CatalogueEntry mid172_sid11 = {
 
 using R172s19 = Mid172Sid19Record;
 constexpr uint16_t kMid172Sid19Entry = 24;  // wire bytes of one entry
-constexpr CatalogueEntry mid172_sid19 = {
+inline constexpr CatalogueEntry mid172_sid19 = {
     .key = message_key(172, 19),
     .record_name = "Mid172Sid19Record",
     .record_length = sizeof(R172s19),
@@ -175,7 +175,7 @@ constexpr CatalogueEntry mid172_sid19 = {
 
 using R172s80 = Mid172Sid80Record;
 constexpr uint16_t kMid172Sid80Block = 26;  // wire bytes of one block
-constexpr CatalogueEntry mid172_sid80 = {
+inline constexpr CatalogueEntry mid172_sid80 = {
     .key = message_key(172, 80),
     .record_name = "Mid172Sid80Record",
     .record_length = sizeof(R172s80),
@@ -209,7 +209,7 @@ constexpr CatalogueEntry mid172_sid80 = {
 };
 
 using R172s81 = Mid172Sid81Record;
-constexpr CatalogueEntry mid172_sid81 = {
+inline constexpr CatalogueEntry mid172_sid81 = {
     .key = message_key(172, 81),
     .record_name = "Mid172Sid81Record",
     .record_length = sizeof(R172s81),
@@ -222,7 +222,7 @@ constexpr CatalogueEntry mid172_sid81 = {
 };
 
 using R178s48 = Mid178Sid48Record;
-constexpr CatalogueEntry mid178_sid48 = {
+inline constexpr CatalogueEntry mid178_sid48 = {
     .key = message_key(178, 48),
     .record_name = "Mid178Sid48Record",
     .record_length = sizeof(R178s48),
@@ -236,7 +236,7 @@ constexpr CatalogueEntry mid178_sid48 = {
 };
 
 using R178s49 = Mid178Sid49Record;
-constexpr CatalogueEntry mid178_sid49 = {
+inline constexpr CatalogueEntry mid178_sid49 = {
     .key = message_key(178, 49),
     .record_name = "Mid178Sid49Record",
     .record_length = sizeof(R178s49),
@@ -252,7 +252,7 @@ constexpr CatalogueEntry mid178_sid49 = {
 };
 
 using R207 = Mid207Record;
-constexpr CatalogueEntry mid207 = {
+inline constexpr CatalogueEntry mid207 = {
     .key = message_key(207),
     .record_name = "Mid207Record",
     .record_length = sizeof(R207),
@@ -266,7 +266,7 @@ constexpr CatalogueEntry mid207 = {
 };
 
 // MID 218: the raw-bytes line with the SID.
-constexpr CatalogueEntry mid218_sid0 = {
+inline constexpr CatalogueEntry mid218_sid0 = {
     .key = message_key(218, 0),
     .record_name = "Mid218Sid0Record",
     .record_length = 1,
@@ -277,7 +277,7 @@ constexpr CatalogueEntry mid218_sid0 = {
 };
 
 using R218s2 = Mid218Sid2Record;
-constexpr CatalogueEntry mid218_sid2 = {
+inline constexpr CatalogueEntry mid218_sid2 = {
     .key = message_key(218, 2),
     .record_name = "Mid218Sid2Record",
     .record_length = sizeof(R218s2),
@@ -292,7 +292,7 @@ constexpr CatalogueEntry mid218_sid2 = {
 };
 
 using R218s3 = Mid218Sid3Record;
-constexpr CatalogueEntry mid218_sid3 = {
+inline constexpr CatalogueEntry mid218_sid3 = {
     .key = message_key(218, 3),
     .record_name = "Mid218Sid3Record",
     .record_length = sizeof(R218s3),
@@ -308,7 +308,7 @@ constexpr CatalogueEntry mid218_sid3 = {
 };
 
 using R218s4 = Mid218Sid4Record;
-constexpr CatalogueEntry mid218_sid4 = {
+inline constexpr CatalogueEntry mid218_sid4 = {
     .key = message_key(218, 4),
     .record_name = "Mid218Sid4Record",
     .record_length = sizeof(R218s4),
@@ -323,7 +323,7 @@ constexpr CatalogueEntry mid218_sid4 = {
 };
 
 using R225s6 = Mid225Sid6Record;
-constexpr CatalogueEntry mid225_sid6 = {
+inline constexpr CatalogueEntry mid225_sid6 = {
     .key = message_key(225, 6),
     .record_name = "Mid225Sid6Record",
     .record_length = sizeof(R225s6),
@@ -355,7 +355,7 @@ constexpr CatalogueEntry mid225_sid6 = {
 
 using R232s1 = Mid232Sid1Record;
 constexpr uint16_t kMid232Sid1Block = 61;  // wire bytes of one block
-constexpr CatalogueEntry mid232_sid1 = {
+inline constexpr CatalogueEntry mid232_sid1 = {
     .key = message_key(232, 1), .record_name = "Mid232Sid1Record",
     .record_length = sizeof(R232s1), .length = 504,
     .fields = {
@@ -425,7 +425,7 @@ constexpr CatalogueEntry mid232_sid1 = {
 };
 
 using R232s16 = Mid232Sid16Record;
-constexpr CatalogueEntry mid232_sid16 = {
+inline constexpr CatalogueEntry mid232_sid16 = {
     .key = message_key(232, 16),
     .record_name = "Mid232Sid16Record",
     .record_length = sizeof(R232s16),
@@ -442,8 +442,8 @@ constexpr CatalogueEntry mid232_sid16 = {
 using R232s18 = Mid232Sid18Record;
 constexpr uint32_t kMid232Sid18Data = 6;  // wire offset of the bytes
 
-uint32_t decode_counted_bytes(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
-                              uint8_t* record, int32_t* record_length, uint32_t options) {
+inline uint32_t decode_counted_bytes(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
+                                     uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < kMid232Sid18Data) return kStatusTooShort;
     read_fields(entry.fields, payload, record, options);
     uint32_t data_length;
@@ -455,7 +455,7 @@ uint32_t decode_counted_bytes(const CatalogueEntry& entry, const uint8_t* payloa
     return length == needed ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr CatalogueEntry mid232_sid18 = {
+inline constexpr CatalogueEntry mid232_sid18 = {
     .key = message_key(232, 18),
     .record_name = "Mid232Sid18Record",
     .record_length = sizeof(R232s18),
@@ -469,7 +469,7 @@ constexpr CatalogueEntry mid232_sid18 = {
 };
 
 using R232s252 = Mid232Sid252Record;
-constexpr CatalogueEntry mid232_sid252 = {
+inline constexpr CatalogueEntry mid232_sid252 = {
     .key = message_key(232, 252),
     .record_name = "Mid232Sid252Record",
     .record_length = sizeof(R232s252),
@@ -489,7 +489,7 @@ constexpr CatalogueEntry mid232_sid252 = {
 };
 
 using R232s254 = Mid232Sid254Record;
-constexpr CatalogueEntry mid232_sid254 = {
+inline constexpr CatalogueEntry mid232_sid254 = {
     .key = message_key(232, 254),
     .record_name = "Mid232Sid254Record",
     .record_length = sizeof(R232s254),
@@ -502,7 +502,7 @@ constexpr CatalogueEntry mid232_sid254 = {
 };
 
 // SID 255 takes the layout of SID 254.
-constexpr CatalogueEntry mid232_sid255 = {
+inline constexpr CatalogueEntry mid232_sid255 = {
     .key = message_key(232, 255),
     .record_name = "Mid232Sid254Record",
     .record_length = sizeof(R232s254),
@@ -512,7 +512,7 @@ constexpr CatalogueEntry mid232_sid255 = {
 };
 
 using R234s1 = Mid234Sid1Record;
-constexpr CatalogueEntry mid234_sid1 = {
+inline constexpr CatalogueEntry mid234_sid1 = {
     .key = message_key(234, 1),
     .record_name = "Mid234Sid1Record",
     .record_length = sizeof(R234s1),
@@ -529,14 +529,14 @@ constexpr CatalogueEntry mid234_sid1 = {
 // MID 234 SID 2: a value of 0 to 3; any of the bits 0xFC set is refused.
 using R234s2 = Mid234Sid2Record;
 
-uint32_t decode_two_bit_value(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
-                              uint8_t* record, int32_t* record_length, uint32_t options) {
+inline uint32_t decode_two_bit_value(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
+                                     uint8_t* record, int32_t* record_length, uint32_t options) {
     uint32_t status = decode_exact_fields(entry, payload, length, record, record_length, options);
     if (status != kStatusTooShort && (record[offsetof(R234s2, value1)] & 0xFC)) return kStatusCountTooLarge;
     return status;
 }
 
-constexpr CatalogueEntry mid234_sid2 = {
+inline constexpr CatalogueEntry mid234_sid2 = {
     .key = message_key(234, 2),
     .record_name = "Mid234Sid2Record",
     .record_length = sizeof(R234s2),
@@ -555,7 +555,7 @@ static_assert(fields_end(mid172_sid9.fields) == kEntriesHeader + 11 * kMid172Sid
               fields_end(mid232_sid18.fields) == kMid232Sid18Data && fields_end(mid234_sid1.fields) == 4 &&
               fields_end(mid234_sid2.fields) == mid234_sid2.length);
 
-constexpr auto kExtendedLineMessages =
+inline constexpr auto kExtendedLineMessages =
     catalogue_group<mid161_sid5, mid161_sid6, mid161_sid7, mid172_sid9, mid172_sid10, mid172_sid11,
                     mid172_sid19, mid172_sid80, mid172_sid81, mid178_sid48, mid178_sid49, mid207, mid218_sid0,
                     mid218_sid2, mid218_sid3, mid218_sid4, mid225_sid6, mid232_sid1, mid232_sid16,

@@ -1,7 +1,7 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // Extended messages above MID 160 without lines of their own: the dump prints each
 // record's byte image.
-// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+// Included through catalogue_groups.h alone, which lists every group for the indexes.
 #pragma once
 #include <cstring>
 
@@ -17,7 +17,7 @@ namespace skytrawl {
 namespace extended_raw_table {
 
 // The messages without fields whose record is one zero byte.
-constexpr CatalogueEntry zero_byte_message(MessageKey key, const char* record_name) {
+inline constexpr CatalogueEntry zero_byte_message(MessageKey key, const char* record_name) {
     return {.key = key,
             .record_name = record_name,
             .record_length = 1,
@@ -25,14 +25,14 @@ constexpr CatalogueEntry zero_byte_message(MessageKey key, const char* record_na
             .fields = {},
             .decode = decode_zero_byte_record};
 }
-constexpr CatalogueEntry mid161_sid3 = zero_byte_message(message_key(161, 3), "Mid161Sid3Record");
-constexpr CatalogueEntry mid172_sid5 = zero_byte_message(message_key(172, 5), "Mid172Sid5Record");
-constexpr CatalogueEntry mid172_sid6 = zero_byte_message(message_key(172, 6), "Mid172Sid6Record");
-constexpr CatalogueEntry mid172_sid7 = zero_byte_message(message_key(172, 7), "Mid172Sid7Record");
-constexpr CatalogueEntry mid205_sid16 = zero_byte_message(message_key(205, 16), "Mid205Sid16Record");
+inline constexpr CatalogueEntry mid161_sid3 = zero_byte_message(message_key(161, 3), "Mid161Sid3Record");
+inline constexpr CatalogueEntry mid172_sid5 = zero_byte_message(message_key(172, 5), "Mid172Sid5Record");
+inline constexpr CatalogueEntry mid172_sid6 = zero_byte_message(message_key(172, 6), "Mid172Sid6Record");
+inline constexpr CatalogueEntry mid172_sid7 = zero_byte_message(message_key(172, 7), "Mid172Sid7Record");
+inline constexpr CatalogueEntry mid205_sid16 = zero_byte_message(message_key(205, 16), "Mid205Sid16Record");
 
 // No fields and an empty record: the line is the MID alone.
-constexpr CatalogueEntry mid232_sid17 = {
+inline constexpr CatalogueEntry mid232_sid17 = {
     .key = message_key(232, 17),
     .record_name = "Mid232Sid17Record",
     .record_length = 0,
@@ -41,7 +41,7 @@ constexpr CatalogueEntry mid232_sid17 = {
 };
 
 using R161s1 = Mid161Sid1Record;
-constexpr CatalogueEntry mid161_sid1 = {
+inline constexpr CatalogueEntry mid161_sid1 = {
     .key = message_key(161, 1),
     .record_name = "Mid161Sid1Record",
     .record_length = sizeof(R161s1),
@@ -53,7 +53,7 @@ constexpr CatalogueEntry mid161_sid1 = {
 };
 
 using R161s2 = Mid161Sid2Record;
-constexpr CatalogueEntry mid161_sid2 = {
+inline constexpr CatalogueEntry mid161_sid2 = {
     .key = message_key(161, 2),
     .record_name = "Mid161Sid2Record",
     .record_length = sizeof(R161s2),
@@ -72,8 +72,8 @@ constexpr CatalogueEntry mid161_sid2 = {
 // MID 161 SID 8: the fixed rows, and value11 a second time in the image.
 using R161s8 = Mid161Sid8Record;
 
-uint32_t decode_repeated_value11(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
-                                 uint8_t* record, int32_t* record_length, uint32_t options) {
+inline uint32_t decode_repeated_value11(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
+                                        uint8_t* record, int32_t* record_length, uint32_t options) {
     uint32_t status = decode_exact_fields(entry, payload, length, record, record_length, options);
     if (status == kStatusTooShort) return status;
     std::memcpy(record + offsetof(R161s8, value11_again), record + offsetof(R161s8, value11),
@@ -81,7 +81,7 @@ uint32_t decode_repeated_value11(const CatalogueEntry& entry, const uint8_t* pay
     return status;
 }
 
-constexpr CatalogueEntry mid161_sid8 = {
+inline constexpr CatalogueEntry mid161_sid8 = {
     .key = message_key(161, 8),
     .record_name = "Mid161Sid8Record",
     .record_length = sizeof(R161s8),
@@ -114,15 +114,16 @@ constexpr CatalogueEntry mid161_sid8 = {
 // a payload that ends among them has bytes left over.
 using R172s0 = Mid172Sid0Record;
 
-uint32_t decode_with_passed_over_tail(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
-                                      uint8_t* record, int32_t* record_length, uint32_t options) {
+inline uint32_t decode_with_passed_over_tail(const CatalogueEntry& entry, const uint8_t* payload,
+                                             uint32_t length, uint8_t* record, int32_t* record_length,
+                                             uint32_t options) {
     if (length < fields_end(entry.fields)) return kStatusTooShort;
     *record_length = entry.record_length;
     read_fields(entry.fields, payload, record, options);
     return length == entry.length ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr CatalogueEntry mid172_sid0 = {
+inline constexpr CatalogueEntry mid172_sid0 = {
     .key = message_key(172, 0),
     .record_name = "Mid172Sid0Record",
     .record_length = sizeof(R172s0),
@@ -140,7 +141,7 @@ constexpr CatalogueEntry mid172_sid0 = {
 };
 
 using R172s1 = Mid172Sid1Record;
-constexpr CatalogueEntry mid172_sid1 = {
+inline constexpr CatalogueEntry mid172_sid1 = {
     .key = message_key(172, 1),
     .record_name = "Mid172Sid1Record",
     .record_length = sizeof(R172s1),
@@ -160,7 +161,7 @@ constexpr CatalogueEntry mid172_sid1 = {
 };
 
 using R172s2 = Mid172Sid2Record;
-constexpr CatalogueEntry mid172_sid2 = {
+inline constexpr CatalogueEntry mid172_sid2 = {
     .key = message_key(172, 2),
     .record_name = "Mid172Sid2Record",
     .record_length = sizeof(R172s2),
@@ -172,7 +173,7 @@ constexpr CatalogueEntry mid172_sid2 = {
 };
 
 using R172s3 = Mid172Sid3Record;
-constexpr CatalogueEntry mid172_sid3 = {
+inline constexpr CatalogueEntry mid172_sid3 = {
     .key = message_key(172, 3),
     .record_name = "Mid172Sid3Record",
     .record_length = sizeof(R172s3),
@@ -185,7 +186,7 @@ constexpr CatalogueEntry mid172_sid3 = {
 };
 
 using R172s4 = Mid172Sid4Record;
-constexpr CatalogueEntry mid172_sid4 = {
+inline constexpr CatalogueEntry mid172_sid4 = {
     .key = message_key(172, 4),
     .record_name = "Mid172Sid4Record",
     .record_length = sizeof(R172s4),
@@ -202,8 +203,8 @@ constexpr CatalogueEntry mid172_sid4 = {
 // bytes left over.
 using R178s1 = Mid178Sid1Record;
 
-uint32_t decode_marked_triple(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
-                              uint8_t* record, int32_t* record_length, uint32_t options) {
+inline uint32_t decode_marked_triple(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
+                                     uint8_t* record, int32_t* record_length, uint32_t options) {
     uint32_t status = decode_exact_fields(entry, payload, length, record, record_length, options);
     if (status == kStatusTooShort) return status;
     if (record[offsetof(R178s1, value1)] != 1 || record[offsetof(R178s1, value2)] != 0)
@@ -211,7 +212,7 @@ uint32_t decode_marked_triple(const CatalogueEntry& entry, const uint8_t* payloa
     return status;
 }
 
-constexpr CatalogueEntry mid178_sid1 = {
+inline constexpr CatalogueEntry mid178_sid1 = {
     .key = message_key(178, 1),
     .record_name = "Mid178Sid1Record",
     .record_length = sizeof(R178s1),
@@ -227,7 +228,7 @@ constexpr CatalogueEntry mid178_sid1 = {
 
 // Rows in wire order; value18 to value21 land in the image in another order.
 using R178s2 = Mid178Sid2Record;
-constexpr CatalogueEntry mid178_sid2 = {
+inline constexpr CatalogueEntry mid178_sid2 = {
     .key = message_key(178, 2),
     .record_name = "Mid178Sid2Record",
     .record_length = sizeof(R178s2),
@@ -258,8 +259,8 @@ constexpr FieldRow kMid178Sid3Short = FIELD(R178s3, value4, 8, 2, U16);         
 constexpr FieldRow kMid178Sid3DataLength = FIELD(R178s3, data_length, 8, 2, U16);  // record_type 3
 constexpr uint32_t kMid178Sid3Data = 10;  // wire offset of record_type 3's bytes
 
-uint32_t decode_typed_variant(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
-                              uint8_t* record, int32_t* record_length, uint32_t options) {
+inline uint32_t decode_typed_variant(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
+                                     uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < fields_end(entry.fields)) return kStatusTooShort;
     *record_length = entry.record_length;
     read_fields(entry.fields, payload, record, options);
@@ -285,7 +286,7 @@ uint32_t decode_typed_variant(const CatalogueEntry& entry, const uint8_t* payloa
     return length == end ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr CatalogueEntry mid178_sid3 = {
+inline constexpr CatalogueEntry mid178_sid3 = {
     .key = message_key(178, 3),
     .record_name = "Mid178Sid3Record",
     .record_length = sizeof(R178s3),
@@ -303,8 +304,9 @@ constexpr CatalogueEntry mid178_sid3 = {
 // after the value but before the 19th byte has bytes left over.
 using R206 = Mid206Record;
 
-uint32_t decode_value_and_skipped_bytes(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
-                                        uint8_t* record, int32_t* record_length, uint32_t options) {
+inline uint32_t decode_value_and_skipped_bytes(const CatalogueEntry& entry, const uint8_t* payload,
+                                               uint32_t length, uint8_t* record, int32_t* record_length,
+                                               uint32_t options) {
     if (length < fields_end(entry.fields)) return kStatusTooShort;
     *record_length = entry.record_length;
     read_fields(entry.fields, payload, record, options);
@@ -312,7 +314,7 @@ uint32_t decode_value_and_skipped_bytes(const CatalogueEntry& entry, const uint8
     return length == entry.length ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr CatalogueEntry mid206 = {
+inline constexpr CatalogueEntry mid206 = {
     .key = message_key(206),
     .record_name = "Mid206Record",
     .record_length = sizeof(R206),
@@ -328,14 +330,14 @@ constexpr CatalogueEntry mid206 = {
 // MID 220 SID 1: the record starts with the SID itself.
 using R220s1 = Mid220Sid1Record;
 
-uint32_t decode_with_sid_first(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
-                               uint8_t* record, int32_t* record_length, uint32_t options) {
+inline uint32_t decode_with_sid_first(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
+                                      uint8_t* record, int32_t* record_length, uint32_t options) {
     uint32_t status = decode_exact_fields(entry, payload, length, record, record_length, options);
     if (status != kStatusTooShort) record[offsetof(R220s1, sid)] = payload[1];
     return status;
 }
 
-constexpr CatalogueEntry mid220_sid1 = {
+inline constexpr CatalogueEntry mid220_sid1 = {
     .key = message_key(220, 1),
     .record_name = "Mid220Sid1Record",
     .record_length = sizeof(R220s1),
@@ -348,7 +350,7 @@ constexpr CatalogueEntry mid220_sid1 = {
 };
 
 using R221s0 = Mid221Sid0Record;
-constexpr CatalogueEntry mid221_sid0 = {
+inline constexpr CatalogueEntry mid221_sid0 = {
     .key = message_key(221, 0),
     .record_name = "Mid221Sid0Record",
     .record_length = sizeof(R221s0),
@@ -363,7 +365,7 @@ constexpr CatalogueEntry mid221_sid0 = {
 };
 
 using R221s1 = Mid221Sid1Record;
-constexpr CatalogueEntry mid221_sid1 = {
+inline constexpr CatalogueEntry mid221_sid1 = {
     .key = message_key(221, 1),
     .record_name = "Mid221Sid1Record",
     .record_length = sizeof(R221s1),
@@ -382,7 +384,7 @@ constexpr CatalogueEntry mid221_sid1 = {
 };
 
 using R221s2 = Mid221Sid2Record;
-constexpr CatalogueEntry mid221_sid2 = {
+inline constexpr CatalogueEntry mid221_sid2 = {
     .key = message_key(221, 2),
     .record_name = "Mid221Sid2Record",
     .record_length = sizeof(R221s2),
@@ -406,7 +408,7 @@ constexpr CatalogueEntry mid221_sid2 = {
 };
 
 using R221s3 = Mid221Sid3Record;
-constexpr CatalogueEntry mid221_sid3 = {
+inline constexpr CatalogueEntry mid221_sid3 = {
     .key = message_key(221, 3),
     .record_name = "Mid221Sid3Record",
     .record_length = sizeof(R221s3),
@@ -421,7 +423,7 @@ constexpr CatalogueEntry mid221_sid3 = {
 
 // MID 232 SID 2 reports the record length of MID 232 SID 1, of which it fills two fields.
 using R232s2 = Mid232Sid2Record;
-constexpr CatalogueEntry mid232_sid2 = {
+inline constexpr CatalogueEntry mid232_sid2 = {
     .key = message_key(232, 2),
     .record_name = "Mid232Sid2Record",
     .record_length = sizeof(Mid232Sid1Record),
@@ -438,7 +440,7 @@ static_assert(fields_end(mid161_sid8.fields) == mid161_sid8.length && fields_end
               fields_end(mid178_sid1.fields) == mid178_sid1.length && fields_end(mid178_sid3.fields) == 8 &&
               fields_end(mid206.fields) == 2 && fields_end(mid220_sid1.fields) == mid220_sid1.length);
 
-constexpr auto kExtendedRawMessages =
+inline constexpr auto kExtendedRawMessages =
     catalogue_group<mid161_sid1, mid161_sid2, mid161_sid3, mid161_sid8, mid172_sid0, mid172_sid1, mid172_sid2,
                     mid172_sid3, mid172_sid4, mid172_sid5, mid172_sid6, mid172_sid7, mid178_sid1, mid178_sid2,
                     mid178_sid3, mid205_sid16, mid206, mid220_sid1, mid221_sid0, mid221_sid1, mid221_sid2,

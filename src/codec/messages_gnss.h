@@ -1,6 +1,6 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // MID 67: navigation solution (SID 1) and satellite data (SID 16) of SiRFstarV receivers.
-// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+// Included through catalogue_groups.h alone, which lists every group for the indexes.
 #pragma once
 #include "codec/catalogue.h"
 #include "codec/records_gnss.h"
@@ -12,7 +12,7 @@ namespace gnss_table {
 
 using R1 = GnssNavigationSolutionRecord;
 
-constexpr CatalogueEntry mid67_sid1 = {
+inline constexpr CatalogueEntry mid67_sid1 = {
     .key = message_key(67, 1),
     .record_name = "GnssNavigationSolutionRecord",
     .record_length = sizeof(R1),
@@ -69,7 +69,7 @@ constexpr CatalogueEntry mid67_sid1 = {
 using R16 = GnssSatelliteDataRecord;
 constexpr uint16_t kSatelliteEntry = 12;  // wire bytes of one satellite
 
-constexpr CatalogueEntry mid67_sid16 = {
+inline constexpr CatalogueEntry mid67_sid16 = {
     .key = message_key(67, 16),
     .record_name = "GnssSatelliteDataRecord",
     .record_length = sizeof(R16),
@@ -108,7 +108,7 @@ constexpr CatalogueEntry mid67_sid16 = {
         },
 };
 
-constexpr auto kGnssMessages = catalogue_group<mid67_sid1, mid67_sid16>();
+inline constexpr auto kGnssMessages = catalogue_group<mid67_sid1, mid67_sid16>();
 
 }  // namespace gnss_table
 

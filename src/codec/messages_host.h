@@ -1,7 +1,7 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // MIDs 128 to 170: commands and polls from the host to the receiver. None has a line of
 // its own: the dump prints each record's byte image.
-// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+// Included through catalogue_groups.h alone, which lists every group for the indexes.
 #pragma once
 #include <cstring>
 
@@ -15,8 +15,9 @@ namespace skytrawl {
 namespace host_table {
 
 // MID 132 may come without its control byte, which then reads as 0.
-uint32_t decode_poll_software_version(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
-                                      uint8_t* record, int32_t* record_length, uint32_t options) {
+inline uint32_t decode_poll_software_version(const CatalogueEntry& entry, const uint8_t* payload,
+                                             uint32_t length, uint8_t* record, int32_t* record_length,
+                                             uint32_t options) {
     if (length > entry.length) return kStatusBytesLeftOver;
     *record_length = entry.record_length;
     if (length < entry.length) {
@@ -28,7 +29,7 @@ uint32_t decode_poll_software_version(const CatalogueEntry& entry, const uint8_t
 }
 
 using R128 = InitDataSourceRecord;
-constexpr CatalogueEntry mid128 = {
+inline constexpr CatalogueEntry mid128 = {
     .key = message_key(128),
     .record_name = "InitDataSourceRecord",
     .record_length = sizeof(R128),
@@ -47,7 +48,7 @@ constexpr CatalogueEntry mid128 = {
 };
 
 using R129 = SwitchToNmeaRecord;
-constexpr CatalogueEntry mid129 = {
+inline constexpr CatalogueEntry mid129 = {
     .key = message_key(129),
     .record_name = "SwitchToNmeaRecord",
     .record_length = sizeof(R129),
@@ -61,7 +62,7 @@ constexpr CatalogueEntry mid129 = {
 };
 
 using R130 = SetAlmanacRecord;
-constexpr CatalogueEntry mid130 = {
+inline constexpr CatalogueEntry mid130 = {
     .key = message_key(130),
     .record_name = "SetAlmanacRecord",
     .record_length = sizeof(R130),
@@ -73,7 +74,7 @@ constexpr CatalogueEntry mid130 = {
 };
 
 using R132 = PollSoftwareVersionRecord;
-constexpr CatalogueEntry mid132 = {
+inline constexpr CatalogueEntry mid132 = {
     .key = message_key(132),
     .record_name = "PollSoftwareVersionRecord",
     .record_length = sizeof(R132),
@@ -86,7 +87,7 @@ constexpr CatalogueEntry mid132 = {
 };
 
 using R133 = DgpsSourceRecord;
-constexpr CatalogueEntry mid133 = {
+inline constexpr CatalogueEntry mid133 = {
     .key = message_key(133),
     .record_name = "DgpsSourceRecord",
     .record_length = sizeof(R133),
@@ -100,7 +101,7 @@ constexpr CatalogueEntry mid133 = {
 };
 
 using R136 = ModeControlRecord;
-constexpr CatalogueEntry mid136 = {
+inline constexpr CatalogueEntry mid136 = {
     .key = message_key(136),
     .record_name = "ModeControlRecord",
     .record_length = sizeof(R136),
@@ -123,7 +124,7 @@ constexpr CatalogueEntry mid136 = {
 };
 
 using R137 = DopMaskRecord;
-constexpr CatalogueEntry mid137 = {
+inline constexpr CatalogueEntry mid137 = {
     .key = message_key(137),
     .record_name = "DopMaskRecord",
     .record_length = sizeof(R137),
@@ -138,7 +139,7 @@ constexpr CatalogueEntry mid137 = {
 };
 
 using R138 = DgpsControlRecord;
-constexpr CatalogueEntry mid138 = {
+inline constexpr CatalogueEntry mid138 = {
     .key = message_key(138),
     .record_name = "DgpsControlRecord",
     .record_length = sizeof(R138),
@@ -151,7 +152,7 @@ constexpr CatalogueEntry mid138 = {
 };
 
 using R139 = ElevationMaskRecord;
-constexpr CatalogueEntry mid139 = {
+inline constexpr CatalogueEntry mid139 = {
     .key = message_key(139),
     .record_name = "ElevationMaskRecord",
     .record_length = sizeof(R139),
@@ -164,7 +165,7 @@ constexpr CatalogueEntry mid139 = {
 };
 
 using R140 = PowerMaskRecord;
-constexpr CatalogueEntry mid140 = {
+inline constexpr CatalogueEntry mid140 = {
     .key = message_key(140),
     .record_name = "PowerMaskRecord",
     .record_length = sizeof(R140),
@@ -177,7 +178,7 @@ constexpr CatalogueEntry mid140 = {
 };
 
 using R143 = StaticNavigationRecord;
-constexpr CatalogueEntry mid143 = {
+inline constexpr CatalogueEntry mid143 = {
     .key = message_key(143),
     .record_name = "StaticNavigationRecord",
     .record_length = sizeof(R143),
@@ -189,7 +190,7 @@ constexpr CatalogueEntry mid143 = {
 };
 
 using R144 = PollClockStatusRecord;
-constexpr CatalogueEntry mid144 = {
+inline constexpr CatalogueEntry mid144 = {
     .key = message_key(144),
     .record_name = "PollClockStatusRecord",
     .record_length = sizeof(R144),
@@ -201,7 +202,7 @@ constexpr CatalogueEntry mid144 = {
 };
 
 using R146 = PollAlmanacRecord;
-constexpr CatalogueEntry mid146 = {
+inline constexpr CatalogueEntry mid146 = {
     .key = message_key(146),
     .record_name = "PollAlmanacRecord",
     .record_length = sizeof(R146),
@@ -213,7 +214,7 @@ constexpr CatalogueEntry mid146 = {
 };
 
 using R147 = PollEphemerisRecord;
-constexpr CatalogueEntry mid147 = {
+inline constexpr CatalogueEntry mid147 = {
     .key = message_key(147),
     .record_name = "PollEphemerisRecord",
     .record_length = sizeof(R147),
@@ -226,7 +227,7 @@ constexpr CatalogueEntry mid147 = {
 };
 
 // No fields: exactly the MID, an empty record.
-constexpr CatalogueEntry mid148 = {
+inline constexpr CatalogueEntry mid148 = {
     .key = message_key(148),
     .record_name = "FlashUpdateRecord",
     .record_length = 0,
@@ -235,7 +236,7 @@ constexpr CatalogueEntry mid148 = {
 };
 
 using R149 = SetEphemerisRecord;
-constexpr CatalogueEntry mid149 = {
+inline constexpr CatalogueEntry mid149 = {
     .key = message_key(149),
     .record_name = "SetEphemerisRecord",
     .record_length = sizeof(R149),
@@ -247,7 +248,7 @@ constexpr CatalogueEntry mid149 = {
 };
 
 using R150 = SwitchOperatingModeRecord;
-constexpr CatalogueEntry mid150 = {
+inline constexpr CatalogueEntry mid150 = {
     .key = message_key(150),
     .record_name = "SwitchOperatingModeRecord",
     .record_length = sizeof(R150),
@@ -262,7 +263,7 @@ constexpr CatalogueEntry mid150 = {
 };
 
 using R151 = TricklePowerRecord;
-constexpr CatalogueEntry mid151 = {
+inline constexpr CatalogueEntry mid151 = {
     .key = message_key(151),
     .record_name = "TricklePowerRecord",
     .record_length = sizeof(R151),
@@ -276,7 +277,7 @@ constexpr CatalogueEntry mid151 = {
 };
 
 using R152 = PollNavParametersRecord;
-constexpr CatalogueEntry mid152 = {
+inline constexpr CatalogueEntry mid152 = {
     .key = message_key(152),
     .record_name = "PollNavParametersRecord",
     .record_length = sizeof(R152),
@@ -288,7 +289,7 @@ constexpr CatalogueEntry mid152 = {
 };
 
 using R166 = SetMessageRateRecord;
-constexpr CatalogueEntry mid166 = {
+inline constexpr CatalogueEntry mid166 = {
     .key = message_key(166),
     .record_name = "SetMessageRateRecord",
     .record_length = sizeof(R166),
@@ -303,7 +304,7 @@ constexpr CatalogueEntry mid166 = {
 };
 
 using R167 = LowPowerAcquisitionRecord;
-constexpr CatalogueEntry mid167 = {
+inline constexpr CatalogueEntry mid167 = {
     .key = message_key(167),
     .record_name = "LowPowerAcquisitionRecord",
     .record_length = sizeof(R167),
@@ -318,7 +319,7 @@ constexpr CatalogueEntry mid167 = {
 };
 
 using R170 = SbasParametersRecord;
-constexpr CatalogueEntry mid170 = {
+inline constexpr CatalogueEntry mid170 = {
     .key = message_key(170),
     .record_name = "SbasParametersRecord",
     .record_length = sizeof(R170),
@@ -334,7 +335,7 @@ constexpr CatalogueEntry mid170 = {
 
 static_assert(fields_end(mid132.fields) == mid132.length);
 
-constexpr auto kHostMessages =
+inline constexpr auto kHostMessages =
     catalogue_group<mid128, mid129, mid130, mid132, mid133, mid136, mid137, mid138, mid139, mid140, mid143,
                     mid144, mid146, mid147, mid148, mid149, mid150, mid151, mid152, mid166, mid167, mid170>();
 

@@ -1,6 +1,6 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // MIDs 2, 4, 7, 8, 28 and 41: navigation solution, tracking, clock, subframes, measurements.
-// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+// Included through catalogue_groups.h alone, which lists every group for the indexes.
 #pragma once
 #include "codec/catalogue.h"
 #include "codec/records_navigation.h"
@@ -39,7 +39,7 @@ using R2 = MeasuredNavigationRecord;
         .parts = {{{{",%u", {ARG(R2, channel_prn[0])}, slots, 1}}}},                                  \
     }
 
-constexpr CatalogueEntry mid2 = {
+inline constexpr CatalogueEntry mid2 = {
     .key = message_key(2),
     .record_name = "MeasuredNavigationRecord",
     .record_length = kMeasuredNavigationClassicLength,
@@ -47,7 +47,7 @@ constexpr CatalogueEntry mid2 = {
     MID2_FORM(kChannelsClassic),
 };
 
-constexpr CatalogueEntry mid2_wide = {
+inline constexpr CatalogueEntry mid2_wide = {
     .key = message_key(2),
     .record_name = "MeasuredNavigationRecord",
     .record_length = sizeof(R2),
@@ -84,7 +84,7 @@ constexpr uint16_t kChannelBlock = 15;  // wire bytes of one channel
         }},                                                                                                  \
     }
 
-constexpr CatalogueEntry mid4 = {
+inline constexpr CatalogueEntry mid4 = {
     .key = message_key(4),
     .record_name = "TrackerDataRecord",
     .record_length = kTrackerDataClassicLength,
@@ -92,7 +92,7 @@ constexpr CatalogueEntry mid4 = {
     MID4_FORM(kChannelsClassic),
 };
 
-constexpr CatalogueEntry mid4_wide = {
+inline constexpr CatalogueEntry mid4_wide = {
     .key = message_key(4),
     .record_name = "TrackerDataRecord",
     .record_length = sizeof(R4),
@@ -102,7 +102,7 @@ constexpr CatalogueEntry mid4_wide = {
 #undef MID4_FORM
 
 using R7 = ClockStatusRecord;
-constexpr CatalogueEntry mid7 = {
+inline constexpr CatalogueEntry mid7 = {
     .key = message_key(7),
     .record_name = "ClockStatusRecord",
     .record_length = sizeof(R7),
@@ -126,7 +126,7 @@ constexpr CatalogueEntry mid7 = {
 };
 
 using R8 = SubframeDataRecord;
-constexpr CatalogueEntry mid8 = {
+inline constexpr CatalogueEntry mid8 = {
     .key = message_key(8),
     .record_name = "SubframeDataRecord",
     .record_length = sizeof(R8),
@@ -146,7 +146,7 @@ constexpr CatalogueEntry mid8 = {
 };
 
 using R28 = NavLibMeasurementRecord;
-constexpr CatalogueEntry mid28 = {
+inline constexpr CatalogueEntry mid28 = {
     .key = message_key(28),
     .record_name = "NavLibMeasurementRecord",
     .record_length = sizeof(R28),
@@ -188,7 +188,7 @@ constexpr CatalogueEntry mid28 = {
 };
 
 using R41 = GeodeticNavigationRecord;
-constexpr CatalogueEntry mid41 = {
+inline constexpr CatalogueEntry mid41 = {
     .key = message_key(41),
     .record_name = "GeodeticNavigationRecord",
     .record_length = sizeof(R41),
@@ -275,7 +275,7 @@ constexpr CatalogueEntry mid41 = {
         },
 };
 
-constexpr auto kNavigationMessages =
+inline constexpr auto kNavigationMessages =
     catalogue_group<mid2, mid2_wide, mid4, mid4_wide, mid7, mid8, mid28, mid41>();
 
 }  // namespace navigation_table

@@ -2,7 +2,7 @@
 // MIDs 27 to 31: DGPS status and corrections, and the navigation library's satellite
 // state and initialisation data. The doubles of MIDs 30 and 31 come in the receiver's
 // order, which the options word selects (F64).
-// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+// Included through catalogue_groups.h alone, which lists every group for the indexes.
 #pragma once
 #include "codec/catalogue.h"
 #include "codec/records_navlib.h"
@@ -14,7 +14,7 @@ namespace navlib_table {
 
 using R27 = DgpsStatusRecord;
 constexpr uint16_t kCorrectionBlock = 3;  // wire bytes of one correction
-constexpr CatalogueEntry mid27 = {
+inline constexpr CatalogueEntry mid27 = {
     .key = message_key(27),
     .record_name = "DgpsStatusRecord",
     .record_length = sizeof(R27),
@@ -45,7 +45,7 @@ constexpr CatalogueEntry mid27 = {
 };
 
 using R29 = NavLibDgpsRecord;
-constexpr CatalogueEntry mid29 = {
+inline constexpr CatalogueEntry mid29 = {
     .key = message_key(29),
     .record_name = "NavLibDgpsRecord",
     .record_length = sizeof(R29),
@@ -72,7 +72,7 @@ constexpr CatalogueEntry mid29 = {
 };
 
 using R30 = NavLibSvStateRecord;
-constexpr CatalogueEntry mid30 = {
+inline constexpr CatalogueEntry mid30 = {
     .key = message_key(30),
     .record_name = "NavLibSvStateRecord",
     .record_length = sizeof(R30),
@@ -113,7 +113,7 @@ static_assert(offsetof(R30, position_z) == offsetof(R30, position_x) + 2 * sizeo
               offsetof(R30, velocity_z) == offsetof(R30, velocity_x) + 2 * sizeof(double));
 
 using R31 = NavLibInitRecord;
-constexpr CatalogueEntry mid31 = {
+inline constexpr CatalogueEntry mid31 = {
     .key = message_key(31),
     .record_name = "NavLibInitRecord",
     .record_length = sizeof(R31),
@@ -177,7 +177,7 @@ constexpr CatalogueEntry mid31 = {
         },
 };
 
-constexpr auto kNavLibMessages = catalogue_group<mid27, mid29, mid30, mid31>();
+inline constexpr auto kNavLibMessages = catalogue_group<mid27, mid29, mid30, mid31>();
 
 }  // namespace navlib_table
 

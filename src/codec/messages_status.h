@@ -1,7 +1,7 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // MIDs 5 to 20: raw tracking, versions, throughput, command acks, the visible list,
 // stored almanac and ephemeris, flow control, navigation parameters and test mode.
-// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+// Included through catalogue_groups.h alone, which lists every group for the indexes.
 #pragma once
 #include <cstdio>
 #include <cstring>
@@ -17,7 +17,7 @@ namespace skytrawl {
 namespace status_table {
 
 using R5 = RawTrackerRecord;
-constexpr CatalogueEntry mid5 = {
+inline constexpr CatalogueEntry mid5 = {
     .key = message_key(5),
     .record_name = "RawTrackerRecord",
     .record_length = sizeof(R5),
@@ -64,8 +64,8 @@ constexpr CatalogueEntry mid5 = {
 using R6 = SoftwareVersionRecord;
 constexpr uint32_t kVersionTexts = 3;  // wire offset of the first text
 
-uint32_t decode_software_version(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
-                                 uint8_t* record, int32_t* record_length, uint32_t options) {
+inline uint32_t decode_software_version(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
+                                        uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < kVersionTexts) return kStatusTooShort;
     uint32_t sirf_length = payload[1], customer_length = payload[2];
     uint32_t end = kVersionTexts + sirf_length + customer_length;
@@ -82,7 +82,7 @@ uint32_t decode_software_version(const CatalogueEntry& entry, const uint8_t* pay
     return length == end ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr CatalogueEntry mid6 = {
+inline constexpr CatalogueEntry mid6 = {
     .key = message_key(6),
     .record_name = "SoftwareVersionRecord",
     .record_length = sizeof(R6),
@@ -102,7 +102,7 @@ constexpr CatalogueEntry mid6 = {
 };
 
 using R9 = ThroughputRecord;
-constexpr CatalogueEntry mid9 = {
+inline constexpr CatalogueEntry mid9 = {
     .key = message_key(9),
     .record_name = "ThroughputRecord",
     .record_length = sizeof(R9),
@@ -125,7 +125,7 @@ constexpr CatalogueEntry mid9 = {
 };
 
 using R11 = CommandAckRecord;
-constexpr CatalogueEntry mid11 = {
+inline constexpr CatalogueEntry mid11 = {
     .key = message_key(11),
     .record_name = "CommandAckRecord",
     .record_length = sizeof(R11),
@@ -139,7 +139,7 @@ constexpr CatalogueEntry mid11 = {
              .head = {"Ack: 0x%02X 0x%02X", {ARG(R11, acked_mid), ARG(R11, acked_sid)}}},
 };
 
-constexpr CatalogueEntry mid12 = {
+inline constexpr CatalogueEntry mid12 = {
     .key = message_key(12),
     .record_name = "CommandAckRecord",
     .record_length = sizeof(R11),
@@ -150,7 +150,7 @@ constexpr CatalogueEntry mid12 = {
 };
 
 // Acknowledgements of commands without a SID come in 2 bytes; the SID prints as 0x00.
-constexpr CatalogueEntry mid11_short = {
+inline constexpr CatalogueEntry mid11_short = {
     .key = message_key(11),
     .record_name = "CommandAckRecord",
     .record_length = offsetof(R11, acked_sid),
@@ -162,7 +162,7 @@ constexpr CatalogueEntry mid11_short = {
     .line = {.kind = LineKind::Own, .head = {"Ack: 0x%02X 0x00", {ARG(R11, acked_mid)}}},
 };
 
-constexpr CatalogueEntry mid12_short = {
+inline constexpr CatalogueEntry mid12_short = {
     .key = message_key(12),
     .record_name = "CommandAckRecord",
     .record_length = offsetof(R11, acked_sid),
@@ -176,8 +176,8 @@ using R13 = VisibleListRecord;
 constexpr uint16_t kVisibleBlock = 5;   // wire bytes of one satellite
 constexpr uint32_t kVisibleBlocks = 2;  // wire offset of the first block
 
-uint32_t decode_visible_list(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
-                             uint8_t* record, int32_t* record_length, uint32_t options) {
+inline uint32_t decode_visible_list(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
+                                    uint8_t* record, int32_t* record_length, uint32_t options) {
     if (length < kVisibleBlocks) return kStatusTooShort;
     uint32_t count = payload[1];
     if (length < kVisibleBlocks + kVisibleBlock * count) return kStatusTooShort;
@@ -189,7 +189,7 @@ uint32_t decode_visible_list(const CatalogueEntry& entry, const uint8_t* payload
     return length == kVisibleBlocks + kVisibleBlock * kept ? kStatusOk : kStatusBytesLeftOver;
 }
 
-constexpr CatalogueEntry mid13 = {
+inline constexpr CatalogueEntry mid13 = {
     .key = message_key(13),
     .record_name = "VisibleListRecord",
     .record_length = sizeof(R13),
@@ -206,7 +206,7 @@ constexpr CatalogueEntry mid13 = {
 };
 
 using R14 = AlmanacRecord;
-constexpr CatalogueEntry mid14 = {
+inline constexpr CatalogueEntry mid14 = {
     .key = message_key(14),
     .record_name = "AlmanacRecord",
     .record_length = sizeof(R14),
@@ -227,7 +227,7 @@ constexpr CatalogueEntry mid14 = {
 };
 
 using R15 = EphemerisRecord;
-constexpr CatalogueEntry mid15 = {
+inline constexpr CatalogueEntry mid15 = {
     .key = message_key(15),
     .record_name = "EphemerisRecord",
     .record_length = sizeof(R15),
@@ -246,7 +246,7 @@ constexpr CatalogueEntry mid15 = {
 };
 
 using R18 = OkToSendRecord;
-constexpr CatalogueEntry mid18 = {
+inline constexpr CatalogueEntry mid18 = {
     .key = message_key(18),
     .record_name = "OkToSendRecord",
     .record_length = sizeof(R18),
@@ -259,7 +259,7 @@ constexpr CatalogueEntry mid18 = {
 };
 
 using R19 = NavigationParametersRecord;
-constexpr CatalogueEntry mid19 = {
+inline constexpr CatalogueEntry mid19 = {
     .key = message_key(19),
     .record_name = "NavigationParametersRecord",
     .record_length = sizeof(R19),
@@ -289,7 +289,7 @@ constexpr CatalogueEntry mid19 = {
 };
 
 using R20 = TestModeRecord;
-constexpr CatalogueEntry mid20 = {
+inline constexpr CatalogueEntry mid20 = {
     .key = message_key(20),
     .record_name = "TestModeRecord",
     .record_length = sizeof(R20),
@@ -325,8 +325,9 @@ constexpr CatalogueEntry mid20 = {
         },
 };
 
-constexpr auto kStatusMessages = catalogue_group<mid5, mid6, mid9, mid11, mid11_short, mid12, mid12_short,
-                                                 mid13, mid14, mid15, mid18, mid19, mid20>();
+inline constexpr auto kStatusMessages =
+    catalogue_group<mid5, mid6, mid9, mid11, mid11_short, mid12, mid12_short, mid13, mid14, mid15, mid18,
+                    mid19, mid20>();
 
 }  // namespace status_table
 

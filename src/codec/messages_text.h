@@ -1,6 +1,6 @@
 // clang-format off: the tables keep the layout of the protocol's own tables.
 // MIDs 10 and 255: the receiver's error reports and its development text.
-// Included by catalogue.cpp alone, which sorts every group into one index when compiling.
+// Included through catalogue_groups.h alone, which lists every group for the indexes.
 #pragma once
 #include <cstring>
 
@@ -21,8 +21,8 @@ constexpr uint32_t kErrorFullLength = 29;  // all six words, whatever the count 
 
 // MID 10 comes in two forms: the full 29 bytes with all six words, or, as receivers
 // send it, only the `error_count` words announced (up to six); words not sent are 0.
-uint32_t decode_error(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length, uint8_t* record,
-                      int32_t* record_length, uint32_t options) {
+inline uint32_t decode_error(const CatalogueEntry& entry, const uint8_t* payload, uint32_t length,
+                             uint8_t* record, int32_t* record_length, uint32_t options) {
     uint32_t words = kErrorWordsMax;
     if (length != kErrorFullLength) {
         if (length < kErrorWords) return kStatusTooShort;
@@ -41,7 +41,7 @@ uint32_t decode_error(const CatalogueEntry& entry, const uint8_t* payload, uint3
     return kStatusOk;
 }
 
-constexpr CatalogueEntry mid10 = {
+inline constexpr CatalogueEntry mid10 = {
     .key = message_key(10),
     .record_name = "ErrorRecord",
     .record_length = sizeof(R10),
@@ -58,7 +58,7 @@ constexpr CatalogueEntry mid10 = {
 
 using R255 = DevelopmentTextRecord;
 
-constexpr CatalogueEntry mid255 = {
+inline constexpr CatalogueEntry mid255 = {
     .key = message_key(255),
     .record_name = "DevelopmentTextRecord",
     .record_length = sizeof(R255),
@@ -68,7 +68,7 @@ constexpr CatalogueEntry mid255 = {
     .decode = decode_text_message,
 };
 
-constexpr auto kTextMessages = catalogue_group<mid10, mid255>();
+inline constexpr auto kTextMessages = catalogue_group<mid10, mid255>();
 
 }  // namespace text_table
 

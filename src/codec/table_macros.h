@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "codec/layout.h"
-#include "codec/line_layout.h"
+#include "codec/line_rows.h"
 
 namespace skytrawl {
 

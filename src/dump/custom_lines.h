@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "codec/line_layout.h"
 #include "codec/message_key.h"
+#include "dump/line_layout.h"
 
 namespace skytrawl {
 

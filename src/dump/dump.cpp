@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "codec/catalogue.h"
 #include "codec/status.h"
+#include "dump/catalogue_lines.h"
 #include "dump/custom_lines.h"
 #include "dump/format_line.h"
 
@@ -51,7 +51,7 @@ uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record
                           uint32_t* capacity) {
     if (!record_ptr || !output || !capacity) return kStatusCountTooLarge;
     const uint8_t* record = static_cast<const uint8_t*>(record_ptr);
-    const CatalogueItem* item = catalogue_find_decoded(key, record_length);
+    const CatalogueLine* item = catalogue_line(key, record_length);
     const CatalogueEntry* entry = item ? item->entry : nullptr;
 
     char line[kDumpLineSize];
@@ -59,7 +59,7 @@ uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record
     size_t length = 0;
     LineKind kind = line_kind_of(key, entry);
     if (kind == LineKind::Own) {
-        length = build_planned_line(item->line_plan, record, line);
+        length = build_planned_line(item->plan, record, line);
         if (length == 0) {
             build_table_line(entry->line, record, line);
             length = std::strlen(line);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "codec/layout.h"
-#include "codec/line_layout.h"
+#include "dump/line_layout.h"
 
 namespace skytrawl {
 

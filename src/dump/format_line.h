@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <span>
 
-#include "codec/line_layout.h"
-#include "codec/line_plan.h"
+#include "dump/line_layout.h"
+#include "dump/line_plan.h"
 
 namespace skytrawl {
 

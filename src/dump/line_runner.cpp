@@ -1,5 +1,5 @@
 // Walking a line's plan: each step's literal, then its field printed by its conversion.
-// The plan was laid out when the program was compiled (codec/line_plan.h) for a line
+// The plan was laid out when the program was compiled (dump/line_plan.h) for a line
 // that can never reach a bound, so no write here needs one.
 #include <bit>
 #include <cstring>

@@ -21,9 +21,8 @@ constexpr CatalogueEntry kMid64Sid1 = entry_of_length(message_key(64, 1), 2);
 
 constexpr auto kSorted =
     sorted_items(catalogue_group<kMid9, kMid2Wide, kMid64Sid2>(), catalogue_group<kMid64Sid1, kMid2Short>());
-static_assert(kSorted[0].entry == &kMid2Wide && kSorted[1].entry == &kMid2Short &&
-              kSorted[2].entry == &kMid9 && kSorted[3].entry == &kMid64Sid1 &&
-              kSorted[4].entry == &kMid64Sid2);
+static_assert(kSorted[0] == &kMid2Wide && kSorted[1] == &kMid2Short && kSorted[2] == &kMid9 &&
+              kSorted[3] == &kMid64Sid1 && kSorted[4] == &kMid64Sid2);
 static_assert(keys_are_distinct(kSorted));
 static_assert(!keys_are_distinct(sorted_items(catalogue_group<kMid2Short, kMid9>(),
                                               catalogue_group<kMid2Again>())));

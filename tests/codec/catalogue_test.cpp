@@ -10,6 +10,7 @@
 #include "codec/catalogue.h"
 #include "codec/decode.h"
 #include "codec/status.h"
+#include "dump/catalogue_lines.h"
 #include "dump/format_line.h"
 
 using namespace skytrawl;
@@ -237,14 +238,14 @@ TEST(Catalogue, HoldsExactlyTheListedFormsWithTheirLengthsAndLines) {
 }
 
 // A key's first form is the one its lookup gives; the others are found by their payload
-// length and by the record length they decode into.
+// length, and the dump kind finds the same entry by the record length it decodes into.
 TEST(Catalogue, HoldsEveryFormOnce) {
     std::set<MessageKey> keys;
     std::set<std::pair<MessageKey, uint16_t>> forms;
     for (const CatalogueEntry* entry : catalogue_all()) {
         EXPECT_TRUE(forms.insert({entry->key, entry->length}).second) << std::hex << entry->key;
         if (keys.insert(entry->key).second) { EXPECT_EQ(catalogue_find(entry->key), entry); }
-        EXPECT_EQ(catalogue_find_decoded(entry->key, entry->record_length)->entry, entry);
+        EXPECT_EQ(catalogue_line(entry->key, entry->record_length)->entry, entry);
         if (entry->decode == nullptr) { EXPECT_EQ(catalogue_find_form(entry->key, entry->length), entry); }
     }
     EXPECT_EQ(keys.size(), 125u);

@@ -18,6 +18,7 @@
 #include "codec/status.h"
 #include "codec/table_macros.h"
 #include "dump/append_text.h"
+#include "dump/catalogue_lines.h"
 #include "dump/dump.h"
 #include "dump/format_line.h"
 
@@ -258,7 +259,7 @@ TEST(FormatLine, EveryCatalogueLinesPlanPrintsAsTheInterpreterAndThePieces) {
     int lines_compared = 0;
     for (const CatalogueEntry* entry : catalogue_all()) {
         if (entry->line.kind != LineKind::Own) continue;
-        const CatalogueItem* item = catalogue_find_decoded(entry->key, entry->record_length);
+        const CatalogueLine* item = catalogue_line(entry->key, entry->record_length);
         ASSERT_EQ(item->entry, entry);
         // Only a line that prints a text field has no plan (its length is the text's).
         bool has_text = false;
@@ -268,18 +269,18 @@ TEST(FormatLine, EveryCatalogueLinesPlanPrintsAsTheInterpreterAndThePieces) {
         note_texts(entry->line.head);
         for (const LineBlock& block : entry->line.parts)
             for (const LinePiece& p : block.pieces) note_texts(p);
-        EXPECT_EQ(item->line_plan.steps.empty(), has_text) << entry->record_name;
+        EXPECT_EQ(item->plan.steps.empty(), has_text) << entry->record_name;
         for (int i = 0; i < 20; ++i) {
             fill_random(record, random);
             char planned[kDumpLineSize];
             char interpreted[kDumpLineSize];
             build_table_line(entry->line, record.bytes, interpreted);
             ASSERT_EQ(std::string(interpreted), model_line(entry->line, record.bytes)) << entry->record_name;
-            const size_t planned_length = build_planned_line(item->line_plan, record.bytes, planned);
+            const size_t planned_length = build_planned_line(item->plan, record.bytes, planned);
             if (planned_length == 0) break;
             ASSERT_EQ(std::string(planned), std::string(interpreted)) << entry->record_name;
             EXPECT_EQ(planned_length, std::strlen(planned)) << entry->record_name;
-            EXPECT_LE(planned_length, item->line_plan.max_length) << entry->record_name;
+            EXPECT_LE(planned_length, item->plan.max_length) << entry->record_name;
         }
         ++lines_compared;
     }

@@ -3,7 +3,8 @@
 // one conversion), with the head and every repetition of every piece in order and each
 // field's offset in the record resolved. Only for lines that can never reach a bound of
 // the line or piece buffers, so that walking the steps prints exactly what the pieces
-// formatted one by one print. The walk itself is the dump kind's (dump/format_line.h).
+// formatted one by one print. The walk itself is in dump/format_line.h; the catalogue's
+// lines are laid out in dump/catalogue_lines.cpp.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -12,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "codec/line_layout.h"
+#include "dump/line_layout.h"
 
 namespace skytrawl {
 

@@ -14,16 +14,20 @@ constexpr const char* kClassFills[kFixClasses] = {"#ffffff", "url(#hatch)", "#20
 
 void write_track(FILE* out, const ReportContext& c, const FixTrack& t) {
     const TimeAxis& axis = c.axis;
+    // Metres from the median position, which the bins' sums (from the first fix) are moved to.
+    const LocalPosition centre = spread_median(t.spread);
+    auto east_of = [&](const FixBin& bin) { return bin.east_sum / bin.positions - centre.east; };
+    auto north_of = [&](const FixBin& bin) { return bin.north_sum / bin.positions - centre.north; };
     double east_low = 0, east_high = 0, north_low = 0, north_high = 0;
     for (uint32_t b = 0; b < axis.used; ++b) {
         const FixBin& bin = t.bins[b];
         if (bin.positions == 0) continue;
-        const double e = bin.east_sum / bin.positions, n = bin.north_sum / bin.positions;
+        const double e = east_of(bin), n = north_of(bin);
         east_low = std::fmin(east_low, e), east_high = std::fmax(east_high, e);
         north_low = std::fmin(north_low, n), north_high = std::fmax(north_high, n);
     }
     const double radius = spread_radius95(t.spread);
-    const double me = t.spread.mean[0], mn = t.spread.mean[1];
+    const double me = 0, mn = 0;  // the circle's centre: the median
     east_low = std::fmin(east_low, me - radius), east_high = std::fmax(east_high, me + radius);
     north_low = std::fmin(north_low, mn - radius), north_high = std::fmax(north_high, mn + radius);
     // Equal metres on both axes: the larger span decides.
@@ -34,7 +38,7 @@ void write_track(FILE* out, const ReportContext& c, const FixTrack& t) {
     const double ce = (east_low + east_high) / 2, cn = (north_low + north_high) / 2;
     const double size = 420;
     PlotFrame f{64, 12, size - 64 - 16, size - 12 - 44, ce - half, ce + half, cn - half, cn + half};
-    svg_open(out, "track", size, size, "Track: east and north metres from the first fix");
+    svg_open(out, "track", size, size, "Track: east and north metres from the median position");
     std::fputs("<g class=\"axes\">", out);
     std::fprintf(out, "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" class=\"frame\"/>\n",
                  f.left, f.top, f.width, f.height);
@@ -62,9 +66,9 @@ void write_track(FILE* out, const ReportContext& c, const FixTrack& t) {
             out,
             "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke=\"#b34700\" "
             "stroke-dasharray=\"6 3\"/>"
-            "<text x=\"%.1f\" y=\"%.1f\" class=\"end-label\" text-anchor=\"end\">95 %%: %.2f m</text>\n",
+            "<text x=\"%.1f\" y=\"%.1f\" class=\"end-label\" text-anchor=\"end\">95 %%: %s%.2f m</text>\n",
             plot_x(f, me), plot_y(f, mn), r, plot_x(f, me) + r * 0.72 - 3, plot_y(f, mn) - r * 0.72 - 3,
-            radius);
+            spread_radius_under_cell(t.spread) ? "under " : "", radius);
     }
     std::fputs("<polyline class=\"line\" fill=\"none\" stroke=\"#1f4e9c\" stroke-width=\"1.4\" points=\"",
                out);
@@ -72,8 +76,8 @@ void write_track(FILE* out, const ReportContext& c, const FixTrack& t) {
     for (uint32_t b = 0; b < axis.used; ++b) {
         const FixBin& bin = t.bins[b];
         if (bin.positions == 0) continue;
-        std::fprintf(out, "%s%.1f,%.1f", points++ == 0 ? "" : " ", plot_x(f, bin.east_sum / bin.positions),
-                     plot_y(f, bin.north_sum / bin.positions));
+        std::fprintf(out, "%s%.1f,%.1f", points++ == 0 ? "" : " ", plot_x(f, east_of(bin)),
+                     plot_y(f, north_of(bin)));
         if (first == kTimeBins) first = b;
         last = b;
     }
@@ -81,8 +85,8 @@ void write_track(FILE* out, const ReportContext& c, const FixTrack& t) {
     if (points > 0) {
         const FixBin& a = t.bins[first];
         const FixBin& z = t.bins[last];
-        draw_marker(out, 2, plot_x(f, a.east_sum / a.positions), plot_y(f, a.north_sum / a.positions));
-        draw_marker(out, 1, plot_x(f, z.east_sum / z.positions), plot_y(f, z.north_sum / z.positions));
+        draw_marker(out, 2, plot_x(f, east_of(a)), plot_y(f, north_of(a)));
+        draw_marker(out, 1, plot_x(f, east_of(z)), plot_y(f, north_of(z)));
         std::fprintf(out, "<path d=\"M%.1f %.1fh10m-5 -5v10\" stroke=\"#000\" stroke-width=\"1.5\"/>\n",
                      plot_x(f, me) - 5, plot_y(f, mn));
     }
@@ -92,7 +96,7 @@ void write_track(FILE* out, const ReportContext& c, const FixTrack& t) {
                  "<rect x=\"%.1f\" y=\"%.1f\" width=\"6\" height=\"6\" fill=\"#b34700\"/><text x=\"%.1f\" "
                  "y=\"%.1f\">end</text>"
                  "<path d=\"M%.1f %.1fh10m-5 -5v10\" stroke=\"#000\" stroke-width=\"1.5\"/><text x=\"%.1f\" "
-                 "y=\"%.1f\">mean</text></g>\n",
+                 "y=\"%.1f\">median</text></g>\n",
                  f.left + 10, f.top + 6, f.left + 18, f.top + 12, f.left + 56, f.top + 6, f.left + 66,
                  f.top + 12, f.left + 100, f.top + 9, f.left + 114, f.top + 12);
     svg_close(out);
@@ -164,29 +168,39 @@ void write_fix_section(FILE* out, const ReportContext& c) {
         "<th class=\"n\">Standard deviation, m</th></tr>\n",
         out);
     const char* axes[3] = {"east", "north", "up"};
+    const LocalPosition centre = spread_median(s);
+    const double from_median[3] = {s.mean[0] - centre.east, s.mean[1] - centre.north, s.mean[2] - centre.up};
     for (uint32_t i = 0; i < 3; ++i) {
         std::fprintf(out, "<tr><td>%s</td><td class=\"n\">%.3f</td><td class=\"n\">%.3f</td></tr>\n", axes[i],
-                     s.mean[i], spread_std(s, i));
+                     from_median[i], spread_std(s, i));
     }
-    std::fprintf(
-        out,
-        "</table>\n<dl class=\"facts\"><dt>95 %% horizontal radius</dt><dd id=\"radius95\">%.3f m</dd>\n"
-        "<dt>its resolution</dt><dd>%.3f m (the histogram cell)</dd>\n",
-        spread_radius95(s), s.has_origin ? s.cell : kSpreadInitialCell);
+    const double radius = spread_radius95(s);
+    std::fprintf(out,
+                 "</table>\n<dl class=\"facts\"><dt>95 %% horizontal radius</dt><dd id=\"radius95\">%s%.3f "
+                 "m</dd>\n<dt>its resolution</dt><dd>%.3f m (the histogram cell)</dd>\n",
+                 spread_radius_under_cell(s) ? "under " : "", radius,
+                 s.has_origin ? s.cell : kSpreadInitialCell);
     if (s.has_origin) {
-        std::fprintf(out, "<dt>first fix</dt><dd>%.7f&#176;, %.7f&#176;, %.2f m</dd>\n", s.origin_lat,
-                     s.origin_lon, s.origin_height);
+        const GeodeticPosition median = spread_median_position(s);
+        std::fprintf(out, "<dt>median position</dt><dd id=\"median\">%.7f&#176;, %.7f&#176;, %.2f m</dd>\n",
+                     median.latitude, median.longitude, median.height);
+        std::fprintf(out,
+                     "<dt>first fix</dt><dd>%.7f&#176;, %.7f&#176;, %.2f m (%.1f m from the median)</dd>\n",
+                     s.origin_lat, s.origin_lon, s.origin_height, std::hypot(centre.east, centre.north));
     }
     std::fputs("<dt>by kind</dt><dd>", out);
     for (uint32_t k = 0; k < kFixClasses; ++k) {
         std::fprintf(out, "%s%s %llu", k == 0 ? "" : ", ", kClassNames[k],
                      static_cast<unsigned long long>(t.by_class[k]));
     }
-    std::fprintf(out,
-                 "</dd></dl>\n<p class=\"note\">Mean and standard deviation are exact over every fix, "
-                 "relative to the first one. The 95 %% radius about the mean comes from a %u by %u histogram "
-                 "whose cells start %.3f m wide and double when a fix falls outside.</p>\n</div></div>\n",
-                 kSpreadGrid, kSpreadGrid, kSpreadInitialCell);
+    std::fprintf(
+        out,
+        "</dd></dl>\n<p class=\"note\">Positions are metres from the median position: the median of "
+        "each axis, estimated as the fixes arrive in constant memory (five markers, the P&#178; "
+        "method), so that a few far fixes (a cold start) do not move it. Mean and standard deviation "
+        "are exact over every fix. The 95 %% radius about the median comes from a %u by %u histogram "
+        "whose cells start %.3f m wide and double when a fix falls outside.</p>\n</div></div>\n",
+        kSpreadGrid, kSpreadGrid, kSpreadInitialCell);
 
     double height[kTimeBins], low[kTimeBins], high[kTimeBins];
     for (uint32_t b = 0; b < kTimeBins; ++b) {

@@ -10,6 +10,9 @@ namespace skytrawl {
 
 // `text` with &, <, > and " escaped; stops at a NUL or after `limit` bytes.
 void put_escaped(FILE* out, const char* text, uint32_t limit = 0xFFFFFFFFu);
+// A receiver's own text (MID 6): printable ASCII as it is (&, <, > and " escaped for
+// HTML), a backslash as \\ and every other byte as \xHH; stops at a NUL or after `limit`.
+void put_receiver_text(FILE* out, const char* text, uint32_t limit);
 // A share as a percentage with one decimal ("0.0" when `whole` is 0).
 double percent(uint64_t part, uint64_t whole);
 

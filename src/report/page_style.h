@@ -29,7 +29,6 @@ dl.facts { display: grid; grid-template-columns: max-content auto; gap: 2px 16px
 dl.facts dt { color: #555; }
 dl.facts dd { margin: 0; }
 .note { color: #555; font-size: 13px; }
-.scroll { max-height: 420px; overflow: auto; }
 svg.plot { width: 100%; max-width: 780px; height: auto; display: block; margin: 6px 0 4px; background: #fff; }
 svg.square { max-width: 460px; }
 svg .frame { fill: none; stroke: #888; }
@@ -46,7 +45,6 @@ svg .end-label { font-size: 11px; fill: #222; }
   nav.sections { display: none; }
   main { max-width: none; padding: 0; }
   section { border: none; padding: 0; margin: 10pt 0; break-inside: avoid-page; }
-  .scroll { max-height: none; overflow: visible; }
   .verdict { border: 1px solid #000; }
   a { color: #000; text-decoration: none; }
 }

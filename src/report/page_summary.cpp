@@ -109,8 +109,10 @@ void write_verdict(FILE* out, const ReportContext& c, const FrameSearchCounts& c
                          static_cast<unsigned long long>(track.messages),
                          percent(track.by_class[2], track.messages));
             if (track.fixes > 0)
-                std::fprintf(out, "; 95 %% of them lie within %.2f m of their mean",
-                             spread_radius95(track.spread));
+                std::fprintf(out, "; 95 %% of them lie %s %.2f m %s their median",
+                             spread_radius_under_cell(track.spread) ? "under" : "within",
+                             spread_radius95(track.spread),
+                             spread_radius_under_cell(track.spread) ? "from" : "of");
             std::fputs(".</li>\n", out);
         } else {
             std::fputs("<li>No navigation solution (MID 41 or MID 2) in the log.</li>\n", out);
@@ -158,10 +160,10 @@ void write_receiver_section(FILE* out, const ReportContext& c) {
         "wrote the log, and over what time.</p>\n<dl class=\"facts\">\n<dt>Version text (MID 6)</dt><dd>",
         out);
     if (c.has_version) {
-        put_escaped(out, c.version.sirf_version, sizeof c.version.sirf_version);
+        put_receiver_text(out, c.version.sirf_version, sizeof c.version.sirf_version);
         if (c.version.customer_version[0] != '\0') {
             std::fputs(" / ", out);
-            put_escaped(out, c.version.customer_version, sizeof c.version.customer_version);
+            put_receiver_text(out, c.version.customer_version, sizeof c.version.customer_version);
         }
     } else {
         std::fputs("not in the log (the receiver sends MID 6 only at start or when polled)", out);
@@ -173,6 +175,11 @@ void write_receiver_section(FILE* out, const ReportContext& c) {
         put_gps_time(out, c.last_time);
         const double span = c.last_time - c.first_time;
         std::fprintf(out, "; %.0f s (%.2f h)", span, span / 3600.0);
+        if (weeks_guessed(c))
+            std::fputs(
+                "; the weeks inferred from 10-bit counts as the latest such week not after today (give "
+                "--date YYYY-MM-DD, a day near the recording, if the dates are off)",
+                out);
     } else {
         std::fputs("no message with a GPS time", out);
     }
@@ -238,7 +245,7 @@ void write_census_section(FILE* out, const ReportContext& c, const FrameSearchCo
         static_cast<unsigned long long>(counts.bad_length), static_cast<unsigned long long>(counts.bad_end),
         static_cast<unsigned long long>(counts.cut_short));
     std::fputs(
-        "<h3>Frames by message</h3>\n<div class=\"scroll\"><table id=\"messages\"><tr><th "
+        "<h3>Frames by message</h3>\n<table id=\"messages\"><tr><th "
         "class=\"n\">MID</th>"
         "<th class=\"n\">SID</th><th>Message</th><th class=\"n\">Frames</th><th class=\"n\">Not "
         "decoded</th></tr>\n",
@@ -263,7 +270,7 @@ void write_census_section(FILE* out, const ReportContext& c, const FrameSearchCo
             kSidKeys, static_cast<unsigned long long>(c.other_sids.frames),
             static_cast<unsigned long long>(c.other_sids.undecoded + c.other_sids.no_layout));
     }
-    std::fputs("</table></div>\n</section>\n", out);
+    std::fputs("</table>\n</section>\n", out);
 }
 
 void write_outputs_section(FILE* out, const ReportContext& c) {

@@ -72,6 +72,7 @@ LocalPosition spread_add(PositionSpread* spread, const double ecef[3]) {
         const double delta = values[i] - spread->mean[i];
         spread->mean[i] += delta / static_cast<double>(spread->count);
         spread->m2[i] += delta * (values[i] - spread->mean[i]);
+        median_add(&spread->median[i], values[i]);
     }
 
     if (!std::isfinite(local.east) || !std::isfinite(local.north)) return local;
@@ -91,15 +92,30 @@ double spread_std(const PositionSpread& spread, uint32_t axis) {
     return std::sqrt(spread.m2[axis] / static_cast<double>(spread.count - 1));
 }
 
+LocalPosition spread_median(const PositionSpread& spread) {
+    return {median_value(spread.median[0]), median_value(spread.median[1]), median_value(spread.median[2])};
+}
+
+GeodeticPosition spread_median_position(const PositionSpread& s) {
+    const LocalPosition m = spread_median(s);
+    const double ecef[3] = {
+        s.origin[0] - s.sin_lon * m.east - s.sin_lat * s.cos_lon * m.north + s.cos_lat * s.cos_lon * m.up,
+        s.origin[1] + s.cos_lon * m.east - s.sin_lat * s.sin_lon * m.north + s.cos_lat * s.sin_lon * m.up,
+        s.origin[2] + s.cos_lat * m.north + s.sin_lat * m.up,
+    };
+    return geodetic_from_ecef(ecef[0], ecef[1], ecef[2]);
+}
+
 double spread_radius95(const PositionSpread& spread) {
+    const LocalPosition centre = spread_median(spread);
     uint64_t bins[kSpreadRadiusBins] = {};
     uint64_t total = 0;
     for (uint32_t n = 0; n < kSpreadGrid; ++n) {
         for (uint32_t e = 0; e < kSpreadGrid; ++e) {
             const uint32_t held = spread.grid[n][e];
             if (held == 0) continue;
-            const double ce = (static_cast<double>(e) - kSpreadGrid / 2 + 0.5) * spread.cell - spread.mean[0];
-            const double cn = (static_cast<double>(n) - kSpreadGrid / 2 + 0.5) * spread.cell - spread.mean[1];
+            const double ce = (static_cast<double>(e) - kSpreadGrid / 2 + 0.5) * spread.cell - centre.east;
+            const double cn = (static_cast<double>(n) - kSpreadGrid / 2 + 0.5) * spread.cell - centre.north;
             uint32_t bin = static_cast<uint32_t>(std::hypot(ce, cn) / spread.cell);
             if (bin >= kSpreadRadiusBins) bin = kSpreadRadiusBins - 1;
             bins[bin] += held;
@@ -113,6 +129,10 @@ double spread_radius95(const PositionSpread& spread) {
         if (held * 100 >= total * 95) return (bin + 1) * spread.cell;
     }
     return kSpreadRadiusBins * spread.cell;
+}
+
+bool spread_radius_under_cell(const PositionSpread& spread) {
+    return spread.count > 0 && spread_radius95(spread) <= spread.cell;
 }
 
 }  // namespace skytrawl

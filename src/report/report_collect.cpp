@@ -20,6 +20,7 @@ namespace skytrawl {
 namespace {
 
 constexpr double kSecondsPerWeek = 604800.0;
+constexpr int32_t kWeekCounts = 1024;    // a week below this is a 10-bit count
 constexpr uint32_t kPhaseUnusable = 50;  // the receiver's mark of an unusable carrier phase
 constexpr uint32_t kPhaseLockSyncBit = 0x2;
 constexpr uint32_t kHeaderMinimumSatellites = 3;  // the rinex kind's first epoch needs three
@@ -124,9 +125,13 @@ int32_t place_time(ReportContext* c, double time) {
     return static_cast<int32_t>(bin_index(&c->axis, time));
 }
 
-// A time of week completed by the latest extended week (MIDs 2 and 4 carry a short one).
-double time_of_week(const ReportContext* c, int32_t message_week, double tow) {
-    const int32_t week = c->full_week >= 0 ? c->full_week : message_week;
+// A time of week; a 10-bit week count (MIDs 2 and 4, and MID 41 of older firmware) is
+// completed as the nmea kind completes it: nearest the last full week the receiver
+// reported, before one nearest --date, else the latest such week not after today.
+double time_of_week(ReportContext* c, int32_t message_week, double tow) {
+    const bool ten_bit = message_week >= 0 && message_week < kWeekCounts;
+    const int32_t week =
+        ten_bit ? resolve_week(&c->weeks, static_cast<uint32_t>(message_week)) : message_week;
     return week * kSecondsPerWeek + tow;
 }
 
@@ -154,7 +159,7 @@ void take_utc(ReportContext* c, const UtcStamp& utc) {
 }
 
 void take_geodetic(ReportContext* c, const GeodeticNavigationRecord& r) {
-    c->full_week = r.extended_week;
+    if (r.extended_week >= kWeekCounts) take_full_week(&c->weeks, r.extended_week);
     const int32_t bin = place_time(c, time_of_week(c, r.extended_week, r.gps_tow / 1000.0));
     take_utc(c, {r.utc_year, r.utc_month, r.utc_day, r.utc_hour, r.utc_minute, r.utc_second});
     double ecef[3];
@@ -164,7 +169,7 @@ void take_geodetic(ReportContext* c, const GeodeticNavigationRecord& r) {
 }
 
 void take_gnss_solution(ReportContext* c, const GnssNavigationSolutionRecord& r) {
-    c->full_week = r.gps_week;
+    take_full_week(&c->weeks, r.gps_week);
     const int32_t bin = place_time(c, time_of_week(c, r.gps_week, r.gps_tow / 1000.0));
     take_utc(c, {r.utc_year, r.utc_month, r.utc_day, r.utc_hour, r.utc_minute, r.utc_second});
     double ecef[3];
@@ -274,7 +279,7 @@ void count_phase(PhaseCensus* p, const ChannelSlot& slot) {
 // the first MID 7 with three satellites, so each has its own epoch here.
 void take_clock(ReportContext* c, const ClockStatusRecord& r) {
     ++c->clock_messages;
-    c->full_week = r.gps_week;
+    if (r.sv_count >= kHeaderMinimumSatellites) take_full_week(&c->weeks, r.gps_week);
     const int32_t bin = place_time(c, time_of_week(c, r.gps_week, r.gps_tow / 100.0));
     if (bin >= 0) {
         bin_add(&c->raw[bin].clock_bias, r.clock_bias / 1000.0);
@@ -353,7 +358,8 @@ void* report_context_create(const KindSetup& setup) {
     std::snprintf(c->input_name, sizeof c->input_name, "%s", input_name != nullptr ? input_name : "");
     c->gsw230 = setup.decode_options != 0 ? 1 : 0;
     c->frame_counts = setup.frame_counts;
-    c->full_week = -1;
+    c->weeks = week_resolution_start(setup.date_given ? setup.recording_day : kNoDay, setup.now);
+    c->quiet = setup.quiet;
     c->rtcm_epoch = ObservationEpoch{};
     c->rinex_epoch = ObservationEpoch{};
     ephemeris_store_init(&c->store);
@@ -415,6 +421,12 @@ void report_handle_message(void* opaque, const DecodedMessage& message, FILE*) {
 void report_finish(void* opaque, FILE* output) {
     auto* c = static_cast<ReportContext*>(opaque);
     report_write_page(c, output, c->frame_counts);
+    if (weeks_guessed(*c) && !c->quiet) {
+        std::fputs(
+            "skytrawl: the GPS weeks of the report were inferred from their 10-bit counts as the latest such "
+            "week not after today; give --date YYYY-MM-DD (a day near the recording) if the dates are off\n",
+            stderr);
+    }
 }
 
 }  // namespace skytrawl

@@ -5,6 +5,7 @@
 
 #include "codec/records_status.h"
 #include "epoch/observation_epoch.h"
+#include "epoch/week_resolution.h"
 #include "kind/counted_kinds.h"
 #include "navmsg/ephemeris_store.h"
 #include "report/position_spread.h"
@@ -127,7 +128,8 @@ struct ReportContext {
     double new_clock;          // the latest refused time, when the refused ones agree
     uint32_t new_clock_votes;  // refused times in a row that agree with it
     uint32_t clock_resets;     // times the plots started again on a clock set during the log
-    int32_t full_week;         // latest extended week from MID 7 or 41; -1 before one
+    WeekResolution weeks;      // full weeks for the 10-bit counts, as the nmea kind resolves them
+    bool quiet;                // run only for a count: no advice on standard error
     UtcStamp first_utc;
     UtcStamp last_utc;
     uint32_t has_utc;
@@ -173,6 +175,12 @@ struct ReportContext {
     // kind's own fix source decides which sentences a second gets); nullptr when unknown.
     const CountedKinds* counted_kinds;
 };
+
+// Whether the page's GPS weeks were inferred from 10-bit counts without --date: the log
+// never gave a full week (one that comes later dates the rest of the log).
+inline bool weeks_guessed(const ReportContext& c) {
+    return c.weeks.inferred && !c.weeks.reference_is_date && c.weeks.full_week == kNoWeek;
+}
 
 // Brings the counts of the kinds that hold back data to the end of the input.
 void settle_kind_counts(ReportContext* c);

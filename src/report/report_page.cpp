@@ -33,6 +33,19 @@ void put_escaped(FILE* out, const char* text, uint32_t limit) {
     }
 }
 
+void put_receiver_text(FILE* out, const char* text, uint32_t limit) {
+    for (uint32_t i = 0; i < limit && text[i] != '\0'; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\\') {
+            std::fputs("\\\\", out);
+        } else if (byte < 0x20 || byte > 0x7E) {
+            std::fprintf(out, "\\x%02X", byte);
+        } else {
+            put_escaped(out, text + i, 1);
+        }
+    }
+}
+
 double percent(uint64_t part, uint64_t whole) {
     return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
 }

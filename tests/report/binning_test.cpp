@@ -99,8 +99,20 @@ void expect_spread_matches_two_pass(double scale, double far_east) {
         for (uint32_t cell : row) held += cell;
     EXPECT_EQ(held, points.size());
 
+    // The median of each axis, and the 95 % radius about it.
+    double median[2];
+    for (int i = 0; i < 2; ++i) {
+        std::vector<double> axis;
+        for (const LocalPosition& l : seen) axis.push_back(i == 0 ? l.east : l.north);
+        std::sort(axis.begin(), axis.end());
+        median[i] = (axis[(axis.size() - 1) / 2] + axis[axis.size() / 2]) / 2;
+    }
+    const LocalPosition estimate = spread_median(*spread);
+    EXPECT_NEAR(estimate.east, median[0], 0.05 * scale);
+    EXPECT_NEAR(estimate.north, median[1], 0.05 * scale);
     std::vector<double> distances;
-    for (const LocalPosition& l : seen) distances.push_back(std::hypot(l.east - mean[0], l.north - mean[1]));
+    for (const LocalPosition& l : seen)
+        distances.push_back(std::hypot(l.east - median[0], l.north - median[1]));
     std::sort(distances.begin(), distances.end());
     const double exact = distances[static_cast<size_t>(std::ceil(0.95 * distances.size())) - 1];
     const double radius = spread_radius95(*spread);
@@ -115,6 +127,32 @@ TEST(PositionSpread, MeanDeviationAndRadiusOfAMetreScaleCloud) {
 
 TEST(PositionSpread, AFarFixCoarsensTheGridButKeepsEveryFix) {
     expect_spread_matches_two_pass(3.0, 5000.0);
+}
+
+TEST(RunningMedian, ExactUpToFiveValuesThenCloseToTheTruth) {
+    struct Case {
+        std::vector<double> values;
+        double median;
+    };
+    for (const Case& c : {Case{{}, 0.0}, Case{{7}, 7}, Case{{3, -1}, 1}, Case{{5, 1, 9}, 5},
+                          Case{{4, 8, 1, 2}, 3}, Case{{10, -3, 7, 7, 2}, 7}}) {
+        RunningMedian m{};
+        for (double v : c.values) median_add(&m, v);
+        EXPECT_EQ(median_value(m), c.median) << c.values.size() << " values";
+    }
+    // Skewed values and a far one first, as a cold start gives: within 2 % of the spread.
+    std::vector<double> values{5000};
+    uint32_t state = 99;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        const double u = ((state >> 8) & 0xFFFF) / 65536.0;
+        values.push_back(u * u * 10.0);
+    }
+    RunningMedian m{};
+    for (double v : values) median_add(&m, v);
+    median_add(&m, NAN);  // not a value: left out
+    std::sort(values.begin(), values.end());
+    EXPECT_NEAR(median_value(m), values[values.size() / 2], 0.2);
 }
 
 TEST(PositionSpread, LocalAxesPointEastNorthAndUp) {

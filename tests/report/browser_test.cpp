@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "support/external_tools.h"
+#include "support/frame_builder.h"
 
 namespace {
 
@@ -82,6 +83,66 @@ TEST(ReportInBrowser, SamplePageLoadsWholeWithoutConsoleErrors) {
     EXPECT_NE(loaded.find("</html>"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(shot)) << "no screenshot at " << shot;
     EXPECT_GT(std::filesystem::file_size(shot), 10000u);
+}
+
+// Marks the page's <body> with every box around the message table that cuts it off
+// (a box with overflow other than visible whose content is taller than the box), or
+// "none": a test copy of the page gets this script, the page itself has none.
+constexpr const char* kClipCheck =
+    "<script>const clipped = [];"
+    "for (let e = document.getElementById('messages').parentElement; e; e = e.parentElement) {"
+    "  const s = getComputedStyle(e);"
+    "  if (s.overflowY !== 'visible' && e !== document.documentElement && e !== document.body &&"
+    "      e.scrollHeight > e.clientHeight + 1) clipped.push(e.tagName + '.' + e.className);"
+    "}"
+    "document.body.setAttribute('data-clipped', clipped.length ? clipped.join(' ') : 'none');</script>";
+
+TEST(ReportInBrowser, MessageTableIsWholeOnScreenAndInPrint) {
+    const std::string chromium = find_chromium();
+    if (chromium.empty()) {
+        GTEST_SKIP()
+            << "chromium is not installed (nor named in SKYTRAWL_CHROMIUM): the message table was not "
+               "laid out in a browser.";
+    }
+    const char* bin = std::getenv("SKYTRAWL_BIN");
+    ASSERT_NE(bin, nullptr);
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    // 100 kinds of message: a row each, taller than any screen.
+    std::vector<Bytes> payloads;
+    for (uint32_t mid = 1; mid <= 100; ++mid) payloads.push_back({static_cast<uint8_t>(mid), 0});
+    const Bytes log = sirf_frames(payloads);
+    const std::string log_path = dir / "many.sirf", page_path = dir / "page.html";
+    FILE* f = std::fopen(log_path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(log.data(), 1, log.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(run(::quoted(bin) + " -o report -f " + ::quoted(log_path) + " -F " + ::quoted(page_path)), 0);
+    const std::string page = read_file(page_path);
+    const size_t body_end = page.rfind("</body>");
+    ASSERT_NE(body_end, std::string::npos);
+
+    // On screen as it is; in print with the print rules made the screen's.
+    std::string print = page;
+    for (size_t at; (at = print.find("@media print")) != std::string::npos;)
+        print.replace(at, 12, "@media all");
+    for (const auto& [name, html] : {std::pair{"screen", page}, std::pair{"print", print}}) {
+        const std::string copy = dir / (std::string(name) + ".html"),
+                          dom = dir / (std::string(name) + ".dom");
+        FILE* out = std::fopen(copy.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        const std::string checked = html.substr(0, html.rfind("</body>")) + kClipCheck + "</body>\n</html>\n";
+        std::fwrite(checked.data(), 1, checked.size(), out);
+        std::fclose(out);
+        ASSERT_EQ(run(chromium_command(chromium, dir / (std::string("profile-") + name)) +
+                      " --window-size=1100,900 --dump-dom " + ::quoted("file://" + copy) + " >" +
+                      ::quoted(dom) + " 2>/dev/null"),
+                  0);
+        const std::string loaded = read_file(dom);
+        EXPECT_NE(loaded.find("data-clipped=\"none\""), std::string::npos)
+            << name << ": " << loaded.substr(0, loaded.find('>', loaded.find("<body")) + 1);
+        EXPECT_NE(loaded.find("<td class=\"n\">100</td>"), std::string::npos) << name;
+    }
 }
 
 }  // namespace

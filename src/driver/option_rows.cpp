@@ -20,7 +20,7 @@ constexpr const char* kObservationFiles = "rinex rinex3";
 constexpr const char* kStation = "rinex rinex3 rtcm";
 constexpr const char* kEpochsMoved = "rinex rinex3 rtcm csv";
 constexpr const char* kWindowed = "nmea rinex rinex3 rtcm csv";
-constexpr const char* kTenBitWeeks = "nmea rinex-nav rinex3-nav";
+constexpr const char* kTenBitWeeks = "nmea rinex-nav rinex3-nav report";
 
 }  // namespace
 

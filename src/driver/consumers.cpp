@@ -90,9 +90,7 @@ bool start_consumers(RunContext* context) {
     main.kind = context->kind;
     main.output = context->output;
     for (uint32_t i = 1; i < context->consumer_count; ++i) {
-        Consumer& side = context->consumers[i];
-        side.output = open_output_file(context, side.path);
-        if (side.output == nullptr) return false;
+        if (context->consumers[i].output == nullptr) return false;
     }
     bool counts_read = false;
     for (uint32_t i = 0; i < context->consumer_count; ++i)

@@ -12,10 +12,11 @@ namespace skytrawl {
 // consumer is taken or the path cannot be copied.
 bool add_side_output(RunContext* context, const OutputKind* kind, const char* path);
 
-// Opens the side outputs, adds the nmea kind on /dev/null beside a kind that reads its
-// count (KindSetup::counted_kinds, the report page), creates each consumer's state from
-// context->setup, notes the keys each uses and makes deliver_packet the reader's sink. False, with the system's
-// message on standard error, when a file cannot be opened or memory is exhausted.
+// With the side outputs open (open_run_outputs), adds the nmea kind on /dev/null beside
+// a kind that reads its count (KindSetup::counted_kinds, the report page), creates each
+// consumer's state from context->setup, notes the keys each uses and makes
+// deliver_packet the reader's sink. False when a side output is not open, or, with the
+// system's message on standard error, when memory is exhausted.
 bool start_consumers(RunContext* context);
 
 // The reader's sink: skips a packet whose key no consumer uses without reading a field

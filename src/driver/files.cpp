@@ -2,53 +2,47 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
 #include "driver/diagnostics.h"
 #include "driver/live_input.h"
+#include "driver/stop_signals.h"
 
 namespace skytrawl {
 
 namespace {
 
-// True when `path` names the regular file open as the input (the same device and
-// inode, whichever name or link reaches it). A path that does not exist is not it.
-bool is_input_file(const RunContext* context, const char* path) {
-    struct stat input_stat;
-    struct stat output_stat;
-    if (fstat(context->input_fd, &input_stat) != 0 || !S_ISREG(input_stat.st_mode)) return false;
-    if (stat(path, &output_stat) != 0) return false;
-    return input_stat.st_dev == output_stat.st_dev && input_stat.st_ino == output_stat.st_ino;
-}
+constexpr int kOutputFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+constexpr mode_t kNewFileMode = 0666;  // as fopen creates, less the umask
 
-// True when `path` names the file open as `stream` (by any name or link). A path that
-// does not exist names no open file.
-bool is_open_stream(FILE* stream, const char* path) {
-    struct stat open_stat;
-    struct stat path_stat;
-    if (stream == nullptr || fstat(fileno(stream), &open_stat) != 0 || stat(path, &path_stat) != 0)
-        return false;
-    return open_stat.st_dev == path_stat.st_dev && open_stat.st_ino == path_stat.st_ino;
-}
-
-// Why `path` may not be opened as one more output: it is a file the run writes already
-// (the output, the raw copy, a side output). nullptr when it is none of them.
-const char* clash_with_outputs(const RunContext* context, const char* path) {
-    // The standard output counts when it is a regular file (a redirection), not a terminal or pipe.
-    struct stat output_stat;
-    const bool output_is_file = context->output != nullptr &&
-                                fstat(fileno(context->output), &output_stat) == 0 &&
-                                S_ISREG(output_stat.st_mode);
-    if (output_is_file && is_open_stream(context->output, path))
-        return "the file is the run's output; refusing";
-    if (is_open_stream(context->raw_copy, path)) return "the file is the run's raw copy; refusing";
-    for (uint32_t i = 1; i < context->consumer_count; ++i) {
-        if (is_open_stream(context->consumers[i].output, path))
-            return "the file is another output of the run; refusing";
+// What `role` is told about the file taken already as `taken`.
+const char* clash_message(OutputRole role, OutputRole taken) {
+    switch (taken) {
+    case OutputRole::Output:
+        return role == OutputRole::RawCopy ? "the raw copy would overwrite the output; refusing"
+                                           : "the file is the run's output; refusing";
+    case OutputRole::RawCopy: return "the file is the run's raw copy; refusing";
+    case OutputRole::SideOutput: return "the file is another output of the run; refusing";
     }
-    return nullptr;
+    return "the file is another output of the run; refusing";
+}
+
+// An output of the run as it is opened: where its stream goes once all are sound.
+struct PlannedOutput {
+    const char* path;  // nullptr for the standard output
+    const char* name;  // in messages
+    OutputRole role;
+    FILE** stream;
+    HeldOutput held;
+};
+
+void abandon_all(PlannedOutput* planned, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        if (planned[i].path != nullptr) abandon_output_file(&planned[i].held, planned[i].path);
+    }
 }
 
 }  // namespace
@@ -60,33 +54,143 @@ bool open_input(RunContext* context) {
     }
     context->input_fd = open_input_path(context, context->input_path);
     if (context->input_fd < 0) {
-        report_error(context->input_path, errno);
+        if (errno != EINTR || stop_signal() == 0) report_error(context->input_path, errno);
         return false;
     }
     return true;
 }
 
-bool open_output(RunContext* context) {
-    if (context->output_path == nullptr) {
-        context->output = stdout;
-        return true;
+bool hold_output_file(const char* path, HeldOutput* held) {
+    *held = HeldOutput{-1, FileIdentity{}, false};
+    int fd = open(path, kOutputFlags);
+    if (fd < 0 && errno == ENOENT) {
+        fd = open(path, kOutputFlags | O_CREAT | O_EXCL, kNewFileMode);
+        held->created = fd >= 0;
+        // A symbolic link to a file not there yet (or a file made meanwhile): opened
+        // as fopen would, and not taken as the run's own to remove.
+        if (fd < 0 && errno == EEXIST) fd = open(path, kOutputFlags | O_CREAT, kNewFileMode);
     }
-    context->output = open_output_file(context, context->output_path);
-    return context->output != nullptr;
+    if (fd < 0) {
+        if (errno != EINTR || stop_signal() == 0) report_error(path, errno);
+        return false;
+    }
+    held->fd = fd;
+    held->identity = identify_open_file(fd);
+    return true;
 }
 
-FILE* open_output_file(const RunContext* context, const char* path) {
-    if (is_input_file(context, path)) {
-        report(path, "the output file is the input file; refusing to overwrite it");
+const char* output_clash(OutputRole role, const FileIdentity& file, const FileIdentity& input,
+                         const TakenFile* taken, uint32_t count) {
+    if (same_file(file, input) && (!file.character_device || role == OutputRole::RawCopy)) {
+        return role == OutputRole::RawCopy ? "the raw copy would overwrite the input; refusing"
+                                           : "the output file is the input file; refusing to overwrite it";
+    }
+    if (file.character_device) return nullptr;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (same_file(file, taken[i].identity)) return clash_message(role, taken[i].role);
+    }
+    return nullptr;
+}
+
+FILE* commit_output_file(HeldOutput* held, const char* path) {
+    const int fd = held->fd;
+    held->fd = -1;
+    if (held->identity.regular && ftruncate(fd, 0) != 0) {
+        report_error(path, errno);
+        close(fd);
         return nullptr;
     }
-    if (const char* clash = clash_with_outputs(context, path)) {
+    FILE* stream = fdopen(fd, "wb");
+    if (stream == nullptr) {
+        report_error(path, errno);
+        close(fd);
+    }
+    return stream;
+}
+
+void abandon_output_file(HeldOutput* held, const char* path) {
+    if (held->fd < 0) return;
+    if (held->created) {
+        struct stat path_stat;
+        if (lstat(path, &path_stat) == 0 &&
+            static_cast<uint64_t>(path_stat.st_dev) == held->identity.device &&
+            static_cast<uint64_t>(path_stat.st_ino) == held->identity.inode) {
+            unlink(path);
+        }
+    }
+    close(held->fd);
+    held->fd = -1;
+}
+
+FILE* open_output_file(const RunContext* context, const char* path, OutputRole role) {
+    TakenFile taken[kMaxConsumers + 1];
+    uint32_t count = 0;
+    if (context->output != nullptr)
+        taken[count++] = {identify_open_file(fileno(context->output)), OutputRole::Output};
+    if (context->raw_copy != nullptr)
+        taken[count++] = {identify_open_file(fileno(context->raw_copy)), OutputRole::RawCopy};
+    for (uint32_t i = 1; i < context->consumer_count; ++i) {
+        const Consumer& side = context->consumers[i];
+        if (side.output != nullptr && !side.counted_only)
+            taken[count++] = {identify_open_file(fileno(side.output)), OutputRole::SideOutput};
+    }
+    HeldOutput held;
+    if (!hold_output_file(path, &held)) return nullptr;
+    const char* clash =
+        output_clash(role, held.identity, identify_open_file(context->input_fd), taken, count);
+    if (clash != nullptr) {
         report(path, clash);
+        abandon_output_file(&held, path);
         return nullptr;
     }
-    FILE* output = std::fopen(path, "wb");
-    if (output == nullptr) report_error(path, errno);
-    return output;
+    return commit_output_file(&held, path);
+}
+
+OutputsOpened open_run_outputs(RunContext* context) {
+    PlannedOutput planned[kMaxConsumers + 1];
+    uint32_t count = 0;
+    planned[count++] = {context->output_path, output_name(context), OutputRole::Output, &context->output, {}};
+    if (context->raw_path != nullptr)
+        planned[count++] = {
+            context->raw_path, context->raw_path, OutputRole::RawCopy, &context->raw_copy, {}};
+    for (uint32_t i = 1; i < context->consumer_count; ++i) {
+        Consumer& side = context->consumers[i];
+        if (side.path != nullptr)
+            planned[count++] = {side.path, side.path, OutputRole::SideOutput, &side.output, {}};
+    }
+
+    const FileIdentity input = identify_open_file(context->input_fd);
+    TakenFile taken[kMaxConsumers + 1];
+    for (uint32_t i = 0; i < count; ++i) {
+        PlannedOutput& output = planned[i];
+        output.held = HeldOutput{-1, FileIdentity{}, false};
+        if (output.path == nullptr) {
+            output.held.identity = identify_open_file(fileno(stdout));
+        } else if (!hold_output_file(output.path, &output.held)) {
+            abandon_all(planned, i);
+            return stop_signal() != 0 ? OutputsOpened::Stopped : OutputsOpened::Refused;
+        }
+        if (const char* clash = output_clash(output.role, output.held.identity, input, taken, i)) {
+            report(output.name, clash);
+            abandon_all(planned, i + 1);
+            return OutputsOpened::Refused;
+        }
+        taken[i] = {output.held.identity, output.role};
+    }
+    // A stop before anything is truncated ends the run with every file as it was.
+    if (stop_signal_pending() != 0) {
+        abandon_all(planned, count);
+        return OutputsOpened::Stopped;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        PlannedOutput& output = planned[i];
+        *output.stream = output.path == nullptr ? stdout : commit_output_file(&output.held, output.path);
+        if (*output.stream == nullptr) {
+            abandon_all(planned + i + 1, count - i - 1);
+            return OutputsOpened::Refused;
+        }
+    }
+    return OutputsOpened::Open;
 }
 
 int32_t close_stream(FILE* output, int32_t error) {

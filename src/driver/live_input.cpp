@@ -18,9 +18,22 @@ namespace skytrawl {
 
 namespace {
 
-// A regular file asks for a pending stop signal once per this many reads (of at most
-// kReadBufferSize bytes): a system call per read would cost a tenth of the run.
+// Between waits the pending stop signals are asked for once per this many reads or
+// bytes read, whichever comes first: an input that never makes the program wait (a
+// regular file, /dev/zero, a pipe fed faster than it is read) is stopped within a
+// MiB of conversion, and a system call per read (a tenth of a file's run) is spared.
 constexpr uint32_t kReadsPerSignalCheck = 64;
+constexpr uint64_t kBytesPerSignalCheck = 1u << 20;
+
+// True when a stop signal has come: one received, or one pending at an interval's end.
+bool stop_due(RunContext* context) {
+    if (stop_signal() != 0) return true;
+    if (context->unchecked_reads < kReadsPerSignalCheck && context->unchecked_bytes < kBytesPerSignalCheck)
+        return false;
+    context->unchecked_reads = 0;
+    context->unchecked_bytes = 0;
+    return stop_signal_pending() != 0;
+}
 
 // What was converted so far goes out before the program may wait for more input.
 bool hand_on_outputs(RunContext* context) {
@@ -74,7 +87,7 @@ bool start_live_input(RunContext* context) {
     } else {
         context->input_kind = (flags & O_NONBLOCK) != 0 ? InputKind::NonBlocking : InputKind::MayWait;
     }
-    if (!install_stop_signals()) {
+    if (!hold_stop_signals()) {
         report_system_error(errno);
         return false;
     }
@@ -99,18 +112,10 @@ void end_live_input(RunContext* context) {
 
 int64_t read_input(RunContext* context, uint8_t* into, size_t room) {
     const int32_t fd = context->input_fd;
-    switch (context->input_kind) {
-    case InputKind::Plain: break;
-    case InputKind::RegularFile:
-        if (++context->unchecked_reads == kReadsPerSignalCheck) {
-            context->unchecked_reads = 0;
-            if (stop_signal_pending() != 0) return 0;
-        }
-        break;
-    case InputKind::MayWait:
-    case InputKind::NonBlocking:
+    if (context->input_kind != InputKind::Plain && stop_due(context)) return 0;
+    if (context->input_kind == InputKind::MayWait || context->input_kind == InputKind::NonBlocking) {
         if (!input_ready_now(fd)) {
-            if (stop_signal() != 0 || !hand_on_outputs(context)) return 0;
+            if (!hand_on_outputs(context)) return 0;
             if (context->input_kind == InputKind::MayWait && wait_for_input(fd) <= 0) {
                 if (stop_signal() == 0) {
                     context->read_errno = errno != 0 ? errno : EIO;
@@ -119,7 +124,6 @@ int64_t read_input(RunContext* context, uint8_t* into, size_t room) {
                 return 0;
             }
         }
-        break;
     }
     ssize_t count;
     do { count = read(fd, into, room); } while (count < 0 && errno == EINTR && stop_signal() == 0);
@@ -132,6 +136,8 @@ int64_t read_input(RunContext* context, uint8_t* into, size_t room) {
         context->read_errno = kDeviceHungUp;
         return -1;
     }
+    ++context->unchecked_reads;
+    context->unchecked_bytes += static_cast<uint64_t>(count);
     if (count > 0 && !write_raw_copy(context, into, static_cast<size_t>(count))) return 0;
     return count;
 }

@@ -1,7 +1,8 @@
 // How the run reads its input. A regular file is read straight through with the output
 // fully buffered. Any other input (pipe, FIFO, socket, terminal device) may keep the
 // program waiting, so before a read that would wait every output is handed on, and
-// the wait lets the stop signals in. A terminal device named by -f is opened without
+// the wait lets the stop signals in; on every input the pending ones are asked for
+// at a bounded interval. A terminal device named by -f is opened without
 // becoming the controlling terminal and read in raw mode.
 #pragma once
 #include <cstddef>
@@ -28,7 +29,7 @@ bool line_speed_applies(const RunContext* context);
 // on standard error, for any other input.
 bool receiver_setup_applies(const RunContext* context);
 
-// Sets up the reading of an open input: learns its kind, installs the stop signals and
+// Sets up the reading of an open input: learns its kind, blocks the stop signals and
 // puts a terminal device in raw mode at line_speed. On a failure the message goes to
 // standard error and false is returned.
 bool start_live_input(RunContext* context);

@@ -1,51 +1,17 @@
 #include "driver/raw_copy.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
-
-#include "driver/diagnostics.h"
 
 namespace skytrawl {
 
 namespace {
-
-// True when `path` reaches the file open on `fd` (the same device and inode, by any
-// name or link). A path that does not exist reaches nothing.
-bool is_open_file(int fd, const char* path) {
-    struct stat open_stat;
-    struct stat path_stat;
-    if (fd < 0 || fstat(fd, &open_stat) != 0 || stat(path, &path_stat) != 0) return false;
-    return open_stat.st_dev == path_stat.st_dev && open_stat.st_ino == path_stat.st_ino;
-}
 
 void record_error(RunContext* context) {
     if (context->raw_errno == 0) context->raw_errno = errno != 0 ? errno : EIO;
 }
 
 }  // namespace
-
-bool open_raw_copy(RunContext* context) {
-    const char* path = context->raw_path;
-    if (path == nullptr) return true;
-    const char* clash = nullptr;
-    if (is_open_file(context->input_fd, path)) clash = "the raw copy would overwrite the input; refusing";
-    if (context->output != nullptr && is_open_file(fileno(context->output), path)) {
-        clash = "the raw copy would overwrite the output; refusing";
-    }
-    if (clash != nullptr) {
-        report(path, clash);
-        return false;
-    }
-    context->raw_copy = std::fopen(path, "wb");
-    if (context->raw_copy == nullptr) {
-        report_error(path, errno);
-        return false;
-    }
-    return true;
-}
 
 bool write_raw_copy(RunContext* context, const uint8_t* bytes, size_t count) {
     if (context->raw_copy == nullptr) return true;

@@ -1,4 +1,5 @@
 // -r/--raw: every byte read from the input, written to a file as well, before framing.
+// The file is opened with the run's other outputs (open_run_outputs).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -6,10 +7,6 @@
 #include "driver/run_context.h"
 
 namespace skytrawl {
-
-// Opens raw_path "wb" when one is given. Refuses (message on standard error, false)
-// when it names the input or the output, before truncating it.
-bool open_raw_copy(RunContext* context);
 
 // Appends `count` bytes; false (raw_errno set) when the copy can no longer be written.
 bool write_raw_copy(RunContext* context, const uint8_t* bytes, size_t count);

@@ -29,6 +29,12 @@ int release_with(RunContext* context, int status) {
     return status;
 }
 
+// 128 + the stop signal that came, else `status`.
+int stopped_or(int status) {
+    const int32_t stop = stop_signal_pending();
+    return stop != 0 ? kExitBySignal + stop : status;
+}
+
 // Handles the options that end the run before any file is opened.
 int finish_options(RunContext* context, OptionsOutcome outcome) {
     switch (outcome) {
@@ -63,7 +69,7 @@ void say_when_reading_the_terminal(const RunContext* context) {
 // failed (reported already) or one a stop signal ended. Nothing was converted.
 int end_after_setup(RunContext* context, SetupRunOutcome setup) {
     release_consumers(context);
-    const RunEnd end{0, close_output(context), close_raw_copy(context), stop_signal()};
+    const RunEnd end{0, close_output(context), close_raw_copy(context), stop_signal_pending()};
     end_live_input(context);
     int status = report_run_end(context, end);
     if (setup == SetupRunOutcome::Failed) status = kExitFailure;
@@ -85,10 +91,20 @@ int run_skytrawl(int argc, char** argv) {
     const OptionsOutcome outcome = parse_options(context, argc, argv);
     if (outcome != OptionsOutcome::Run) return finish_options(context, outcome);
 
-    if (!open_input(context)) return release_with(context, kExitFailure);
+    // The stop handlers before any file is opened: an early signal ends the run as a
+    // late one does, never by the default action once an output was truncated.
+    if (!install_stop_handlers()) {
+        report_system_error(errno);
+        return release_with(context, kExitFailure);
+    }
+    if (!open_input(context)) return release_with(context, stopped_or(kExitFailure));
     if (!line_speed_applies(context) || !receiver_setup_applies(context))
         return release_with(context, kExitUsageError);
-    if (!open_output(context) || !open_raw_copy(context)) return release_with(context, kExitFailure);
+    switch (open_run_outputs(context)) {
+    case OutputsOpened::Open: break;
+    case OutputsOpened::Refused: return release_with(context, kExitFailure);
+    case OutputsOpened::Stopped: return release_with(context, stopped_or(kExitFailure));
+    }
     if (!start_consumers(context)) return release_with(context, kExitFailure);
     if (!start_live_input(context)) return release_with(context, kExitFailure);
     if (context->receiver_setup != ReceiverSetup::None) {
@@ -107,7 +123,7 @@ int run_skytrawl(int argc, char** argv) {
     const KindOutcome kind_outcome = consumers_outcome(context);
     release_consumers(context);
     const int32_t side_error = close_side_outputs(context);
-    RunEnd end{read_error, close_output(context), close_raw_copy(context), stop_signal()};
+    RunEnd end{read_error, close_output(context), close_raw_copy(context), stop_signal_pending()};
     end_live_input(context);
     // An error outranks a stop, a stop an empty result; an empty input is no failure of anyone's.
     int status = report_run_end(context, end);

@@ -9,6 +9,7 @@ constexpr int kExitFailure = 1;         // allocation, open, read or write failu
 constexpr int kExitUsageError = 2;      // unknown option or missing option argument; -b misused
 constexpr int kExitNothingWritten = 3;  // input read, but no data record written
 // 128 + n: stopped by signal n (SIGINT, SIGTERM, SIGHUP), or SIGPIPE's for a consumer gone
+constexpr int kExitBySignal = 128;
 
 int run_skytrawl(int argc, char** argv);
 

@@ -92,7 +92,8 @@ struct RunContext {
     FILE* raw_copy;                // opened raw_path
     int32_t raw_errno;             // error number of the first failed write of the raw copy
     InputKind input_kind;          // set when the run starts reading
-    uint32_t unchecked_reads;      // regular file: reads since the last look for a stop signal
+    uint32_t unchecked_reads;      // reads since the last look for a pending stop signal
+    uint64_t unchecked_bytes;      // bytes read since then
     TerminalDevice terminal;       // the input when -f names a terminal device; fd -1 otherwise
     ReceiverSetup receiver_setup;  // --setup, --setup-only
     // The command line: which option rows it gave (by row index), its operands.

@@ -9,12 +9,6 @@
 
 namespace skytrawl {
 
-namespace {
-
-constexpr int kExitBySignal = 128;
-
-}  // namespace
-
 int report_run_end(const RunContext* context, const RunEnd& end) {
     bool failed = false;
     if (end.read_error != 0) {

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 
 namespace skytrawl {
 
@@ -20,21 +19,9 @@ extern "C" void record_stop_signal(int number) {
     if (received_signal == 0) received_signal = number;
 }
 
-// poll with the stop signals let through for the call alone; the handler, if one
-// arrives, runs inside it, so none can come between a check and the wait.
-int32_t poll_letting_signals_through(int32_t fd, const timespec* timeout) {
-    pollfd watched{fd, POLLIN, 0};
-    for (;;) {
-        const int ready = ppoll(&watched, 1, timeout, &wait_mask);
-        if (ready >= 0) return ready;
-        if (errno != EINTR) return -1;
-        if (received_signal != 0) return 0;
-    }
-}
-
 }  // namespace
 
-bool install_stop_signals() {
+bool install_stop_handlers() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -47,12 +34,15 @@ bool install_stop_signals() {
     stop.sa_mask = stop_set;
     stop.sa_flags = 0;  // no SA_RESTART: an interrupted wait returns to look at the flag
     for (int number : kStopSignals) {
-        // A signal ignored when the program started (nohup, a background job) stays so.
         struct sigaction inherited {};
         if (sigaction(number, nullptr, &inherited) != 0) return false;
         if (inherited.sa_handler == SIG_IGN) continue;
         if (sigaction(number, &stop, nullptr) != 0) return false;
     }
+    return true;
+}
+
+bool hold_stop_signals() {
     sigset_t previous;
     if (sigprocmask(SIG_BLOCK, &stop_set, &previous) != 0) return false;
     wait_mask = previous;
@@ -79,14 +69,22 @@ int32_t stop_signal_pending() {
 
 int32_t wait_for_input(int32_t fd) {
     if (received_signal != 0) return 0;
-    const int32_t ready = poll_letting_signals_through(fd, nullptr);
-    if (ready > 0 && received_signal != 0) return 0;
-    return ready;
+    // The handler, if a signal is pending or arrives, runs inside ppoll, so none can
+    // come between a look at the flag and the wait.
+    pollfd watched{fd, POLLIN, 0};
+    for (;;) {
+        const int ready = ppoll(&watched, 1, nullptr, &wait_mask);
+        if (received_signal != 0) return 0;
+        if (ready >= 0) return ready;
+        if (errno != EINTR) return -1;
+    }
 }
 
 bool input_ready_now(int32_t fd) {
-    const timespec now{0, 0};
-    return poll_letting_signals_through(fd, &now) > 0 && received_signal == 0;
+    pollfd watched{fd, POLLIN, 0};
+    int ready;
+    do { ready = poll(&watched, 1, 0); } while (ready < 0 && errno == EINTR);
+    return ready > 0;
 }
 
 }  // namespace skytrawl

@@ -59,7 +59,10 @@ RunResult run_consumers(const Bytes& input, const OutputKind* kind, uint32_t opt
     context->setup.decode_options = options;
     context->input_fd = input_of(input);
     context->output = std::tmpfile();
-    if (side != nullptr) { EXPECT_TRUE(add_side_output(context, side, side_path.c_str())); }
+    if (side != nullptr) {
+        EXPECT_TRUE(add_side_output(context, side, side_path.c_str()));
+        context->consumers[1].output = open_output_file(context, side_path.c_str(), OutputRole::SideOutput);
+    }
     RunResult result{};
     EXPECT_TRUE(start_consumers(context));
     read_packets(context);
@@ -236,13 +239,14 @@ TEST(Consumers, AFailedWriteStopsTheRunWhicheverOutputFailed) {
     run_context_release(context);
 }
 
-TEST(Consumers, ASideOutputThatCannotBeOpenedEndsTheStart) {
+TEST(Consumers, ASideOutputThatIsNotOpenEndsTheStart) {
     RunContext* context = run_context_create();
     context->output = std::tmpfile();
     ASSERT_TRUE(add_side_output(context, &kTallyKind, "/nonexistent/side.txt"));
     CapturedStderr errors;
+    EXPECT_EQ(open_output_file(context, "/nonexistent/side.txt", OutputRole::SideOutput), nullptr);
+    EXPECT_EQ(errors.text(), "skytrawl: /nonexistent/side.txt: No such file or directory\n");
     EXPECT_FALSE(start_consumers(context));
-    EXPECT_NE(errors.text().find("/nonexistent/side.txt"), std::string::npos);
     release_consumers(context);
     run_context_release(context);
     for (uint32_t i = 1; i < kMaxConsumers; ++i) {

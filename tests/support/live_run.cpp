@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 #include "support/binary.h"
@@ -93,6 +94,8 @@ LiveRun::LiveRun(LiveInput input, const std::vector<std::string>& args, LiveOpti
         close(from_program_);
         from_program_ = -1;
     } else {
+        output_held_ = options.hold_output;
+        slow_reader_ = options.slow_reader;
         collector_ = std::thread(&LiveRun::collect, this);
     }
 
@@ -106,6 +109,8 @@ LiveRun::LiveRun(LiveInput input, const std::vector<std::string>& args, LiveOpti
 }
 
 LiveRun::~LiveRun() {
+    stop_feeding();
+    release_output();
     if (pid_ > 0 && status_ < 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -119,9 +124,14 @@ LiveRun::~LiveRun() {
 }
 
 void LiveRun::collect() {
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        arrived_.wait(lock, [this] { return !output_held_; });
+    }
     char chunk[8192];
     for (;;) {
-        const ssize_t n = read(from_program_, chunk, sizeof chunk);
+        if (slow_reader_) usleep(200);
+        const ssize_t n = read(from_program_, chunk, slow_reader_ ? 4096 : sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         std::lock_guard<std::mutex> lock(mutex_);
         if (n <= 0) {
@@ -147,6 +157,65 @@ bool LiveRun::write(const Bytes& bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+void LiveRun::feed_loop(Bytes bytes, bool once) {
+    size_t done = 0;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stop_feeding_) return;
+        }
+        if (done == bytes.size()) {
+            if (once) break;
+            done = 0;
+        }
+        // A short wait for room, so that a stop is seen; it decides nothing of the result.
+        pollfd room{to_program_, POLLOUT, 0};
+        if (poll(&room, 1, 10) <= 0) continue;
+        const ssize_t n = ::write(to_program_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return;  // the program is gone
+        done += static_cast<size_t>(n);
+    }
+    close(to_program_);
+    to_program_ = -1;
+    std::lock_guard<std::mutex> lock(mutex_);
+    fed_ = true;
+    arrived_.notify_all();
+}
+
+void LiveRun::feed(const Bytes& bytes, bool once) {
+    feeder_ = std::thread(&LiveRun::feed_loop, this, bytes, once);
+}
+
+void LiveRun::stop_feeding() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_feeding_ = true;
+    }
+    if (feeder_.joinable()) feeder_.join();
+}
+
+bool LiveRun::wait_until_fed() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return arrived_.wait_for(lock, kEventLimit, [this] { return fed_; });
+}
+
+void LiveRun::release_output() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    output_held_ = false;
+    arrived_.notify_all();
+}
+
+bool LiveRun::wait_until_blocked_in(long number, long first_argument) {
+    return wait_until([&] {
+        std::ifstream syscall_file("/proc/" + std::to_string(pid_) + "/syscall");
+        std::string call, argument;
+        syscall_file >> call >> argument;
+        if (call.empty() || call == "running" || std::stol(call) != number) return false;
+        return first_argument < 0 || std::stol(argument, nullptr, 16) == first_argument;
+    });
 }
 
 bool LiveRun::wait_for_output(size_t size) {
@@ -178,6 +247,7 @@ void LiveRun::close_input() {
 
 int LiveRun::wait_for_exit() {
     if (status_ >= 0) return status_;
+    release_output();
     int wait_status = 0;
     bool ended = wait_until([&] { return waitpid(pid_, &wait_status, WNOHANG) == pid_; });
     if (!ended) {

@@ -27,6 +27,8 @@ enum class LiveInput {
 struct LiveOptions {
     bool new_session = false;    // start the program in a session of its own (no terminal)
     bool consumer_gone = false;  // its standard output a pipe whose reader has gone (| head)
+    bool hold_output = false;    // its standard output not read until release_output (a stalled reader)
+    bool slow_reader = false;    // its standard output read in small pieces with pauses
 };
 
 class LiveRun {
@@ -40,7 +42,16 @@ class LiveRun {
     LiveRun(const LiveRun&) = delete;
     LiveRun& operator=(const LiveRun&) = delete;
 
-    bool write(const Bytes& bytes);     // all of them, as the program takes them
+    bool write(const Bytes& bytes);  // all of them, as the program takes them
+    // From a thread of its own: `bytes` over and over, as fast as the program takes them,
+    // until stop_feeding (or the end of the run), or once with `once` (then the pipe's end).
+    void feed(const Bytes& bytes, bool once = false);
+    void stop_feeding();
+    bool wait_until_fed();  // until a feed given once is all written
+    void release_output();  // a held standard output is read from now on
+    // Until the program is blocked in system call `number` (from /proc/PID/syscall),
+    // with `first_argument` when it is not -1.
+    bool wait_until_blocked_in(long number, long first_argument = -1);
     bool wait_for_output(size_t size);  // until at least `size` bytes came out
     bool wait_until_input_taken();      // until the program has read all that was written
     std::string output();               // what came out so far
@@ -56,6 +67,7 @@ class LiveRun {
 
   private:
     void collect();
+    void feed_loop(Bytes bytes, bool once);
 
     pid_t pid_ = -1;
     int to_program_ = -1;   // pipe's write end or pty master
@@ -66,6 +78,11 @@ class LiveRun {
     std::string device_;
     std::string errors_path_;
     std::thread collector_;
+    std::thread feeder_;
+    bool stop_feeding_ = false;  // under mutex_
+    bool fed_ = false;           // under mutex_
+    bool output_held_ = false;   // under mutex_
+    bool slow_reader_ = false;
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::string output_;

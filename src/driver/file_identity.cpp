@@ -1,0 +1,18 @@
+#include "driver/file_identity.h"
+
+#include <sys/stat.h>
+
+namespace skytrawl {
+
+FileIdentity identify_open_file(int32_t fd) {
+    struct stat file_stat;
+    if (fd < 0 || fstat(fd, &file_stat) != 0) return FileIdentity{};
+    return FileIdentity{static_cast<uint64_t>(file_stat.st_dev), static_cast<uint64_t>(file_stat.st_ino),
+                        true, S_ISREG(file_stat.st_mode), S_ISCHR(file_stat.st_mode)};
+}
+
+bool same_file(const FileIdentity& a, const FileIdentity& b) {
+    return a.known && b.known && a.device == b.device && a.inode == b.inode;
+}
+
+}  // namespace skytrawl

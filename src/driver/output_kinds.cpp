@@ -31,7 +31,10 @@ constexpr ReceiverMessages kMeasurementMessages = {{2, 7, 28}, 3};
 constexpr ReceiverMessages kSubframeMessages = {{7, 8}, 2};
 constexpr ReceiverMessages kStreamMessages = {{2, 7, 8, 28}, 4};
 
-// One row per kind; an entry point left out is absent.
+// One row per kind; an entry point left out is absent. A new kind is its row here, its
+// entry under OUTPUT KINDS in man/skytrawl.1 and its line in the README's table of
+// kinds (a test holds both to this table); the options it takes name it in their rows
+// (option_rows.cpp), and the usage text follows.
 constexpr OutputKind kOutputKinds[] = {
     {.name = "dump",
      .keys = kDumpKeys,

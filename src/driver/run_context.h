@@ -98,7 +98,9 @@ struct RunContext {
     ReceiverSetup receiver_setup;  // --setup, --setup-only
     // The command line: which option rows it gave (by row index), its operands.
     bool options_given[kMaxOptionRows];
-    // The option rows a name template of the outputs uses: applicable whatever the kind.
+    // The option rows a name template of the outputs uses (%r takes --marker): applicable
+    // whatever the kind. Set by the taker that reads the template, while the options are
+    // read: the refusal of options that do nothing looks at it after the last one.
     bool options_in_names[kMaxOptionRows];
     char** arguments;        // argv as read, with the program's own name first (the array is owned)
     char** operands;         // the arguments that are not options, inside `arguments`

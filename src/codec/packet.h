@@ -18,6 +18,9 @@ struct FrameSearchCounts {
     uint64_t bad_checksum;   // the checksum bytes disagree with the payload
     uint64_t cut_short;      // the input ended inside the candidate
     uint64_t bytes_skipped;  // bytes outside every accepted frame
+    // Of a hex-text capture (hex_text set): lines that spell no bytes.
+    uint64_t text_lines_skipped;
+    bool hex_text;
 };
 
 // What a kind tells the driver once the input has ended.

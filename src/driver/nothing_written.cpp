@@ -27,7 +27,6 @@ bool starts_with_sentence(const uint8_t* head, uint64_t length) {
 
 const char* input_format_hint(const uint8_t* head, uint64_t length) {
     if (starts_with_sentence(head, length)) return " (this is NMEA text, not SiRF binary)";
-    if (length >= 2 && head[0] == 0x1F && head[1] == 0x8B) return " (this is gzip-compressed: use zcat)";
     return "";
 }
 

@@ -7,8 +7,8 @@
 
 namespace skytrawl {
 
-// " (this is NMEA text, not SiRF binary)" for input that starts with a '$' sentence,
-// " (this is gzip-compressed: use zcat)" for the gzip magic, else "".
+// " (this is NMEA text, not SiRF binary)" for input that starts with a '$' sentence
+// (compressed input is looked at as it inflates), else "".
 const char* input_format_hint(const uint8_t* head, uint64_t length);
 
 // "skytrawl: INPUT: no SiRF binary frame found" with the format hint when no frame was

@@ -7,6 +7,7 @@
 
 #include "codec/payload_checksum.h"
 #include "driver/consumers.h"
+#include "driver/input_forms.h"
 #include "driver/live_input.h"
 
 namespace skytrawl {
@@ -20,7 +21,7 @@ int32_t refill_buffer(RunContext* context) {
         context->read_pos = 0;
     }
     const int64_t count =
-        read_input(context, buffer + context->read_end, kReadBufferSize - context->read_end);
+        read_log_bytes(context, buffer + context->read_end, kReadBufferSize - context->read_end);
     if (count < 0) return -1;
     if (context->bytes_read < kInputHeadSize) {
         const uint64_t kept = std::min<uint64_t>(kInputHeadSize - context->bytes_read, count);

@@ -40,6 +40,7 @@ SetupRunOutcome run_receiver_setup(RunContext* context) {
     std::memcpy(context->read_buffer, leftover, leftover_length);
     context->read_pos = 0;
     context->read_end = leftover_length;
+    context->input_form = InputForm::Binary;  // the receiver answered in SiRF binary
     context->bytes_read += leftover_length;
     if (leftover_length > 0 && !write_raw_copy(context, leftover, leftover_length))
         return SetupRunOutcome::Failed;

@@ -5,10 +5,22 @@
 #include <cstdlib>
 #include <new>
 
+#include "driver/input_forms.h"
+
 namespace skytrawl {
 
+namespace {
+
+// The context starts a page, so that its read buffer and the blocks allocated after it
+// keep their places in their pages when fields are added: 32 bytes more in the context
+// once made the nmea kind 7 % slower on the 24-hour log, with no other change, and
+// page-aligned it ran as before.
+constexpr std::align_val_t kContextAlignment{4096};
+
+}  // namespace
+
 RunContext* run_context_create() {
-    RunContext* context = new (std::nothrow) RunContext{};
+    RunContext* context = new (kContextAlignment, std::nothrow) RunContext{};
     if (context == nullptr) return nullptr;
     context->kind = default_output_kind();
     context->input_fd = -1;
@@ -25,6 +37,7 @@ void run_context_release(RunContext* context) {
     std::free(context->nav_path);
     std::free(context->arguments);
     terminal_restore(&context->terminal);
+    release_input_forms(context);
     for (uint32_t i = 1; i < context->consumer_count; ++i) {
         Consumer& side = context->consumers[i];
         if (side.output != nullptr) std::fclose(side.output);
@@ -33,7 +46,8 @@ void run_context_release(RunContext* context) {
     if (context->input_fd > 0) close(context->input_fd);
     if (context->output != nullptr && context->output != stdout) std::fclose(context->output);
     if (context->raw_copy != nullptr) std::fclose(context->raw_copy);
-    delete context;
+    context->~RunContext();
+    ::operator delete(context, kContextAlignment);
 }
 
 }  // namespace skytrawl

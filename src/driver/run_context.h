@@ -26,6 +26,16 @@ enum class InputKind : uint32_t {
     NonBlocking,  // opened non-blocking by whoever gave it: a read that would wait fails
 };
 
+// What the input turned out to be (see input_forms.h).
+enum class InputForm : uint32_t {
+    Unknown = 0,  // its first bytes are not read yet
+    Binary,       // SiRF binary, as the receiver sent it (or compressed)
+    HexText,      // a hex-text capture (or compressed), read as the bytes it spells
+};
+
+struct GzipInput;
+struct HexTextInput;
+
 // The largest frame the reader accepts: 8 bytes of framing around the payload.
 constexpr uint32_t kLargestFrame = 1024;
 // The read buffer holds many frames, so that a file is read in few system calls (a
@@ -105,6 +115,10 @@ struct RunContext {
     char** arguments;        // argv as read, with the program's own name first (the array is owned)
     char** operands;         // the arguments that are not options, inside `arguments`
     uint32_t operand_count;  // at most one, the input, for now
+    // The input's form and the readers it takes: inflating compressed input, spelling hex text.
+    InputForm input_form;
+    GzipInput* gzip_input;         // nullptr unless the input is gzip-compressed
+    HexTextInput* hex_text_input;  // nullptr unless the input is hex text
 };
 
 // Returns a context with its initial values, or nullptr when memory is exhausted.

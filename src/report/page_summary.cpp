@@ -227,10 +227,18 @@ void write_census_section(FILE* out, const ReportContext& c, const FrameSearchCo
         "frame by frame, and how much of the stream was not a frame.</p>\n<dl class=\"facts\">\n"
         "<dt>Frames</dt><dd id=\"frames\">%llu</dd>\n<dt>Frames without a layout</dt><dd>%llu</dd>\n"
         "<dt>Frames the decoder refused</dt><dd>%llu (too short, too long or a count too large)</dd>\n"
-        "<dt>Empty frames</dt><dd>%llu</dd>\n<dt>Bytes skipped</dt><dd>%llu</dd>\n</dl>\n",
+        "<dt>Empty frames</dt><dd>%llu</dd>\n<dt>Bytes skipped</dt><dd>%llu</dd>\n",
         static_cast<unsigned long long>(c.frames), static_cast<unsigned long long>(no_layout),
         static_cast<unsigned long long>(undecoded), static_cast<unsigned long long>(c.empty_frames),
         static_cast<unsigned long long>(counts.bytes_skipped));
+    // A hex-text capture is read as the bytes its lines spell; its other lines are counted.
+    if (counts.hex_text) {
+        std::fprintf(
+            out,
+            "<dt>Text lines skipped</dt><dd id=\"text-lines-skipped\">%llu (of a hex-text capture)</dd>\n",
+            static_cast<unsigned long long>(counts.text_lines_skipped));
+    }
+    std::fputs("</dl>\n", out);
     std::fprintf(
         out,
         "<h3>Rejected frame candidates</h3>\n<p class=\"note\">A candidate is a 0xA0 0xA2 pair the search "

@@ -62,18 +62,6 @@ TEST(NothingWritten, InputWithoutFramesSaysWhatItIs) {
     EXPECT_EQ(piped.status, 3);
 }
 
-TEST(NothingWritten, AGzipCompressedLogIsRecognised) {
-    TempDir dir;
-    const std::string log = simulated_log(dir, "log.sirf", 10, false);
-    const std::string compressed = dir / "log.sirf.gz";
-    ASSERT_EQ(run("gzip -c " + quoted(log) + " > " + quoted(compressed)), 0);
-    const ProgramRun run = run_program({"-o", "rinex", "-f", compressed});
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "skytrawl: " + compressed +
-                           ": no SiRF binary frame found (this is gzip-compressed: use zcat)\n");
-    EXPECT_EQ(run.status, 3);
-}
-
 TEST(NothingWritten, AnEmptyInputIsSilentAndSucceeds) {
     TempDir dir;
     const std::string empty = dir.write("empty.sirf", {});

@@ -35,6 +35,7 @@ void set_epoch_clock(ObservationEpoch* epoch, const ClockStatusRecord& clock) {
     epoch->sv_count = clock.sv_count;
     epoch->clock_drift = clock.clock_drift;
     epoch->clock_bias = clock.clock_bias;
+    if (clock_has_gps_time(clock)) epoch->observing = true;
 }
 
 int32_t store_measurement(ObservationEpoch* epoch, const NavLibMeasurementRecord& measurement) {

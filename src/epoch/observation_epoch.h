@@ -12,6 +12,17 @@ namespace skytrawl {
 inline constexpr uint32_t kEpochChannelCount = 12;
 inline constexpr int32_t kEpochInitialWeek = 1024;
 
+// A receiver has its GPS time from its first clock message (MID 7) with this many
+// satellites or more in its solution on. Before it, it may still report the time it
+// counts from power-on (a SiRFstarIV phone: week 1635, 2 s), which sends every reader of
+// the observations to another week; so the observations start there.
+inline constexpr uint32_t kObservingSatellites = 3;
+
+// Whether a clock message carries the receiver's GPS time (see kObservingSatellites).
+inline bool clock_has_gps_time(const ClockStatusRecord& clock) {
+    return clock.sv_count >= kObservingSatellites;
+}
+
 // One channel's latest measurement.
 struct ChannelSlot {
     uint32_t in_use;           // the MID 28 sync flags, 0 for a pseudorange of 0.0: 0 is an empty slot
@@ -47,10 +58,12 @@ struct ObservationEpoch {
     ChannelSlot slots[kEpochChannelCount] = {};  // indexed by receiver channel
     uint32_t match_count = 0;                    // slots that passed the consistency test
     double epoch_time = 0.0;                     // s of week of the epoch as written
+    bool observing = false;                      // a MID 7 has had the GPS time: observations go out
     EpochTally tally;                            // the whole run's counts
 };
 
-// Copies the MID 7 clock state into the epoch (tow from hundredths to seconds).
+// Copies the MID 7 clock state into the epoch (tow from hundredths to seconds); from
+// the first clock message with the receiver's GPS time on, the epoch is `observing`.
 void set_epoch_clock(ObservationEpoch* epoch, const ClockStatusRecord& clock);
 
 // Overwrites the measurement's channel slot; one with a pseudorange of exactly 0.0
@@ -64,8 +77,8 @@ int32_t store_measurement(ObservationEpoch* epoch, const NavLibMeasurementRecord
 // `match_count`. The report of dropped slots goes to `diagnostics` (none when nullptr).
 uint32_t check_epoch_consistency(ObservationEpoch* epoch, FILE* diagnostics = stderr);
 
-// Empties the epoch for the next MID 7; the clock drift and bias and the tally keep
-// their values.
+// Empties the epoch for the next MID 7; the clock drift and bias, `observing` and the
+// tally keep their values.
 void reset_epoch(ObservationEpoch* epoch);
 
 // True when no measurement ever matched its epoch and most measurement times were

@@ -23,7 +23,6 @@ constexpr double kSecondsPerWeek = 604800.0;
 constexpr int32_t kWeekCounts = 1024;    // a week below this is a 10-bit count
 constexpr uint32_t kPhaseUnusable = 50;  // the receiver's mark of an unusable carrier phase
 constexpr uint32_t kPhaseLockSyncBit = 0x2;
-constexpr uint32_t kHeaderMinimumSatellites = 3;  // the rinex kind's first epoch needs three
 
 KeyCensus& census_of(ReportContext* c, const Packet& packet) {
     const uint32_t mid = packet.payload[0];
@@ -276,7 +275,8 @@ void count_phase(PhaseCensus* p, const ChannelSlot& slot) {
 
 // The observation kinds' epoch steps: MID 7 closes the epoch the MID 28s filled. The
 // rtcm kind checks and empties it at every MID 7; the rinex kind keeps the slots until
-// the first MID 7 with three satellites, so each has its own epoch here.
+// the observations start, so each has its own epoch here. Both send observations only
+// from that start on.
 void take_clock(ReportContext* c, const ClockStatusRecord& r) {
     ++c->clock_messages;
     if (r.sv_count >= kHeaderMinimumSatellites) take_full_week(&c->weeks, r.gps_week);
@@ -294,7 +294,7 @@ void take_clock(ReportContext* c, const ClockStatusRecord& r) {
     c->stray_measurements += occupied - matched;
     if (matched > 0) {
         ++c->matched_epochs;
-        ++c->kinds.rtcm_1002;
+        if (epoch.observing) ++c->kinds.rtcm_1002;
         for (const ChannelSlot& slot : epoch.slots) {
             if (slot.in_use != 0) count_phase(&c->phase, slot);
         }
@@ -304,8 +304,7 @@ void take_clock(ReportContext* c, const ClockStatusRecord& r) {
 
     ObservationEpoch& kept = c->rinex_epoch;
     set_epoch_clock(&kept, r);
-    if (!c->header_due && kept.sv_count >= kHeaderMinimumSatellites) c->header_due = 1;
-    if (c->header_due) {
+    if (kept.observing) {
         if (check_epoch_consistency(&kept, nullptr) > 0) ++c->kinds.rinex_epochs;
         reset_epoch(&kept);
     }

@@ -155,13 +155,12 @@ struct ReportContext {
     uint64_t satellite_messages;  // MID 67 SID 16
     SkySatellite sky[kSkySatellites];
     ObservationEpoch rtcm_epoch;   // emptied at every MID 7, as the rtcm kind does
-    ObservationEpoch rinex_epoch;  // kept until the first epoch with three satellites
+    ObservationEpoch rinex_epoch;  // kept until the observations start, as the rinex kind does
     uint64_t clock_messages;
     uint64_t measurements;
     uint64_t bad_channels;
     uint64_t matched_epochs;  // epochs with at least one matching measurement
     uint64_t stray_measurements;
-    uint32_t header_due;  // the rinex kind's header condition has been met
     PhaseCensus phase;
     RawBin raw[kTimeBins];
     EphemerisStore store;

@@ -5,6 +5,7 @@
 
 #include "codec/message_record.h"
 #include "codec/records_gnss.h"
+#include "epoch/observation_epoch.h"
 #include "epoch/week_resolution.h"
 #include "rinex/creation_time.h"
 #include "rinex/nav_header.h"
@@ -89,7 +90,6 @@ KindOutcome rinex_nav_outcome(void* context) {
 
 namespace {
 
-constexpr uint32_t kFullWeekSatellites = 3;
 constexpr uint32_t kWeekCounts = 1024;
 
 void take_week(RinexNavContext* context, uint16_t week) {
@@ -111,7 +111,7 @@ void rinex_nav_handle_message(void* opaque_context, const DecodedMessage& messag
         // A MID 7 before the first fix may carry a firmware default (a phone says 1635
         // before its fix and 1797 after): it serves only until a full week is known.
         const ClockStatusRecord clock = record_as<ClockStatusRecord>(message.record);
-        if (clock.sv_count >= kFullWeekSatellites) {
+        if (clock_has_gps_time(clock)) {
             take_week(context, clock.gps_week);
         } else if (!context->full_week_seen) {
             context->current_week = clock.gps_week;

@@ -12,8 +12,6 @@ namespace skytrawl {
 
 namespace {
 
-constexpr uint32_t kHeaderMinimumSatellites = 3;
-
 RinexObsSetup setup_of(const KindSetup& run, uint32_t version) {
     RinexObsSetup setup;
     setup.version = version;
@@ -90,9 +88,8 @@ int32_t take_receiver_version(RinexObsContext* context, const SoftwareVersionRec
 int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecord& clock, FILE* output) {
     ObservationEpoch& epoch = context->epoch;
     set_epoch_clock(&epoch, clock);
-    if (context->observing == 0 && epoch.sv_count >= kHeaderMinimumSatellites) context->observing = 1;
-    // Before that the slots are kept; later measurements overwrite them.
-    if (context->observing == 0) return 1;
+    // Before the observations start the slots are kept; later measurements overwrite them.
+    if (!epoch.observing) return 1;
     check_epoch_consistency(&epoch);
     if (context->align) align_epoch(&epoch, &context->alignment);
     if (epoch.match_count > 0 && window_keeps(context->window, epoch.gps_week, epoch.epoch_time)) {

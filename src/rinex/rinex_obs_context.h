@@ -31,7 +31,6 @@ struct RinexObsContext {
     CalendarTime first_obs;                  // the time of the first epoch written
     uint32_t first_obs_set;
     uint32_t header_written;
-    uint32_t observing;      // a MID 7 with three or more satellites has come: epochs are written
     ObservationSpan span;    // the epochs written
     fpos_t tail_pos;         // where the lines filled at the end are reserved
     uint32_t tail_reserved;  // 1 when the header reserved them (the output is a file)
@@ -49,7 +48,7 @@ int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigatio
 // receiver's version text, cut to 20, become the VERS field. Returns 1.
 int32_t take_receiver_version(RinexObsContext* context, const SoftwareVersionRecord& version);
 
-// MID 7: takes the clock state; from the first MID 7 with three or more satellites on,
+// MID 7: takes the clock state; once the observations have started (the epoch room's rule),
 // checks, writes (when the window keeps it and a slot matched) and empties the
 // collected epoch, the header going out just before the first epoch written. Returns 1.
 int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecord& clock, FILE* output);

@@ -33,7 +33,6 @@ struct RtcmContext {
     bool station_messages;  // 1005, 1006, 1008 or 1033 selected
     bool averaging_fixes;   // a station position is to come from the MID 2 fixes
     bool plain_1002;        // observations are 1002 on every epoch, station 0, not aligned
-    bool observing;         // a MID 7 has reported three or more satellites: the MSMs may go out
     // The antenna reference point: from --position, else the frozen mean of the first
     // 3-D fixes of MID 2.
     bool arp_known;

@@ -13,7 +13,6 @@ namespace skytrawl {
 namespace {
 
 constexpr double kSecondsPerWeek = 604800.0;
-constexpr uint32_t kObservingSatellites = 3;
 
 }  // namespace
 
@@ -65,18 +64,14 @@ void send_observations(RtcmContext* context, FILE* output) {
     } else {
         move_epoch_to_tag(&epoch);
     }
-    const bool kept = in_window(*context);
+    // Observation messages wait, as the rinex kinds do, for a receiver that has its GPS time.
+    const bool kept = epoch.observing && in_window(*context);
     const bool m1002 =
         kept && choice(s, RtcmMessage::Msg1002).selected && take_if_due(context, RtcmMessage::Msg1002);
-    // The MSMs wait, as the rinex kinds do, for a receiver that has its GPS time: before its
-    // first clock message with three satellites or more a receiver may still report the
-    // time it counts from power-on (a SiRFstarIV phone: week 1635, 2 s), which sends
-    // decoders to another week.
-    const bool msm = kept && context->observing;
     const bool msm4 =
-        msm && choice(s, RtcmMessage::Msg1074).selected && take_if_due(context, RtcmMessage::Msg1074);
+        kept && choice(s, RtcmMessage::Msg1074).selected && take_if_due(context, RtcmMessage::Msg1074);
     const bool msm7 =
-        msm && choice(s, RtcmMessage::Msg1077).selected && take_if_due(context, RtcmMessage::Msg1077);
+        kept && choice(s, RtcmMessage::Msg1077).selected && take_if_due(context, RtcmMessage::Msg1077);
     // A short write loses this epoch's message only.
     if (m1002 && write_msg_1002(output, &epoch, s.station_id) == 0) ++context->frames_written;
     if (msm4 && write_msm(output, epoch, RtcmMessage::Msg1074, s.station_id) == 0) ++context->frames_written;
@@ -89,13 +84,13 @@ int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, F
     ObservationEpoch& epoch = context->epoch;
     set_epoch_clock(&epoch, clock);
     context->now = epoch.gps_week * kSecondsPerWeek + epoch.gps_tow;
-    if (epoch.sv_count >= kObservingSatellites) context->observing = true;
     check_epoch_consistency(&epoch);
     if (context->station_messages) send_station_messages(context, output);
     if (context->plain_1002) {
         // Today's stream: 1002 on every epoch, at its millisecond tag.
         move_epoch_to_tag(&epoch);
-        if (in_window(*context) && write_msg_1002(output, &epoch, 0) == 0) ++context->frames_written;
+        if (epoch.observing && in_window(*context) && write_msg_1002(output, &epoch, 0) == 0)
+            ++context->frames_written;
     } else {
         send_observations(context, output);
     }

@@ -144,6 +144,17 @@ namespace {
 
 // A pseudorange of exactly 0.0 is the receiver's empty slot: stored, but not in use, so
 // no step checks, counts or writes it; the next measurement of the channel fills it.
+TEST(ObservationEpoch, ObservationsStartWithTheFirstClockOfThreeSatellitesAndStayOn) {
+    ObservationEpoch epoch{};
+    const uint8_t counts[] = {0, 2, 3, 0, 1};
+    const bool observing[] = {false, false, true, true, true};
+    for (size_t i = 0; i < std::size(counts); ++i) {
+        set_epoch_clock(&epoch, ClockStatusRecord{1635, 201, counts[i], 96056, 122767, 0});
+        EXPECT_EQ(epoch.observing, observing[i]) << "clock " << i;
+        reset_epoch(&epoch);
+    }
+}
+
 TEST(StoreMeasurement, AnEmptySlotIsNoObservation) {
     ObservationEpoch epoch{};
     NavLibMeasurementRecord empty = measurement(4, 17, 345600.5, 0x4C);

@@ -100,7 +100,10 @@ TEST_F(ReportPage, CountsEqualTheKindsOwnOutputs) {
     // the dump writes as several lines, so its messages are its lines.
     EXPECT_NE(o.page.find("Good for post-processing: raw measurements with valid carrier phase"),
               std::string::npos);
-    EXPECT_EQ(element_number(o.page, "epochs"), element_number(o.page, "count-rtcm-1002"));
+    // Both observation kinds start with the receiver's GPS time (the simulated receiver's
+    // first clock message has no solution yet): a 1002 per RINEX epoch.
+    EXPECT_EQ(element_number(o.page, "count-rinex"), element_number(o.page, "count-rtcm-1002"));
+    EXPECT_EQ(element_number(o.page, "epochs"), element_number(o.page, "count-rtcm-1002") + 1);
 }
 
 TEST_F(ReportPage, PlotsHoldTheLogsSatellitesAndFixes) {

@@ -180,10 +180,9 @@ TEST_P(ConvbinInterop, DecodedStreamAgreesWithOurRinexFiles) {
               0);
 
     const ObservationFile peer = read_observation_file(peer_obs);
-    // The peer decodes every message 1002; our file starts at the first epoch with three
-    // satellites in the fix, so it may lack the first epochs.
-    EXPECT_GE(peer.epochs.size(), ours.epochs.size());
-    EXPECT_LE(peer.epochs.size(), ours.epochs.size() + 2);
+    // The peer decodes every message 1002, and both start with the receiver's GPS time:
+    // the same epochs.
+    EXPECT_EQ(peer.epochs.size(), ours.epochs.size());
     const Differences d = compare_observations(ours, peer);
     EXPECT_EQ(d.epochs, ours.epochs.size());
     EXPECT_GT(d.phases, d.pseudoranges / 2) << "the simulator keeps most phases usable";
@@ -202,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Measurements 0.3127 ms after the millisecond (a SiRFstarIV phone
                       // measures at 31.3564733 s): each 1002 range is ours moved to the tag.
                       Scenario{"off-millisecond", "--measure-offset 0.0003127 --seed 3", ""},
-                      Scenario{"before-millisecond", "--measure-offset 0.9995781 --clock-drift 93000", ""}),
+                      Scenario{"before-millisecond", "--measure-offset 0.9995781 --clock-drift 93000", ""},
+                      // Its first clock messages count from power-on (week 1635), as a phone's do.
+                      Scenario{"power-on-time", "--power-on 4 --seed 5", ""}),
     [](const ::testing::TestParamInfo<Scenario>& info) {
         std::string n = info.param.name;
         for (char& c : n) {

@@ -57,6 +57,7 @@ enum LongOnly {
     kMeasureOffset,
     kGeneration,
     kLose,
+    kPowerOn,
 };
 
 }  // namespace
@@ -79,6 +80,9 @@ void print_usage(const char* program) {
         "                             10 ms (default 1)\n"
         "        --measure-offset S   measure S seconds (0 to below 1) after each epoch's\n"
         "                             whole second, as phone chips do (default 0)\n"
+        "        --power-on S         the first S seconds before the receiver has its GPS\n"
+        "                             time: its clock messages and measurements carry the\n"
+        "                             time since power-on (week 1635) and no satellites\n"
         "        --clock-bias NS      receiver clock bias at the first epoch (default 250000)\n"
         "        --clock-drift HZ     receiver clock drift at L1 (default 1500)\n"
         "        --no-clock-steering  let the bias grow instead of stepping back by 1 ms\n"
@@ -140,6 +144,7 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         {"silent", no_argument, nullptr, kSilent},
         {"lose", required_argument, nullptr, kLose},
         {"measure-offset", required_argument, nullptr, kMeasureOffset},
+        {"power-on", required_argument, nullptr, kPowerOn},
         {"verbose", no_argument, nullptr, 'v'},
         {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
@@ -259,6 +264,10 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         case kMeasureOffset:
             if (!parse_number(optarg, &v) || v < 0 || v >= 1) return bad("--measure-offset");
             s.measure_offset = v;
+            break;
+        case kPowerOn:
+            if (!parse_number(optarg, &v) || v < 0) return bad("--power-on");
+            s.power_on_seconds = v;
             break;
         case 'v': o->verbose = true; break;
         case 'h': return ParseResult::Help;

@@ -18,6 +18,7 @@ constexpr int kChannels = 12;
 constexpr double kBitSyncSeconds = 1.0;   // from acquisition to data-bit alignment
 constexpr double kDopplerStep = 0.05;     // s, half step of the numerical range rate
 constexpr double kPowerOnLead = 30.0;     // s the receiver ran before the first epoch
+constexpr int32_t kPowerOnWeek = 1635;    // the week a SiRFstarIV counts from until it has GPS time
 constexpr double kClockStep = 1e6;        // ns: the receiver steps its clock by 1 ms
 constexpr int64_t kPushInterval = 60000;  // ms between the host's ephemeris pushes
 
@@ -461,10 +462,15 @@ void run_epoch(Receiver* rx, GpsTime t) {
     update_tracking(rx, t);
     // SiRF-II receivers and chips in SiRF mode log no raw measurements and no clock.
     const bool raw = rx->sc->generation != Generation::Sirf2 && rx->sc->generation != Generation::Sirf2No41;
+    // Until it has the GPS time, a receiver counts its clock from power-on, as a phone's
+    // SiRFstarIV does (week 1635, seconds since power-on), with no solution.
+    const bool powering_on = since_start < rx->sc->power_on_seconds;
+    const GpsTime clock_time = powering_on ? GpsTime{kPowerOnWeek, kPowerOnLead + since_start} : t;
     Payload p;
     for (int i = 0; i < kChannels; ++i) {
         if (rx->channels[i].prn == 0) continue;
-        const NavLibMeasurementRecord m = measure(rx, i, t, bias_ns);
+        NavLibMeasurementRecord m = measure(rx, i, t, bias_ns);
+        if (powering_on) m.gps_software_time = clock_time.sow + static_cast<double>(bias_ns) * 1e-9;
         if (!raw) continue;
         encode_mid28(m, rx->sc->alternate_double_order, &p);
         write(rx, p);
@@ -472,9 +478,9 @@ void run_epoch(Receiver* rx, GpsTime t) {
     }
     // The clock message reports the satellites of the last navigation solution.
     ClockStatusRecord m7{};
-    m7.gps_week = static_cast<uint16_t>(t.week);
-    m7.gps_tow = static_cast<uint32_t>(std::llround(t.sow * 100.0));
-    m7.sv_count = static_cast<uint8_t>(rx->used_last_epoch);
+    m7.gps_week = static_cast<uint16_t>(clock_time.week);
+    m7.gps_tow = static_cast<uint32_t>(std::llround(clock_time.sow * 100.0));
+    m7.sv_count = static_cast<uint8_t>(powering_on ? 0 : rx->used_last_epoch);
     m7.clock_drift = rx->sc->clock_drift_hz;
     m7.clock_bias = static_cast<uint32_t>(bias_ns);
     m7.estimated_gps_time = static_cast<uint32_t>(std::llround(t.sow * 1000.0));

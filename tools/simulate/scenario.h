@@ -22,6 +22,7 @@ struct Scenario {
     double duration = 300.0;          // s; epochs at start + k * interval for k * interval < duration
     int32_t interval_ms = 1000;       // epoch spacing, a multiple of 10 ms
     double measure_offset = 0.0;      // s after each epoch's whole second at which the receiver measures
+    double power_on_seconds = 0.0;    // s from the start in which the receiver lacks its GPS time
     uint32_t clock_bias_ns = 250000;  // receiver clock minus GPS time at the first epoch
     uint32_t clock_drift_hz = 1500;   // receiver clock drift expressed as L1 frequency offset
     bool clock_steering = true;       // the receiver steps its clock back by 1 ms at 1 ms of bias

@@ -1,5 +1,6 @@
 #include "epoch/time_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,6 +29,11 @@ bool is_leap_year(int year) {
 int days_in_month(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && is_leap_year(year) ? 29 : kDays[month - 1];
+}
+
+// Seconds rounded to the 100 ns of the observation files' epoch times.
+double to_written_resolution(double seconds) {
+    return std::floor(seconds * 1e7 + 0.5) / 1e7;
 }
 
 }  // namespace
@@ -90,13 +96,17 @@ bool window_keeps(const TimeWindow& window, int32_t week, double seconds_of_week
     // To the 100 ns the epoch's time is written with, so that the window sees the time
     // the file shows; compared as offsets within the week, since the seconds since 1980
     // (about 10^9) hold no more than a quarter of a microsecond.
-    const double t = std::floor(seconds_of_week * 1e7 + 0.5) / 1e7;
+    const double t = to_written_resolution(seconds_of_week);
     const double week_start = static_cast<double>(week) * kSecondsPerWeek;
     if (window.has_start && (week_start - window.start) + t < 0.0) return false;
     if (window.has_end && !((week_start - window.end) + t < 0.0)) return false;
     if (window.interval > 0.0) {
-        const double r = std::fmod(seconds_of_week, window.interval);
-        if (!(r <= window.tolerance || window.interval - r <= window.tolerance)) return false;
+        // The distance to the nearest multiple, to the same 100 ns: 345600.005 is 5 ms off
+        // a multiple of 30 s, not the 5.0000000047 ms its binary value lies off.
+        double r = std::fmod(t, window.interval);
+        if (r < 0.0) r += window.interval;  // a damaged time before the week
+        const double off = to_written_resolution(std::min(r, window.interval - r));
+        if (!(off <= window.tolerance)) return false;
     }
     return true;
 }

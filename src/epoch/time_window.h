@@ -25,8 +25,9 @@ double gps_seconds(int32_t week, double seconds_of_week);
 bool parse_gps_date_time(const char* text, double* seconds);
 
 // Whether the window keeps an epoch at `week` and `seconds_of_week`: not before the
-// start, before the end, and within the tolerance of a multiple of the interval
-// (counted from the start of the GPS week).
+// start, before the end, and within the tolerance (inclusive) of a multiple of the
+// interval (counted from the start of the GPS week), all on the time rounded to the
+// 100 ns it is written with.
 bool window_keeps(const TimeWindow& window, int32_t week, double seconds_of_week);
 
 }  // namespace skytrawl

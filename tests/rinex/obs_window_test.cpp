@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +88,44 @@ TEST(TimeWindow, EdgesToTheHundredNanoseconds) {
     EXPECT_FALSE(window_keeps(w, 2299, 388805.0));
     EXPECT_FALSE(window_keeps(w, 2301, 388805.0));
     EXPECT_TRUE(window_keeps(w, 2299, 604800.0 + 388805.0));  // a week's seconds beyond its end
+}
+
+// --interval on the remainder as written, to 100 ns: "within --tolerance" is inclusive
+// however the binary values of the time and the tolerance fall.
+TEST(TimeWindow, IntervalBoundaryRemainders) {
+    const struct {
+        double seconds_of_week;
+        double interval;
+        double tolerance;
+        bool kept;
+    } cases[] = {
+        {345600.005, 30, kDefaultTolerance, true},  // 0.0050000000047 off in binary
+        {345629.995, 30, kDefaultTolerance, true},
+        {345600.0050001, 30, kDefaultTolerance, false},
+        {345629.9949999, 30, kDefaultTolerance, false},
+        {345600.00500004, 30, kDefaultTolerance, true},   // written .0050000
+        {345600.00500005, 30, kDefaultTolerance, false},  // written .0050001
+        {345600.0, 30, 0, true},
+        {345600.0000001, 30, 0, false},
+        {345600.00000004, 30, 0, true},
+        {345600.3, 0.1, 0, true},  // fmod(345600.3, 0.1) is 0.09999... in binary
+        {345600.7, 0.2, 0, false},
+        {345600.8, 0.2, 0, true},
+        {345610.25, 2, 0.25, true},
+        {345611.75, 2, 0.25, true},
+        {345611.7499999, 2, 0.25, false},
+        {604799.995, 30, kDefaultTolerance, true},  // the last one of the week
+        {-0.004, 30, kDefaultTolerance, true},      // a damaged time before the week
+        {-0.006, 30, kDefaultTolerance, false},
+    };
+    for (const auto& c : cases) {
+        TimeWindow w;
+        w.interval = c.interval;
+        w.tolerance = c.tolerance;
+        EXPECT_EQ(window_keeps(w, 2300, c.seconds_of_week), c.kept)
+            << std::setprecision(17) << c.seconds_of_week << " at " << c.interval << " within "
+            << c.tolerance;
+    }
 }
 
 struct WindowCase {
@@ -201,6 +240,22 @@ INSTANTIATE_TEST_SUITE_P(
                    0.3,
                    {0.25, 1.25, 2.25, 3.25, 4.25},
                    {" 0.2500000", " 2.2500000", " 4.2500000"}},
+        // A receiver 5 ms off the multiple at the default tolerance: kept, its clock bias
+        // added and taken off again on the way.
+        WindowCase{"on_the_tolerance_late",
+                   nullptr,
+                   nullptr,
+                   30,
+                   kDefaultTolerance,
+                   {0.005, 30.005, 60.006, 90.005},
+                   {" 0.0050000", "30.0050000", "30.0050000"}},
+        WindowCase{"on_the_tolerance_early",
+                   nullptr,
+                   nullptr,
+                   30,
+                   kDefaultTolerance,
+                   {29.995, 59.995, 89.994, 119.995},
+                   {"29.9950000", "59.9950000", "59.9950000"}},
         WindowCase{"half_second_interval",
                    nullptr,
                    nullptr,

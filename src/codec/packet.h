@@ -23,10 +23,4 @@ struct FrameSearchCounts {
     bool hex_text;
 };
 
-// What a kind tells the driver once the input has ended.
-struct KindOutcome {
-    uint64_t records_written;  // data records: epoch blocks, navigation records, sentences, frames, lines
-    bool byte_order_suspect;   // its MID 28 times look read in the wrong byte order
-};
-
 }  // namespace skytrawl

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "driver/run_context.h"
+#include "kind/kind_outcome.h"
 
 namespace skytrawl {
 

@@ -6,6 +6,7 @@
 
 #include "codec/decode_packet.h"
 #include "codec/packet.h"
+#include "kind/kind_outcome.h"
 #include "kind/kind_setup.h"
 
 namespace skytrawl {

@@ -212,6 +212,15 @@ bool settings_agree(const RunContext* c) {
                      c->receiver_setup == ReceiverSetup::Only ? "-only" : "");
         return false;
     }
+    const TimeWindow& w = c->setup.window;
+    if (w.has_start && w.has_end && !(w.start < w.end)) {
+        char start[40], end[40];
+        format_gps_date_time(0, w.start, start, sizeof start);
+        format_gps_date_time(0, w.end, end, sizeof end);
+        std::fprintf(stderr, "skytrawl: --start %s is not before --end %s: the window keeps nothing\n", start,
+                     end);
+        return false;
+    }
     // Message 1006 carries the antenna height in 16 bits of 0.1 mm.
     const bool station_position = choice(c->setup.rtcm, RtcmMessage::Msg1005).selected ||
                                   choice(c->setup.rtcm, RtcmMessage::Msg1006).selected;

@@ -5,6 +5,7 @@
 
 #include "codec/decode_packet.h"
 #include "codec/message_key.h"
+#include "kind/kind_outcome.h"
 #include "kind/kind_setup.h"
 
 namespace skytrawl {

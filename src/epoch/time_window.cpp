@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "epoch/gps_time.h"
 
 namespace skytrawl {
 
@@ -92,14 +96,35 @@ bool parse_gps_date_time(const char* text, double* seconds) {
     return true;
 }
 
-bool window_keeps(const TimeWindow& window, int32_t week, double seconds_of_week) {
-    // To the 100 ns the epoch's time is written with, so that the window sees the time
-    // the file shows; compared as offsets within the week, since the seconds since 1980
-    // (about 10^9) hold no more than a quarter of a microsecond.
+void format_gps_date_time(int32_t week, double seconds_of_week, char* text, size_t size) {
+    CalendarTime c;
+    gps_time_to_calendar(week, seconds_of_week, &c);
+    char second[16];
+    std::snprintf(second, sizeof second, "%010.7f", c.seconds);
+    size_t n = std::strlen(second);
+    while (n > 2 && second[n - 1] == '0') second[--n] = '\0';
+    if (second[n - 1] == '.') second[--n] = '\0';
+    std::snprintf(text, size, "%04d-%02d-%02d %02d:%02d:%s", static_cast<int>(c.year),
+                  static_cast<int>(c.month), static_cast<int>(c.day), static_cast<int>(c.hour),
+                  static_cast<int>(c.minute), second);
+}
+
+namespace {
+
+// Whether the epoch lies between --start and --end. To the 100 ns the epoch's time is
+// written with, so that the window sees the time the file shows; compared as offsets
+// within the week, since the seconds since 1980 (about 10^9) hold no more than a
+// quarter of a microsecond.
+bool within_span(const TimeWindow& window, int32_t week, double seconds_of_week) {
     const double t = to_written_resolution(seconds_of_week);
     const double week_start = static_cast<double>(week) * kSecondsPerWeek;
     if (window.has_start && (week_start - window.start) + t < 0.0) return false;
     if (window.has_end && !((week_start - window.end) + t < 0.0)) return false;
+    return true;
+}
+
+bool on_interval(const TimeWindow& window, double seconds_of_week) {
+    const double t = to_written_resolution(seconds_of_week);
     if (window.interval > 0.0) {
         // The distance to the nearest multiple, to the same 100 ns: 345600.005 is 5 ms off
         // a multiple of 30 s, not the 5.0000000047 ms its binary value lies off.
@@ -108,6 +133,37 @@ bool window_keeps(const TimeWindow& window, int32_t week, double seconds_of_week
         const double off = to_written_resolution(std::min(r, window.interval - r));
         if (!(off <= window.tolerance)) return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool window_keeps(const TimeWindow& window, int32_t week, double seconds_of_week) {
+    return within_span(window, week, seconds_of_week) && on_interval(window, seconds_of_week);
+}
+
+void count_epoch_seen(EpochsKept* epochs, int32_t week, double seconds_of_week) {
+    if (epochs->seen == 0) {
+        epochs->first_week = week;
+        epochs->first_tow = seconds_of_week;
+    } else {
+        const double spacing =
+            (week - epochs->last_week) * kSecondsPerWeek + (seconds_of_week - epochs->last_tow);
+        if (spacing > 0.0 && (epochs->least_spacing == 0.0 || spacing < epochs->least_spacing))
+            epochs->least_spacing = spacing;
+    }
+    ++epochs->seen;
+    epochs->last_week = week;
+    epochs->last_tow = seconds_of_week;
+}
+
+bool window_keeps_counted(EpochsKept* epochs, const TimeWindow& window, int32_t week,
+                          double seconds_of_week) {
+    ++epochs->aligned;
+    if (!within_span(window, week, seconds_of_week)) return false;
+    ++epochs->in_span;
+    if (!on_interval(window, seconds_of_week)) return false;
+    ++epochs->kept;
     return true;
 }
 

@@ -41,7 +41,8 @@ void nmea_write_held(void* context, FILE* output) {
 }
 
 KindOutcome nmea_outcome(void* context) {
-    return {static_cast<const NmeaContext*>(context)->sentences_written, false};
+    const NmeaContext* c = static_cast<const NmeaContext*>(context);
+    return {c->sentences_written, false, c->fixes};
 }
 
 }  // namespace skytrawl

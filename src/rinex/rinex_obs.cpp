@@ -62,7 +62,7 @@ KindOutcome rinex_obs_outcome(void* opaque_context) {
     const RinexObsContext* context = static_cast<const RinexObsContext*>(opaque_context);
     report_epoch_diagnostics_left_out(context->epoch.tally);
     report_left_out(context->phase_error_reports, kPhaseErrorText);
-    return {context->epochs_written, byte_order_suspect(context->epoch.tally)};
+    return {context->epochs_written, byte_order_suspect(context->epoch.tally), context->epochs};
 }
 
 int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigationRecord& fix) {
@@ -91,8 +91,10 @@ int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecor
     // Before the observations start the slots are kept; later measurements overwrite them.
     if (!epoch.observing) return 1;
     check_epoch_consistency(&epoch);
+    if (epoch.match_count > 0) count_epoch_seen(&context->epochs, epoch.gps_week, epoch.epoch_time);
     if (context->align) align_epoch(&epoch, &context->alignment);
-    if (epoch.match_count > 0 && window_keeps(context->window, epoch.gps_week, epoch.epoch_time)) {
+    if (epoch.match_count > 0 &&
+        window_keeps_counted(&context->epochs, context->window, epoch.gps_week, epoch.epoch_time)) {
         if (context->header_written == 0) {
             // The header goes out with the first epoch, naming its time exactly as the
             // epoch line does, and the approximate position known by then.

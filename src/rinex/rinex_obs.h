@@ -5,6 +5,7 @@
 
 #include "codec/decode_packet.h"
 #include "epoch/time_window.h"
+#include "kind/kind_outcome.h"
 #include "kind/kind_setup.h"
 #include "kind/rinex_settings.h"
 #include "station/station_settings.h"

@@ -26,6 +26,7 @@ struct RinexObsContext {
     StationSettings station;                 // copied from the command line
     RinexSettings header;                    // copied from the command line
     TimeWindow window;                       // copied from the command line
+    EpochsKept epochs;                       // what the window and --align left of the epochs
     char receiver_version[kHeaderTextSize];  // from MID 6 while no --receiver and no header
     float approx_position[3];                // X, Y, Z, m, Earth-centred Earth-fixed, from MID 2
     CalendarTime first_obs;                  // the time of the first epoch written

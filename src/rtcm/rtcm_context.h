@@ -29,6 +29,7 @@ struct RtcmContext {
     EphemerisStore store;     // subframes of every satellite, for message 1019
     uint64_t frames_written;  // frames handed to the output
     RtcmSettings settings;
+    EpochsKept epochs;  // what the window and --align left of the observation epochs
     StationSettings station;
     bool station_messages;  // 1005, 1006, 1008 or 1033 selected
     bool averaging_fixes;   // a station position is to come from the MID 2 fixes

@@ -44,14 +44,18 @@ void rtcm_context_release(void* context) {
 KindOutcome rtcm_outcome(void* opaque) {
     const auto* context = static_cast<const RtcmContext*>(opaque);
     report_epoch_diagnostics_left_out(context->epoch.tally);
-    return {context->frames_written, byte_order_suspect(context->epoch.tally)};
+    return {context->frames_written, byte_order_suspect(context->epoch.tally), context->epochs};
 }
 
 namespace {
 
-// Whether the window keeps the epoch at the time its messages carry.
-bool in_window(const RtcmContext& context) {
-    return window_keeps(context.settings.window, context.epoch.gps_week, context.epoch.epoch_time);
+// Whether the window keeps the epoch at the time its messages carry; an epoch with
+// observations to send is counted.
+bool in_window(RtcmContext* context) {
+    const ObservationEpoch& epoch = context->epoch;
+    if (epoch.match_count == 0)
+        return window_keeps(context->settings.window, epoch.gps_week, epoch.epoch_time);
+    return window_keeps_counted(&context->epochs, context->settings.window, epoch.gps_week, epoch.epoch_time);
 }
 
 void send_observations(RtcmContext* context, FILE* output) {
@@ -65,7 +69,7 @@ void send_observations(RtcmContext* context, FILE* output) {
         move_epoch_to_tag(&epoch);
     }
     // Observation messages wait, as the rinex kinds do, for a receiver that has its GPS time.
-    const bool kept = epoch.observing && in_window(*context);
+    const bool kept = epoch.observing && in_window(context);
     const bool m1002 =
         kept && choice(s, RtcmMessage::Msg1002).selected && take_if_due(context, RtcmMessage::Msg1002);
     const bool msm4 =
@@ -85,11 +89,13 @@ int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, F
     set_epoch_clock(&epoch, clock);
     context->now = epoch.gps_week * kSecondsPerWeek + epoch.gps_tow;
     check_epoch_consistency(&epoch);
+    if (epoch.observing && epoch.match_count > 0)
+        count_epoch_seen(&context->epochs, epoch.gps_week, epoch.epoch_time);
     if (context->station_messages) send_station_messages(context, output);
     if (context->plain_1002) {
         // Today's stream: 1002 on every epoch, at its millisecond tag.
         move_epoch_to_tag(&epoch);
-        if (epoch.observing && in_window(*context) && write_msg_1002(output, &epoch, 0) == 0)
+        if (epoch.observing && in_window(context) && write_msg_1002(output, &epoch, 0) == 0)
             ++context->frames_written;
     } else {
         send_observations(context, output);

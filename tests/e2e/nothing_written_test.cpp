@@ -138,6 +138,79 @@ TEST(NothingWritten, ALogWithoutMeasurementsWritesNoObservationFile) {
     }
 }
 
+// A log with epochs whose settings keep none says which setting removed them and what
+// the log holds, for every kind with a window.
+TEST(NothingWritten, TheSettingThatKeptNothingIsNamed) {
+    ScratchDir dir, apart_dir, single_dir;
+    // 20 s from 2024-02-08 00:00:12 GPS: too short for a whole ephemeris (no 1019), its
+    // first clock message without a solution (epochs from 00:00:13, fixes from 00:00:12).
+    const std::string log = simulated_log(dir, "--tow 345612 --duration 20");
+    const std::string apart =
+        simulated_log(apart_dir, "--duration 90 --rate 0.0333333333333 --measure-offset 0.3");
+    const std::string single = simulated_log(single_dir, "--duration 2 --measure-offset 0.3");
+    ASSERT_FALSE(log.empty() || apart.empty() || single.empty());
+    const std::string epochs = "the log's epochs run from 2024-02-08 00:00:13 to 2024-02-08 00:00:31 GPS";
+    const std::string fixes = "the log's fixes run from 2024-02-08 00:00:12 to 2024-02-08 00:00:31 GPS";
+    const struct {
+        std::string log;
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {log,
+         {"-o", "rinex", "--start", "2024-02-08 01:00:00", "--end", "2024-02-08 02:00:00"},
+         "no epoch between --start and --end (" + epochs + ")"},
+        {log,
+         {"-o", "rinex3", "--start", "2024-02-08 00:00:31.5"},
+         "no epoch from --start on (" + epochs + ")"},
+        {log, {"-o", "rtcm", "--end", "2024-02-08 00:00:13"}, "no epoch before --end (" + epochs + ")"},
+        {log, {"-o", "nmea", "--start", "2024-02-09"}, "no fix from --start on (" + fixes + ")"},
+        {log,
+         {"-o", "rinex", "--interval", "60"},
+         "--interval 60 kept no epoch (" + epochs +
+             ", none within --tolerance 0.005 s of a multiple of 60 s)"},
+        {log,
+         {"-o", "rtcm", "--interval", "40", "--tolerance", "0.25", "--start", "2024-02-08 00:00:15"},
+         "--interval 40 kept no epoch (" + epochs +
+             ", none within --tolerance 0.25 s of a multiple of 40 s)"},
+        {log,
+         {"-o", "nmea", "--interval", "3600", "--start", "2024-02-08 00:00:01"},
+         "--interval 3600 kept no fix (" + fixes +
+             ", none within --tolerance 0.005 s of a multiple of 3600 s)"},
+        {apart,
+         {"-o", "rinex", "--align"},
+         "--align left out every epoch: the log's epochs are 30 s apart, and --align needs measurements at "
+         "most 10 s apart"},
+        {apart,
+         {"-o", "rinex3", "--align", "--interval", "30"},
+         "--align left out every epoch: the log's epochs are 30 s apart, and --align needs measurements at "
+         "most 10 s apart"},
+        {single,
+         {"-o", "rinex", "--align"},
+         "--align left out every epoch: the log has one epoch, and --align needs measurements at most 10 s "
+         "apart"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-f", c.log});
+        const BinaryRun run = run_binary(args);
+        EXPECT_EQ(run.out, "") << c.message;
+        EXPECT_EQ(run.err, "skytrawl: " + c.log + ": " + c.message + "\n");
+        EXPECT_EQ(run.status, 3) << c.message;
+    }
+}
+
+// A window that ends where it starts, or before, is refused before anything is read.
+TEST(NothingWritten, AStartNotBeforeTheEndIsAUsageError) {
+    for (const char* end : {"2024-02-08 12:00:00", "2024-02-08 11:59:59.5"}) {
+        const BinaryRun run = run_binary({"-o", "rinex", "--start", "2024-02-08 12:00:00", "--end", end},
+                                         {Stdin::pipe, Bytes(10, 0xA0), ""});
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "skytrawl: --start 2024-02-08 12:00:00 is not before --end " + std::string(end) +
+                               ": the window keeps nothing\n");
+        EXPECT_EQ(run.status, 2);
+    }
+}
+
 // A read error outranks an empty result: its message alone, exit status 1.
 TEST(NothingWritten, AnErrorOutranksNothingWritten) {
     const Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

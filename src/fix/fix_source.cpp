@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "codec/records_gnss.h"
+#include "epoch/observation_epoch.h"
 
 namespace skytrawl {
 
@@ -10,7 +11,6 @@ namespace {
 
 constexpr int64_t kSecondsPerWeek = 604800;
 constexpr uint32_t kWeekCounts = 1024;
-constexpr uint32_t kFullWeekSatellites = 3;  // a MID 7 with fewer may carry a firmware default
 
 int64_t gps_second(uint32_t week, uint32_t seconds_of_week) {
     return static_cast<int64_t>(week % kWeekCounts) * kSecondsPerWeek + seconds_of_week;
@@ -135,7 +135,8 @@ void fix_source_take(FixSource* s, MessageKey key, const MessageRecord& record, 
         return;
     case message_key(7): {
         const ClockStatusRecord clock = record_as<ClockStatusRecord>(record);
-        if (clock.sv_count >= kFullWeekSatellites) take_full_week(&s->weeks, clock.gps_week);
+        // A MID 7 before the receiver has its GPS time may carry a firmware default.
+        if (clock_has_gps_time(clock)) take_full_week(&s->weeks, clock.gps_week);
         return;
     }
     case message_key(67, 1): {

@@ -29,8 +29,8 @@ void write_out(void* target, const char* sentence, uint32_t length) {
 // A fix's time opens or closes the window for its sentences and those after it.
 void take_fix_time(NmeaContext* c, const GeodeticNavigationRecord& fix) {
     if (!c->windowed) return;
-    count_epoch_seen(&c->fixes, fix.extended_week, fix.gps_tow / 1000.0);
-    c->window_open = window_keeps_counted(&c->fixes, c->window, fix.extended_week, fix.gps_tow / 1000.0);
+    count_epoch_seen(&c->fix_times, fix.extended_week, fix.gps_tow / 1000.0);
+    c->window_open = window_keeps_counted(&c->fix_times, c->window, fix.extended_week, fix.gps_tow / 1000.0);
 }
 
 void flush_deferred(NmeaContext* c, FILE* output) {

@@ -46,7 +46,7 @@ struct NmeaContext {
     bool windowed;     // --start, --end or --interval given
     bool window_open;  // the last fix written lay in the window: its second's sentences go out
     TimeWindow window;
-    EpochsKept fixes;  // what the window left of the fixes
+    EpochsKept fix_times;  // what the window left of the fix times
 };
 
 NmeaContext* nmea_context_create(const NmeaSettings& settings);

@@ -42,7 +42,7 @@ void nmea_write_held(void* context, FILE* output) {
 
 KindOutcome nmea_outcome(void* context) {
     const NmeaContext* c = static_cast<const NmeaContext*>(context);
-    return {c->sentences_written, false, c->fixes};
+    return {c->sentences_written, false, c->fix_times};
 }
 
 }  // namespace skytrawl

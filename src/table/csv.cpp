@@ -13,8 +13,6 @@ namespace skytrawl {
 
 namespace {
 
-constexpr uint32_t kFirstEpochSatellites = 3;
-
 void write_header_row(CsvContext* context, FILE* output) {
     std::fputs(kObservationColumns, output);
     context->header_written = true;
@@ -23,12 +21,13 @@ void write_header_row(CsvContext* context, FILE* output) {
 void close_epoch(CsvContext* context, const ClockStatusRecord& clock, FILE* output) {
     ObservationEpoch& epoch = context->epoch;
     set_epoch_clock(&epoch, clock);
-    if (!context->observing && epoch.sv_count >= kFirstEpochSatellites) context->observing = true;
-    // Before that the slots are kept; later measurements overwrite them.
-    if (!context->observing) return;
+    // Before the observations start the slots are kept; later measurements overwrite them.
+    if (!epoch.observing) return;
     check_epoch_consistency(&epoch);
+    if (epoch.match_count > 0) count_epoch_seen(&context->epochs, epoch.gps_week, epoch.epoch_time);
     if (context->align) align_epoch(&epoch, &context->alignment);
-    if (epoch.match_count > 0 && window_keeps(context->window, epoch.gps_week, epoch.epoch_time)) {
+    if (epoch.match_count > 0 &&
+        window_keeps_counted(&context->epochs, context->window, epoch.gps_week, epoch.epoch_time)) {
         if (!context->header_written) write_header_row(context, output);
         char text[kEpochRowsCapacity];
         const size_t length = format_epoch_rows(text, epoch, context->directions, &context->rows_written);
@@ -78,7 +77,7 @@ void csv_finish(void* opaque_context, FILE* output) {
 KindOutcome csv_outcome(void* opaque_context) {
     const CsvContext* context = static_cast<const CsvContext*>(opaque_context);
     report_epoch_diagnostics_left_out(context->epoch.tally);
-    return {context->rows_written, byte_order_suspect(context->epoch.tally)};
+    return {context->rows_written, byte_order_suspect(context->epoch.tally), context->epochs};
 }
 
 }  // namespace skytrawl

@@ -14,7 +14,7 @@ struct CsvContext {
     bool align;         // --align: epochs moved to the nearest whole second
     EpochAlignment alignment;
     ObservationEpoch epoch;
-    bool observing;  // a MID 7 with three or more satellites has come: epochs are written
+    EpochsKept epochs;  // what the window and --align left of the epochs
     SatelliteDirections directions;
     bool header_written;
     uint64_t rows_written;

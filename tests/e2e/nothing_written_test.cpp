@@ -141,13 +141,13 @@ TEST(NothingWritten, ALogWithoutMeasurementsWritesNoObservationFile) {
 // A log with epochs whose settings keep none says which setting removed them and what
 // the log holds, for every kind with a window.
 TEST(NothingWritten, TheSettingThatKeptNothingIsNamed) {
-    ScratchDir dir, apart_dir, single_dir;
+    TempDir dir;
     // 20 s from 2024-02-08 00:00:12 GPS: too short for a whole ephemeris (no 1019), its
     // first clock message without a solution (epochs from 00:00:13, fixes from 00:00:12).
-    const std::string log = simulated_log(dir, "--tow 345612 --duration 20");
+    const std::string log = simulated_log(dir, "--tow 345612 --duration 20", "short.sirf");
     const std::string apart =
-        simulated_log(apart_dir, "--duration 90 --rate 0.0333333333333 --measure-offset 0.3");
-    const std::string single = simulated_log(single_dir, "--duration 2 --measure-offset 0.3");
+        simulated_log(dir, "--duration 90 --rate 0.0333333333333 --measure-offset 0.3", "apart.sirf");
+    const std::string single = simulated_log(dir, "--duration 2 --measure-offset 0.3", "single.sirf");
     ASSERT_FALSE(log.empty() || apart.empty() || single.empty());
     const std::string epochs = "the log's epochs run from 2024-02-08 00:00:13 to 2024-02-08 00:00:31 GPS";
     const std::string fixes = "the log's fixes run from 2024-02-08 00:00:12 to 2024-02-08 00:00:31 GPS";
@@ -192,7 +192,7 @@ TEST(NothingWritten, TheSettingThatKeptNothingIsNamed) {
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"-f", c.log});
-        const BinaryRun run = run_binary(args);
+        const ProgramRun run = run_program(args);
         EXPECT_EQ(run.out, "") << c.message;
         EXPECT_EQ(run.err, "skytrawl: " + c.log + ": " + c.message + "\n");
         EXPECT_EQ(run.status, 3) << c.message;
@@ -202,8 +202,8 @@ TEST(NothingWritten, TheSettingThatKeptNothingIsNamed) {
 // A window that ends where it starts, or before, is refused before anything is read.
 TEST(NothingWritten, AStartNotBeforeTheEndIsAUsageError) {
     for (const char* end : {"2024-02-08 12:00:00", "2024-02-08 11:59:59.5"}) {
-        const BinaryRun run = run_binary({"-o", "rinex", "--start", "2024-02-08 12:00:00", "--end", end},
-                                         {Stdin::pipe, Bytes(10, 0xA0), ""});
+        const ProgramRun run = run_program({"-o", "rinex", "--start", "2024-02-08 12:00:00", "--end", end},
+                                           {Stdin::pipe, Bytes(10, 0xA0), ""});
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "skytrawl: --start 2024-02-08 12:00:00 is not before --end " + std::string(end) +
                                ": the window keeps nothing\n");

@@ -279,7 +279,7 @@ void count_phase(PhaseCensus* p, const ChannelSlot& slot) {
 // from that start on.
 void take_clock(ReportContext* c, const ClockStatusRecord& r) {
     ++c->clock_messages;
-    if (r.sv_count >= kHeaderMinimumSatellites) take_full_week(&c->weeks, r.gps_week);
+    if (clock_has_gps_time(r)) take_full_week(&c->weeks, r.gps_week);
     const int32_t bin = place_time(c, time_of_week(c, r.gps_week, r.gps_tow / 100.0));
     if (bin >= 0) {
         bin_add(&c->raw[bin].clock_bias, r.clock_bias / 1000.0);

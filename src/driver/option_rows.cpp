@@ -20,7 +20,7 @@ constexpr const char* kObservationFiles = "rinex rinex3";
 constexpr const char* kStation = "rinex rinex3 rtcm";
 constexpr const char* kEpochsMoved = "rinex rinex3 rtcm csv";
 constexpr const char* kWindowed = "nmea rinex rinex3 rtcm csv";
-constexpr const char* kTenBitWeeks = "nmea rinex-nav rinex3-nav report";
+constexpr const char* kTenBitWeeks = "nmea rinex-nav rinex3-nav report csv";
 
 }  // namespace
 
@@ -87,6 +87,8 @@ const OptionRow kOptionRows[] = {
 
     {"date", 0, "YYYY-MM-DD", "day of the recording, for logs with only 10-bit GPS weeks", kTenBitWeeks,
      setting<take_date>},
+
+    {"fixes", 0, nullptr, "a row per fix second instead of the measurements", "csv", setting<take_fixes>},
 };
 const uint32_t kOptionRowCount = sizeof kOptionRows / sizeof kOptionRows[0];
 static_assert(sizeof kOptionRows / sizeof kOptionRows[0] <= kMaxOptionRows, "more option rows than room");

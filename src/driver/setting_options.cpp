@@ -192,6 +192,11 @@ bool take_align(RunContext* c, const char*) {
     return true;
 }
 
+bool take_fixes(RunContext* c, const char*) {
+    c->setup.table.fixes = true;
+    return true;
+}
+
 bool take_start(RunContext* c, const char* value) {
     return take_time("start", value, &c->setup.window.has_start, &c->setup.window.start);
 }

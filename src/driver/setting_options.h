@@ -24,6 +24,7 @@ bool take_comment(RunContext* context, const char* value);
 bool take_rtcm(RunContext* context, const char* value);
 bool take_station_id(RunContext* context, const char* value);
 bool take_align(RunContext* context, const char* value);
+bool take_fixes(RunContext* context, const char* value);
 bool take_start(RunContext* context, const char* value);
 bool take_end(RunContext* context, const char* value);
 bool take_interval(RunContext* context, const char* value);

@@ -13,6 +13,7 @@
 #include "kind/report_settings.h"
 #include "kind/rinex_settings.h"
 #include "kind/rtcm_settings.h"
+#include "kind/table_settings.h"
 #include "station/station_settings.h"
 
 namespace skytrawl {
@@ -35,6 +36,7 @@ struct KindSetup {
     RtcmSettings rtcm;        // --rtcm, --station-id
     bool align;               // --align, for rinex and rtcm
     ReportSettings report;    // the report page
+    TableSettings table;      // --fixes, for csv
 };
 
 }  // namespace skytrawl

@@ -8,14 +8,39 @@
 #include "codec/records_navigation.h"
 #include "table/csv_context.h"
 #include "table/csv_rows.h"
+#include "table/fix_rows.h"
 
 namespace skytrawl {
 
 namespace {
 
 void write_header_row(CsvContext* context, FILE* output) {
-    std::fputs(kObservationColumns, output);
+    std::fputs(context->fixes ? kFixColumns : kObservationColumns, output);
     context->header_written = true;
+}
+
+struct FixWriter {
+    CsvContext* context;
+    FILE* output;
+};
+
+// A second with a fix inside the window is a row (the window on the fix's own time, as
+// the nmea kind keeps its sentences).
+void write_fix_row(void* target, const SecondFix& fix) {
+    FixWriter* w = static_cast<FixWriter*>(target);
+    CsvContext* context = w->context;
+    const GeodeticNavigationRecord& g = fix.solution.geodetic;
+    if (!fix.has_fix || !window_keeps(context->window, g.extended_week, g.gps_tow / 1000.0)) return;
+    if (!context->header_written) write_header_row(context, w->output);
+    char text[kFixRowCapacity];
+    std::fwrite(text, 1, format_fix_row(text, fix), w->output);
+    ++context->rows_written;
+}
+
+void take_fix_message(CsvContext* context, const DecodedMessage& message, FILE* output) {
+    FixWriter writer{context, output};
+    fix_source_take(&context->fix_source, message.key, message.record, message.record_length,
+                    FixSink{write_fix_row, &writer});
 }
 
 void close_epoch(CsvContext* context, const ClockStatusRecord& clock, FILE* output) {
@@ -43,6 +68,12 @@ void* csv_context_create(const KindSetup& setup) {
     if (context == nullptr) return nullptr;
     context->window = setup.window;
     context->align = setup.align;
+    context->fixes = setup.table.fixes;
+    FixSourceSettings fixes;
+    fixes.recording_day = setup.date_given ? setup.recording_day : kNoDay;
+    fixes.now = setup.now;
+    fixes.quiet = setup.quiet;
+    fix_source_start(&context->fix_source, fixes);
     return context;
 }
 
@@ -52,6 +83,10 @@ void csv_context_release(void* context) {
 
 void csv_handle_message(void* opaque_context, const DecodedMessage& message, FILE* output) {
     CsvContext* context = static_cast<CsvContext*>(opaque_context);
+    if (context->fixes) {
+        take_fix_message(context, message, output);
+        return;
+    }
     switch (message.key) {
     case message_key(4):
         take_tracker_directions(&context->directions, record_as<TrackerDataRecord>(message.record),
@@ -70,6 +105,10 @@ void csv_handle_message(void* opaque_context, const DecodedMessage& message, FIL
 
 void csv_finish(void* opaque_context, FILE* output) {
     CsvContext* context = static_cast<CsvContext*>(opaque_context);
+    if (context->fixes) {
+        FixWriter writer{context, output};
+        fix_source_finish(&context->fix_source, FixSink{write_fix_row, &writer});
+    }
     // A table without rows is still a table: its columns.
     if (!context->header_written) write_header_row(context, output);
 }

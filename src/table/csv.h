@@ -11,9 +11,10 @@
 namespace skytrawl {
 
 // MID 7 (closes an epoch), MID 28 (measurements), MID 4 and MID 67 SID 16 (elevation and
-// azimuth).
-inline constexpr MessageKey kCsvKeyList[] = {message_key(7), message_key(28), message_key(4),
-                                             message_key(67, 16)};
+// azimuth); with --fixes MID 41, MID 2 and MID 67 SID 1 (the fix source).
+inline constexpr MessageKey kCsvKeyList[] = {message_key(7),      message_key(28), message_key(4),
+                                             message_key(67, 16), message_key(41), message_key(2),
+                                             message_key(67, 1)};
 inline constexpr KeySet kCsvKeys{false, kCsvKeyList};
 
 void* csv_context_create(const KindSetup& setup);

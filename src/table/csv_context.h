@@ -5,6 +5,7 @@
 #include "epoch/epoch_alignment.h"
 #include "epoch/observation_epoch.h"
 #include "epoch/time_window.h"
+#include "fix/fix_source.h"
 #include "table/satellite_directions.h"
 
 namespace skytrawl {
@@ -16,6 +17,8 @@ struct CsvContext {
     ObservationEpoch epoch;
     EpochsKept epochs;  // what the window and --align left of the epochs
     SatelliteDirections directions;
+    bool fixes;  // --fixes: a row per fix second from the fix source
+    FixSource fix_source;
     bool header_written;
     uint64_t rows_written;
 };

@@ -6,6 +6,7 @@
 #include "epoch/gps_time.h"
 #include "epoch/slot_observables.h"
 #include "epoch/week_resolution.h"
+#include "table/decimal_cells.h"
 #include "text/number_text.h"
 #include "text/shortest_text.h"
 
@@ -28,23 +29,8 @@ char* put_cell(char* out, double value, bool present) {
     return out;
 }
 
-// A count of tenths or thousandths as the shortest decimal of its value ("45", "4.5").
-char* put_scaled(char* out, int32_t count, uint32_t scale, uint32_t digits) {
-    if (count < 0) *out++ = '-';
-    const uint32_t magnitude = count < 0 ? 0u - static_cast<uint32_t>(count) : static_cast<uint32_t>(count);
-    out = put_decimal(out, magnitude / scale);
-    uint32_t rest = magnitude % scale;
-    if (rest == 0) return out;
-    *out++ = '.';
-    while (rest % 10 == 0) {
-        rest /= 10;
-        --digits;
-    }
-    return put_zero_padded(out, rest, digits);
-}
-
 char* put_angle(char* out, int32_t tenths, bool known) {
-    if (known) out = put_scaled(out, tenths, 10, 1);
+    if (known) out = put_scaled(out, tenths, 1);
     *out++ = ',';
     return out;
 }
@@ -63,7 +49,7 @@ char* put_row(char* out, const char* time_cells, size_t time_length, uint32_t ch
     out = put_cell(out, o.cn0, true);
     if (o.has_phase) *out++ = o.lost_lock ? '1' : '0';
     *out++ = ',';
-    out = put_scaled(out, static_cast<int32_t>(slot.time_in_track & 0x7FFFFFFFu), 1000, 3);
+    out = put_scaled(out, slot.time_in_track, 3);
     *out++ = ',';
     *out++ = o.has_phase && o.phase_locked ? '1' : '0';
     *out++ = ',';

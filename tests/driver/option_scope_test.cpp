@@ -54,7 +54,8 @@ const Scope kScopes[] = {
     {"end", {"--end", "2024-02-09"}, {"nmea", "rinex", "rinex3", "rtcm", "csv"}},
     {"interval", {"--interval", "30"}, {"nmea", "rinex", "rinex3", "rtcm", "csv"}},
     {"tolerance", {"--tolerance", "0.01"}, {"nmea", "rinex", "rinex3", "rtcm", "csv"}},
-    {"date", {"--date", "2005-06-30"}, {"nmea", "rinex-nav", "rinex3-nav", "report"}},
+    {"date", {"--date", "2005-06-30"}, {"nmea", "rinex-nav", "rinex3-nav", "report", "csv"}},
+    {"fixes", {"--fixes"}, {"csv"}},
 };
 
 struct Parsed {
@@ -140,8 +141,8 @@ TEST(OptionScope, SideOutputsAndNameTemplates) {
         {{"-o", "rinex3", "-n", "x.nav", "--date", "2005-06-30", "--marker-type", "X"}, nullptr, ""},
         {{"-o", "rinex", "--date", "2005-06-30"},
          nullptr,
-         "skytrawl: --date has no effect on -o rinex: it applies to -o nmea, rinex-nav, rinex3-nav and "
-         "report\n"},
+         "skytrawl: --date has no effect on -o rinex: it applies to -o nmea, rinex-nav, rinex3-nav, "
+         "report and csv\n"},
         {{"-o", "rinex-nav", "-n", "x.nav"},
          nullptr,
          "skytrawl: -n has no effect on -o rinex-nav: it applies to -o rinex and rinex3\n"},

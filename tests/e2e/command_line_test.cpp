@@ -58,8 +58,11 @@ const std::string kUsage =
     "        --interval SECONDS      keep epochs on multiples of SECONDS (RINEX INTERVAL)\n"
     "        --tolerance SECONDS     off a multiple by at most this much, default: 0.005\n"
     "\n"
-    "Options for nmea, rinex-nav, rinex3-nav, report:\n"
+    "Options for nmea, rinex-nav, rinex3-nav, report, csv:\n"
     "        --date YYYY-MM-DD       day of the recording, for logs with only 10-bit GPS weeks\n"
+    "\n"
+    "Options for csv:\n"
+    "        --fixes                 a row per fix second instead of the measurements\n"
     "\n";
 const std::string kVersion = "skytrawl $Revision: 0.4 $\n";
 

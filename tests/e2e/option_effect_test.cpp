@@ -41,6 +41,7 @@ const Effect kEffects[] = {
     {"end", {"--end", "2024-02-08 00:00:20"}, {}, nullptr},
     {"interval", {"--interval", "5", "--tolerance", "0.4"}, {}, nullptr},
     {"tolerance", {"--tolerance", "0.4"}, {"--interval", "2"}, nullptr},
+    {"fixes", {"--fixes"}, {}, nullptr},
 };
 
 const Effect* effect_of(const char* name) {

@@ -64,6 +64,7 @@ inline const std::vector<std::vector<std::string>> kRunVariants = {
     {"-o", "dump", "--report", kPageFile},
     {"-o", "csv"},
     {"-o", "csv", "--align", "--interval", "2", "--start", "2024-02-08 00:00:03"},
+    {"-o", "csv", "--fixes", "--date", "2005-06-30", "--interval", "2"},
 };
 
 // The variant with the side files' names put in.

@@ -51,11 +51,12 @@ def main(table_path, rinex_path):
         t = GPS_EPOCH + datetime.timedelta(weeks=int(row.gps_week), seconds=units // 10**7)
         epoch = "%04d %02d %02d %02d %02d %2d.%07d" % (t.year, t.month, t.day, t.hour, t.minute, t.second,
                                                      units % 10**7)
-        t += datetime.timedelta(microseconds=(units % 10**7) / 10)
         name = "%s%02d" % (row.system, row.prn % 100)
         expected = rinex[(epoch, name)]
-        utc = row.utc.to_pydatetime().replace(tzinfo=None)
-        assert abs((t - utc).total_seconds() - 18) < 2e-6, (t, utc)  # datetimes hold microseconds
+        # UTC is 18 leap seconds behind GPS time in the simulated logs' year, to the 100 ns.
+        utc = (pd.Timestamp(GPS_EPOCH, tz="UTC") + pd.Timedelta(weeks=int(row.gps_week))
+               + pd.Timedelta(units * 100, unit="ns") - pd.Timedelta(seconds=18))
+        assert row.utc == utc, (row.utc, utc)
         for value, printed in zip((row.pseudorange_m, row.carrier_phase_cycles, row.doppler_hz), expected):
             if printed is None:
                 assert pd.isna(value) or abs(value) < 0.0005, (epoch, name, value)

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "driver/diagnostics.h"
+#include "driver/gzip_output.h"
 #include "driver/live_input.h"
 #include "driver/stop_signals.h"
 
@@ -104,6 +105,11 @@ FILE* commit_output_file(HeldOutput* held, const char* path) {
     if (stream == nullptr) {
         report_error(path, errno);
         close(fd);
+        return nullptr;
+    }
+    if (names_gzip_file(path)) {
+        stream = open_gzip_stream(stream);
+        if (stream == nullptr) report_error(path, errno);
     }
     return stream;
 }
@@ -126,13 +132,13 @@ FILE* open_output_file(const RunContext* context, const char* path, OutputRole r
     TakenFile taken[kMaxConsumers + 1];
     uint32_t count = 0;
     if (context->output != nullptr)
-        taken[count++] = {identify_open_file(fileno(context->output)), OutputRole::Output};
+        taken[count++] = {identify_open_file(stream_descriptor(context->output)), OutputRole::Output};
     if (context->raw_copy != nullptr)
-        taken[count++] = {identify_open_file(fileno(context->raw_copy)), OutputRole::RawCopy};
+        taken[count++] = {identify_open_file(stream_descriptor(context->raw_copy)), OutputRole::RawCopy};
     for (uint32_t i = 1; i < context->consumer_count; ++i) {
         const Consumer& side = context->consumers[i];
         if (side.output != nullptr && !side.counted_only)
-            taken[count++] = {identify_open_file(fileno(side.output)), OutputRole::SideOutput};
+            taken[count++] = {identify_open_file(stream_descriptor(side.output)), OutputRole::SideOutput};
     }
     HeldOutput held;
     if (!hold_output_file(path, &held)) return nullptr;

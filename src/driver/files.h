@@ -52,8 +52,9 @@ bool hold_output_file(const char* path, HeldOutput* held);
 const char* output_clash(OutputRole role, const FileIdentity& file, const FileIdentity& input,
                          const TakenFile* taken, uint32_t count);
 
-// Truncates a held regular file and returns its stream ("wb"); on failure the message
-// names the path, the file is closed and nullptr is returned.
+// Truncates a held regular file and returns its stream ("wb"), compressing when the
+// name ends in ".gz" (gzip_output.h); on failure the message names the path, the file
+// is closed and nullptr is returned.
 FILE* commit_output_file(HeldOutput* held, const char* path);
 
 // Closes a held file without truncating it; one this run created is removed when

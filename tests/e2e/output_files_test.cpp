@@ -107,6 +107,18 @@ TEST(OutputFiles, EveryClashLeavesEveryFileAsItWas) {
     }
 }
 
+// The user's own redirection: skytrawl < in >> in.
+TEST(OutputFiles, StandardOutputAppendedToTheStandardInputIsRefused) {
+    const std::string sample = read_file(source_path("samples/sample.sirf"));
+    TempDir dir;
+    const std::string log = dir.write("in.sirf", Bytes(sample.begin(), sample.end()));
+    const ProgramRun run = run_program({"-o", "dump"}, {Stdin::file, {}, log}, {Stdout::append, log});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "skytrawl: standard output: the output file is the input file; refusing to overwrite it\n");
+    EXPECT_TRUE(read_file(log) == sample);
+}
+
 // An output that cannot be opened (its directory is missing) is said with its name; the
 // files the run found are as they were, and those it created for the run are gone.
 TEST(OutputFiles, AFailedOpenLeavesEveryFileAsItWas) {
@@ -163,21 +175,30 @@ TEST(OutputFiles, SoundOutputsAreTruncatedAndDevicesMayBeShared) {
     EXPECT_EQ(run.status, 0);
 }
 
-// An output that is a FIFO waits for its reader; a stop signal then ends the run with
-// 128 + n, and no file held open by then is truncated or left behind.
-TEST(OutputFiles, AStopWhileAnOutputWaitsForItsReaderTruncatesNothing) {
-    TempDir dir;
-    const std::string obs = dir.write("out.obs", {'k', 'e', 'p', 't'});
-    const std::string fifo = dir / "nav.fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    LiveRun run(LiveInput::args, {"-o", "rinex", "-f", source_path("samples/sample.sirf"), "-F", obs, "-r",
-                                  dir / "new.raw", "-n", fifo});
-    ASSERT_TRUE(run.wait_until_blocked_in(SYS_openat)) << "the program never waited in the open of the FIFO";
-    run.send_signal(SIGTERM);
-    EXPECT_EQ(run.wait_for_exit(), 128 + SIGTERM);
-    EXPECT_EQ(run.errors(), "");
-    EXPECT_EQ(read_file(obs), "kept");
-    EXPECT_EQ(file_or_none(dir / "new.raw"), "(none)");
+// A FIFO waits for its other side: as an output (-n, the files before it held open) or
+// as the input. A stop signal then ends the run with 128 + n, no file held open by
+// then is truncated or left behind, and nothing is said.
+TEST(OutputFiles, AStopWhileAFifoWaitsForItsOtherSideTruncatesNothing) {
+    for (const bool fifo_is_input : {false, true}) {
+        SCOPED_TRACE(fifo_is_input ? "the input" : "an output");
+        TempDir dir;
+        const std::string obs = dir.write("out.obs", {'k', 'e', 'p', 't'});
+        const std::string fifo = dir / "the.fifo";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const std::string input = fifo_is_input ? fifo : source_path("samples/sample.sirf");
+        const std::string nav = fifo_is_input ? dir / "new.nav" : fifo;
+        LiveRun run(LiveInput::args,
+                    {"-o", "rinex", "-f", input, "-F", obs, "-r", dir / "new.raw", "-n", nav});
+        ASSERT_TRUE(run.wait_until_blocked_in(SYS_openat))
+            << "the program never waited in the open of the FIFO";
+        const int signal = fifo_is_input ? SIGINT : SIGTERM;
+        run.send_signal(signal);
+        EXPECT_EQ(run.wait_for_exit(), 128 + signal);
+        EXPECT_EQ(run.errors(), "");
+        EXPECT_EQ(read_file(obs), "kept");
+        EXPECT_EQ(file_or_none(dir / "new.raw"), "(none)");
+        EXPECT_EQ(file_or_none(dir / "new.nav"), "(none)");
+    }
 }
 
 }  // namespace

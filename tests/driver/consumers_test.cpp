@@ -16,9 +16,11 @@
 #include "driver/consumers.h"
 #include "driver/files.h"
 #include "driver/reader.h"
+#include "support/binary.h"
 #include "support/capture.h"
 #include "support/external_tools.h"
 #include "support/frame_builder.h"
+#include "support/program_run.h"
 
 using namespace skytrawl;
 
@@ -124,14 +126,9 @@ std::string run_unfiltered(const Bytes& input, const OutputKind* kind, uint32_t 
     return text;
 }
 
-Bytes simulated_log(const std::string& options) {
-    const char* binary = std::getenv("SKYTRAWL_BIN");
-    if (binary == nullptr) return {};
+Bytes simulated_bytes(const std::string& options) {
     TempDir dir;
-    const std::string log = dir / "receiver.sirf";
-    if (run(quoted(simulator_path(binary)) + " --duration 200 " + options + " -o " + quoted(log)) != 0)
-        return {};
-    const std::string text = read_file(log);
+    const std::string text = read_file(simulated_log(dir, "--duration 200 " + options));
     return Bytes(text.begin(), text.end());
 }
 
@@ -140,15 +137,14 @@ constexpr const char* kKindNames[] = {"dump", "nmea",   "rinex",  "rinex-nav",
 
 // A kind forgetting a key it acts on would lose output here.
 TEST(Consumers, SkippingUnusedKeysChangesNoOutput) {
-    const char* source = std::getenv("SKYTRAWL_SOURCE");
-    const std::string sample = read_file(std::string(source ? source : ".") + "/samples/sample.sirf");
+    const std::string sample = read_file(source_path("samples/sample.sirf"));
     struct Log {
         const char* what;
         Bytes bytes;
         uint32_t options;
     } logs[] = {
-        {"simulated", simulated_log(""), 0},
-        {"simulated -2", simulated_log("--gsw230"), kAlternateDoubleOrder},
+        {"simulated", simulated_bytes(""), 0},
+        {"simulated -2", simulated_bytes("--gsw230"), kAlternateDoubleOrder},
         {"sample", Bytes(sample.begin(), sample.end()), 0},
     };
     for (const Log& log : logs) {

@@ -3,8 +3,6 @@
 // kinds the option applies to), the README's kind table every kind. A row added
 // without its documentation fails here.
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,18 +11,15 @@
 
 #include "driver/option_rows.h"
 #include "driver/output_kinds.h"
+#include "support/binary.h"
+#include "support/external_tools.h"
 
 using namespace skytrawl;
 
 namespace {
 
 std::string source_file(const char* relative) {
-    const char* root = std::getenv("SKYTRAWL_SOURCE");
-    EXPECT_NE(root, nullptr) << "SKYTRAWL_SOURCE names the source tree (set by ctest)";
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return read_file(source_path(relative));
 }
 
 // The man page's section from ".SH NAME" to the next ".SH".

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "nmea_fixtures.h"
+#include "support/binary.h"
+#include "support/program_run.h"
 
 using namespace skytrawl;
 
@@ -40,7 +42,8 @@ struct RunResult {
     std::string output;
 };
 
-RunResult run(const std::string& command) {
+// A peer's command line through the shell; its status and standard output.
+RunResult run_peer(const std::string& command) {
     RunResult result{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -135,23 +138,10 @@ for number, line in enumerate(open(sys.argv[1], newline=''), 1):
 print(' '.join('%s=%d' % kv for kv in sorted(counts.items())))
 )PY";
 
-// Runs the built program; skips when its path is not given.
-class NmeaBinary : public ::testing::Test {
+// Runs pynmea2 on the output; skips, saying so, when it is not installed.
+class NmeaParser : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* path = std::getenv("SKYTRAWL_BIN");
-        if (!path) GTEST_SKIP() << "SKYTRAWL_BIN is not set; run this test through ctest";
-        bin = path;
-    }
-    std::string bin;
-};
-
-// Also runs pynmea2 on the output; skips, saying so, when it is not installed.
-class NmeaParser : public NmeaBinary {
-  protected:
-    void SetUp() override {
-        NmeaBinary::SetUp();
-        if (IsSkipped()) return;
         python = python_with_pynmea2();
         if (python.empty())
             GTEST_SKIP() << "python3 with pynmea2 (Debian package python3-nmea2) is not installed: "
@@ -162,26 +152,26 @@ class NmeaParser : public NmeaBinary {
 
 }  // namespace
 
-TEST_F(NmeaBinary, AlternateDoubleOrderChangesNothing) {
+TEST(NmeaBinary, AlternateDoubleOrderChangesNothing) {
     const Bytes log = sample_log(fixes());
     TempFile input(std::string(log.begin(), log.end()));
-    const RunResult plain = run(bin + " -f " + input.path());
-    const RunResult alternate = run(bin + " -2 -f " + input.path());
-    const RunResult explicit_kind = run(bin + " -o nmea -2 < " + input.path());
+    const ProgramRun plain = run_program({"-f", input.path()});
+    const ProgramRun alternate = run_program({"-2", "-f", input.path()});
+    const ProgramRun explicit_kind = run_program({"-o", "nmea", "-2"}, {Stdin::file, {}, input.path()});
     ASSERT_EQ(plain.status, 0);
-    EXPECT_EQ(std::count(plain.output.begin(), plain.output.end(), '$'), 4 + 5 * (2 + 5));
+    EXPECT_EQ(std::count(plain.out.begin(), plain.out.end(), '$'), 4 + 5 * (2 + 5));
     EXPECT_EQ(alternate.status, 0);
-    EXPECT_EQ(alternate.output, plain.output);
-    EXPECT_EQ(explicit_kind.output, plain.output);
+    EXPECT_EQ(alternate.out, plain.out);
+    EXPECT_EQ(explicit_kind.out, plain.out);
 }
 
 TEST_F(NmeaParser, ReadsEverySentence) {
     const std::vector<Geodetic> geodetic = fixes();
     const Bytes log = sample_log(geodetic);
     TempFile input(std::string(log.begin(), log.end()));
-    const RunResult nmea = run(bin + " -f " + input.path());
+    const ProgramRun nmea = run_program({"-f", input.path()});
     ASSERT_EQ(nmea.status, 0);
-    TempFile output(nmea.output);
+    TempFile output(nmea.out);
     std::ostringstream expected;
     for (const Geodetic& g : geodetic) {
         char line[128];
@@ -192,19 +182,17 @@ TEST_F(NmeaParser, ReadsEverySentence) {
     TempFile fixes_file(expected.str());
     TempFile script(kParserScript);
     const RunResult parsed =
-        run(python + " " + script.path() + " " + output.path() + " " + fixes_file.path() + " 2>&1");
+        run_peer(python + " " + script.path() + " " + output.path() + " " + fixes_file.path() + " 2>&1");
     EXPECT_EQ(parsed.status, 0) << parsed.output;
     EXPECT_EQ(parsed.output, "GGA=5 GLL=5 GSA=5 GSV=10 PSRF107=2 PSRF108=1 PSRF112=1 RMC=5 VTG=5\n");
 }
 
 TEST_F(NmeaParser, ReadsTheShippedSample) {
-    const char* source = std::getenv("SKYTRAWL_SOURCE");
-    const std::string sample = std::string(source ? source : ".") + "/samples/sample.sirf";
-    const RunResult nmea = run(bin + " -f " + sample);
+    const ProgramRun nmea = run_program({"-f", source_path("samples/sample.sirf")});
     ASSERT_EQ(nmea.status, 0);
-    ASSERT_FALSE(nmea.output.empty());
-    TempFile output(nmea.output);
+    ASSERT_FALSE(nmea.out.empty());
+    TempFile output(nmea.out);
     TempFile script(kParserScript);
-    const RunResult parsed = run(python + " " + script.path() + " " + output.path() + " 2>&1");
+    const RunResult parsed = run_peer(python + " " + script.path() + " " + output.path() + " 2>&1");
     EXPECT_EQ(parsed.status, 0) << parsed.output;
 }

@@ -119,7 +119,6 @@ TEST(MultiGnss, Pynmea2ReadsTheSentences) {
         GTEST_SKIP()
             << "python3 with pynmea2 (Debian package python3-nmea2) is not installed: the check did NOT run";
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
     {
         FILE* f = std::fopen((dir / "out.nmea").c_str(), "wb");
         ASSERT_NE(f, nullptr);

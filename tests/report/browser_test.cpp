@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/binary.h"
 #include "support/external_tools.h"
 #include "support/frame_builder.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -40,20 +42,15 @@ TEST(ReportInBrowser, SamplePageLoadsWholeWithoutConsoleErrors) {
             << "chromium is not installed (nor named in SKYTRAWL_CHROMIUM): the page was not loaded in a "
                "browser. As root, scripts/test installs Debian's chromium.";
     }
-    const char* bin = std::getenv("SKYTRAWL_BIN");
-    ASSERT_NE(bin, nullptr);
     // The artefacts stay in the build tree beside the program: <build>/test-artefacts.
     const std::filesystem::path artefacts =
-        std::filesystem::path(bin).parent_path().parent_path().parent_path() / "test-artefacts";
+        std::filesystem::path(skytrawl_binary()).parent_path().parent_path().parent_path() / "test-artefacts";
     std::filesystem::create_directories(artefacts);
     const std::string page = (artefacts / "sample-report.html").string();
     const std::string shot = (artefacts / "sample-report.png").string();
     std::filesystem::remove(shot);
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    const char* source = std::getenv("SKYTRAWL_SOURCE");
-    const std::string sample = std::string(source != nullptr ? source : ".") + "/samples/sample.sirf";
-    ASSERT_EQ(run(::quoted(bin) + " -o report -f " + ::quoted(sample) + " -F " + ::quoted(page)), 0);
+    ASSERT_EQ(run_program({"-o", "report", "-f", source_path("samples/sample.sirf"), "-F", page}).status, 0);
 
     const std::string url = "file://" + page;
     const std::string dom = dir / "dom.html", dom_log = dir / "dom.log";
@@ -104,20 +101,12 @@ TEST(ReportInBrowser, MessageTableIsWholeOnScreenAndInPrint) {
             << "chromium is not installed (nor named in SKYTRAWL_CHROMIUM): the message table was not "
                "laid out in a browser.";
     }
-    const char* bin = std::getenv("SKYTRAWL_BIN");
-    ASSERT_NE(bin, nullptr);
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
     // 100 kinds of message: a row each, taller than any screen.
     std::vector<Bytes> payloads;
     for (uint32_t mid = 1; mid <= 100; ++mid) payloads.push_back({static_cast<uint8_t>(mid), 0});
-    const Bytes log = sirf_frames(payloads);
-    const std::string log_path = dir / "many.sirf", page_path = dir / "page.html";
-    FILE* f = std::fopen(log_path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(log.data(), 1, log.size(), f);
-    std::fclose(f);
-    ASSERT_EQ(run(::quoted(bin) + " -o report -f " + ::quoted(log_path) + " -F " + ::quoted(page_path)), 0);
+    const std::string log_path = dir.write("many.sirf", sirf_frames(payloads)), page_path = dir / "page.html";
+    ASSERT_EQ(run_program({"-o", "report", "-f", log_path, "-F", page_path}).status, 0);
     const std::string page = read_file(page_path);
     const size_t body_end = page.rfind("</body>");
     ASSERT_NE(body_end, std::string::npos);

@@ -9,6 +9,7 @@
 
 #include "report/page_reading.h"
 #include "support/external_tools.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -18,30 +19,19 @@ struct Outputs {
 
 class ReportPage : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* bin = std::getenv("SKYTRAWL_BIN");
-        ASSERT_NE(bin, nullptr) << "SKYTRAWL_BIN must name the built program";
-        binary_ = bin;
-        simulator_ = simulator_path(binary_);
-        ASSERT_EQ(access(simulator_.c_str(), X_OK), 0) << "no simulator at " << simulator_;
-        ASSERT_FALSE(dir_.path.empty());
-    }
-
     std::string simulate(const std::string& name, const std::string& options) {
-        const std::string log = dir_ / name;
-        EXPECT_EQ(run(::quoted(simulator_) + " " + options + " -o " + ::quoted(log)), 0);
-        return log;
+        return simulated_log(dir_, options, name);
     }
 
     std::string kind_output(const std::string& log, const std::string& kind, const std::string& extra,
                             std::string* err = nullptr) {
-        const std::string out = dir_ / ("out-" + kind), errors = dir_ / ("err-" + kind);
+        std::vector<std::string> args = words_of(extra);
+        args.insert(args.end(), {"-o", kind, "-f", log});
+        const ProgramRun run = run_program(args);
         // 3: the kind found nothing to convert, which some of these logs are made for.
-        const int status = run(::quoted(binary_) + " " + extra + " -o " + kind + " -f " + ::quoted(log) +
-                               " -F " + ::quoted(out) + " 2>" + ::quoted(errors));
-        EXPECT_TRUE(status == 0 || status == 3) << kind << " exited " << status;
-        if (err != nullptr) *err = read_file(errors);
-        return read_file(out);
+        EXPECT_TRUE(run.status == 0 || run.status == 3) << kind << " exited " << run.status;
+        if (err != nullptr) *err = run.err;
+        return run.out;
     }
 
     Outputs all_outputs(const std::string& log, const std::string& extra = "") {
@@ -73,7 +63,6 @@ class ReportPage : public ::testing::Test {
     }
 
     TempDir dir_;
-    std::string binary_, simulator_;
 };
 
 // The times of the GGA sentences with a fix, s from the first one's midnight.

@@ -11,6 +11,7 @@
 #include "report/page_reading.h"
 #include "support/external_tools.h"
 #include "support/frame_builder.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -57,17 +58,12 @@ struct Page {
 class PageFacts : public ::testing::Test {
   protected:
     Page report(const std::vector<Bytes>& payloads, const std::string& options = "") {
-        const std::string log = dir_ / "log.sirf", page = dir_ / "page.html", err = dir_ / "err";
-        const Bytes bytes = sirf_frames(payloads);
-        FILE* f = std::fopen(log.c_str(), "wb");
-        EXPECT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        const char* bin = std::getenv("SKYTRAWL_BIN");
-        EXPECT_NE(bin, nullptr) << "SKYTRAWL_BIN must name the built program";
-        const int status = run("SKYTRAWL_NOW=1767225600 " + ::quoted(bin) + " -o report " + options + " -f " +
-                               ::quoted(log) + " -F " + ::quoted(page) + " 2>" + ::quoted(err));
-        return {read_file(page), read_file(err), status};
+        const std::string log = dir_.write("log.sirf", sirf_frames(payloads)), page = dir_ / "page.html";
+        setenv("SKYTRAWL_NOW", "1767225600", 1);
+        std::vector<std::string> args{"-o", "report", "-f", log, "-F", page};
+        for (std::string& word : words_of(options)) args.push_back(word);
+        const ProgramRun run = run_program(args);
+        return {read_file(page), run.err, run.status};
     }
 
     TempDir dir_;

@@ -1,50 +1,44 @@
 // --report FILE beside any kind: the kind's output is what it is alone, and the page is
 // the one -o report writes from the same log.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "support/external_tools.h"
+#include "support/program_run.h"
 
 namespace {
 
 class SideReport : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        const char* bin = std::getenv("SKYTRAWL_BIN");
-        ASSERT_NE(bin, nullptr) << "SKYTRAWL_BIN must name the built program";
-        binary_ = bin;
-        const std::string simulator = simulator_path(binary_);
-        ASSERT_EQ(access(simulator.c_str(), X_OK), 0) << "no simulator at " << simulator;
-        ASSERT_FALSE(dir_.path.empty());
-        log_ = dir_ / "receiver.sirf";
-        ASSERT_EQ(run(::quoted(simulator) + " --duration 120 --faults 30 -o " + ::quoted(log_)), 0);
+        log_ = simulated_log(dir_, "--duration 120 --faults 30");
         // A fixed clock: the RINEX headers' creation dates agree between runs.
         setenv("SKYTRAWL_NOW", "1362492420", 1);
     }
 
     // The exit status of a run with `options`, its standard output in `out` and errors in `err`.
-    int skytrawl(const std::string& options, std::string* out, std::string* err) {
-        const std::string out_path = dir_ / "stdout", err_path = dir_ / "stderr";
-        const int status = run(::quoted(binary_) + " -f " + ::quoted(log_) + " " + options + " >" +
-                               ::quoted(out_path) + " 2>" + ::quoted(err_path));
-        *out = read_file(out_path);
-        *err = read_file(err_path);
-        return status;
+    int skytrawl(std::vector<std::string> options, std::string* out, std::string* err) {
+        options.insert(options.begin(), {"-f", log_});
+        const ProgramRun run = run_program(options);
+        *out = run.out;
+        *err = run.err;
+        return run.status;
     }
 
     TempDir dir_;
-    std::string binary_, log_;
+    std::string log_;
 };
 
 TEST_P(SideReport, KindOutputUnchangedAndPageAsAlone) {
     const std::string kind = GetParam();
     std::string alone, alone_err, page, page_err, beside, beside_err;
-    const int alone_status = skytrawl("-o " + kind, &alone, &alone_err);
-    ASSERT_EQ(skytrawl("-o report", &page, &page_err), 0);
+    const int alone_status = skytrawl({"-o", kind}, &alone, &alone_err);
+    ASSERT_EQ(skytrawl({"-o", "report"}, &page, &page_err), 0);
     const std::string side = dir_ / "page.html";
-    EXPECT_EQ(skytrawl("-o " + kind + " --report " + ::quoted(side), &beside, &beside_err), alone_status);
+    EXPECT_EQ(skytrawl({"-o", kind, "--report", side}, &beside, &beside_err), alone_status);
     EXPECT_EQ(beside, alone);
     EXPECT_EQ(beside_err, alone_err);
     EXPECT_EQ(read_file(side), page);
@@ -64,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, SideReport,
 TEST_F(SideReport, PageThatCannotBeOpenedFailsTheRunNamingIt) {
     std::string out, err;
     const std::string missing = dir_ / "no-such-dir/page.html";
-    EXPECT_EQ(skytrawl("-o nmea --report " + ::quoted(missing), &out, &err), 1);
+    EXPECT_EQ(skytrawl({"-o", "nmea", "--report", missing}, &out, &err), 1);
     EXPECT_NE(err.find(missing), std::string::npos) << err;
 }
 

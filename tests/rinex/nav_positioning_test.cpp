@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/external_tools.h"
+#include "support/program_run.h"
 #include "support/rinex_check.h"
 
 namespace {
@@ -60,20 +61,13 @@ TEST_P(NavPositioning, EverySolutionLiesAtTheStation) {
     if (!tool_available("rnx2rtkp")) {
         GTEST_SKIP() << "rnx2rtkp not found: install the Debian package rtklib to run this test";
     }
-    const char* binary = std::getenv("SKYTRAWL_BIN");
-    ASSERT_NE(binary, nullptr) << "SKYTRAWL_BIN must name the built program";
-    const std::string simulate = simulator_path(binary);
-    ASSERT_EQ(access(simulate.c_str(), X_OK), 0) << "simulator not built: " << simulate;
     const PositioningCase& c = GetParam();
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    const std::string log = dir / "log.sirf", obs = dir / "ours.obs", nav = dir / "ours.nav";
-
-    ASSERT_EQ(run(quoted(simulate) + " " + kStationOption + " " + c.simulate_options + " -o " + quoted(log)),
-              0);
-    const std::string program = quoted(binary) + " -f " + quoted(log);
-    ASSERT_EQ(run(program + " -o rinex -F " + quoted(obs) + " 2>/dev/null"), 0);
-    ASSERT_EQ(run(program + " -o rinex-nav -F " + quoted(nav)), 0);
+    const std::string obs = dir / "ours.obs", nav = dir / "ours.nav";
+    const std::string log = simulated_log(dir, std::string(kStationOption) + " " + c.simulate_options);
+    ASSERT_EQ(run_program({"-f", log, "-o", "rinex", "-F", obs}).status, 0);
+    const ProgramRun navigation = run_program({"-f", log, "-o", "rinex-nav", "-F", nav});
+    ASSERT_EQ(navigation.status, 0) << navigation.err;
     // At midday the broadcast ionosphere of our header matters to the decimetre.
     ASSERT_NE(read_file(nav).find("ION ALPHA"), std::string::npos);
     EXPECT_RINEX_SOUND(read_file(obs));

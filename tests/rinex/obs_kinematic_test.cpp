@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/external_tools.h"
+#include "support/program_run.h"
 #include "support/rinex_check.h"
 
 namespace {
@@ -24,31 +25,18 @@ constexpr const char* kBaseStation = "4028494,307545,4918874";
 
 struct Fixture {
     TempDir dir;
-    std::string program;
-    std::string simulate;
-    bool ready = false;
 
-    Fixture() {
-        const char* binary = std::getenv("SKYTRAWL_BIN");
-        if (binary == nullptr || dir.path.empty()) return;
-        program = ::quoted(binary);
-        simulate = simulator_path(binary);
-        ready = access(simulate.c_str(), X_OK) == 0;
-    }
     // The simulator's log of a receiver at `station`.
     std::string log(const std::string& name, const char* station) {
-        const std::string path = dir / name;
-        EXPECT_EQ(run(::quoted(simulate) + " --station " + station +
-                      " --tow 388800 --duration 120 --noise 0 -o " + ::quoted(path)),
-                  0);
-        return path;
+        return simulated_log(
+            dir, std::string("--station ") + station + " --tow 388800 --duration 120 --noise 0", name);
     }
     // Our conversion of `log` with `options` into `name`, checked.
     std::string convert(const std::string& log, const std::string& options, const std::string& name) {
         const std::string path = dir / name;
-        EXPECT_EQ(
-            run(program + " -f " + ::quoted(log) + " " + options + " -F " + ::quoted(path) + " 2>/dev/null"),
-            0);
+        std::vector<std::string> args{"-f", log, "-F", path};
+        for (std::string& word : words_of(options)) args.push_back(word);
+        EXPECT_EQ(run_program(args).status, 0);
         EXPECT_RINEX_SOUND(read_file(path));
         return path;
     }
@@ -132,7 +120,6 @@ std::vector<Solution> kinematic(Fixture& f, const std::string& rover, const std:
 TEST(RinexObsKinematic, RoverAntennaDeltaFromOurHeaderMovesTheMarker) {
     if (!tool_available("rnx2rtkp")) GTEST_SKIP() << "rnx2rtkp not found: install the Debian package rtklib";
     Fixture f;
-    ASSERT_TRUE(f.ready) << "SKYTRAWL_BIN and the simulator are needed";
     const std::string rover_log = f.log("rover.sirf", kRoverStation),
                       base_log = f.log("base.sirf", kBaseStation);
     const std::string nav = f.convert(rover_log, "-o rinex-nav", "rover.nav");
@@ -167,7 +154,6 @@ void expect_same_solutions(const std::vector<Solution>& a, const std::vector<Sol
 TEST(RinexObsKinematic, Version304GivesTheSolutionsOf211EpochByEpoch) {
     if (!tool_available("rnx2rtkp")) GTEST_SKIP() << "rnx2rtkp not found: install the Debian package rtklib";
     Fixture f;
-    ASSERT_TRUE(f.ready) << "SKYTRAWL_BIN and the simulator are needed";
     const std::string rover_log = f.log("rover.sirf", kRoverStation),
                       base_log = f.log("base.sirf", kBaseStation);
     const std::string base_position = std::string(" --position ") + kBaseStation;

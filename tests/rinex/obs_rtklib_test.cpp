@@ -15,6 +15,7 @@
 #include "obs_payloads.h"
 #include "rinex/rinex_obs_context.h"
 #include "support/external_tools.h"
+#include "support/program_run.h"
 #include "support/rinex_check.h"
 
 using namespace skytrawl;
@@ -158,7 +159,6 @@ TEST(RinexObsRtklib, ConvbinSeesEveryEpochSatelliteAndPseudorange) {
         GTEST_SKIP() << "convbin (Debian package rtklib) is not installed; this check needs it";
     }
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
     ObsKind kind;
     {
         std::ofstream out(dir / "ours.obs", std::ios::binary);
@@ -172,7 +172,6 @@ TEST(RinexObsRtklib, ConvbinReadsOurVersion304AsTheSameEpochs) {
         GTEST_SKIP() << "convbin (Debian package rtklib) is not installed; this check needs it";
     }
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
     ObsKind version_2;
     const std::string written = version_2.run(receiver_log());
     RinexObsSetup setup;
@@ -191,21 +190,13 @@ TEST(RinexObsRtklib, ConvbinReadsTheConversionOfASimulatedLog) {
     if (!tool_available("convbin")) {
         GTEST_SKIP() << "convbin (Debian package rtklib) is not installed; this check needs it";
     }
-    const char* binary = std::getenv("SKYTRAWL_BIN");
-    ASSERT_NE(binary, nullptr) << "SKYTRAWL_BIN must name the built program";
-    std::string simulator = simulator_path(binary);
-    ASSERT_EQ(access(simulator.c_str(), X_OK), 0) << "no simulator at " << simulator;
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
 
     // Five minutes at 2 Hz of the built-in constellation, with a clock bias near 1 ms.
-    ASSERT_EQ(run("'" + simulator + "' --duration 300 --rate 2 --clock-bias 900000 -o '" +
-                  dir / "receiver.sirf" + "'"),
-              0);
-    ASSERT_EQ(run("'" + std::string(binary) + "' -o rinex -f '" + dir / "receiver.sirf" + "' -F '" +
-                  dir / "ours.obs" + "' 2>'" + dir / "stderr.txt" + "'"),
-              0);
-    EXPECT_EQ(read_file(dir / "stderr.txt"), "");
+    const std::string log = simulated_log(dir, "--duration 300 --rate 2 --clock-bias 900000");
+    const ProgramRun run = run_program({"-o", "rinex", "-f", log, "-F", dir / "ours.obs"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
     // The simulated receiver reports no satellites in its first epoch, so the header
     // comes with the second.
     EXPECT_GE(expect_convbin_reads(dir, dir / "ours.obs"), 590u);

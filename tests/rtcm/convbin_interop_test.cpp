@@ -13,6 +13,7 @@
 
 #include "rinex_reading.h"
 #include "support/external_tools.h"
+#include "support/program_run.h"
 #include "support/rinex_check.h"
 
 namespace {
@@ -136,7 +137,7 @@ void compare_ephemerides(const std::vector<NavigationRecord>& ours,
 struct Scenario {
     const char* name;
     std::string simulate_options;
-    std::string our_options;
+    std::vector<std::string> our_options;
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) {
@@ -146,26 +147,22 @@ void PrintTo(const Scenario& s, std::ostream* os) {
 class ConvbinInterop : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(ConvbinInterop, DecodedStreamAgreesWithOurRinexFiles) {
-    const char* binary = std::getenv("SKYTRAWL_BIN");
-    if (binary == nullptr) GTEST_SKIP() << "SKYTRAWL_BIN is not set: run this test through ctest";
-    ASSERT_EQ(access(binary, X_OK), 0) << "program not built: " << binary;
-    const std::string simulate = simulator_path(binary);
-    ASSERT_EQ(access(simulate.c_str(), X_OK), 0) << "simulator not built: " << simulate;
-    if (!tool_available("convbin")) {
-        GTEST_SKIP() << "convbin not found: install the Debian package rtklib to run this test";
-    }
+    if (!tool_available("convbin")) GTEST_SKIP() << "convbin not found: install the Debian package rtklib";
 
     const Scenario& s = GetParam();
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    const std::string log = dir / "log.sirf", stream = dir / "log.rtcm";
+    const std::string stream = dir / "log.rtcm";
     const std::string obs = dir / "ours.obs", nav = dir / "ours.nav";
     const std::string peer_obs = dir / "peer.obs", peer_nav = dir / "peer.nav";
-    ASSERT_EQ(run(quoted(simulate) + " -o " + quoted(log) + " --duration 180 " + s.simulate_options), 0);
-    const std::string program = quoted(binary) + " -f " + quoted(log) + " " + s.our_options;
-    ASSERT_EQ(run(program + " -o rtcm -F " + quoted(stream) + " 2>/dev/null"), 0);
-    ASSERT_EQ(run(program + " -o rinex -F " + quoted(obs) + " 2>/dev/null"), 0);
-    ASSERT_EQ(run(program + " -o rinex-nav -F " + quoted(nav) + " 2>/dev/null"), 0);
+    const std::string log = simulated_log(dir, "--duration 180 " + s.simulate_options);
+    const auto convert = [&](const char* kind, const std::string& file) {
+        std::vector<std::string> args{"-f", log, "-o", kind, "-F", file};
+        args.insert(args.end(), s.our_options.begin(), s.our_options.end());
+        return run_program(args).status;
+    };
+    ASSERT_EQ(convert("rtcm", stream), 0);
+    ASSERT_EQ(convert("rinex", obs), 0);
+    ASSERT_EQ(convert("rinex-nav", nav), 0);
     EXPECT_RINEX_SOUND(read_file(obs));
     EXPECT_RINEX_SOUND(read_file(nav));
 
@@ -195,15 +192,15 @@ TEST_P(ConvbinInterop, DecodedStreamAgreesWithOurRinexFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Logs, ConvbinInterop,
-    ::testing::Values(Scenario{"default", "", ""},
-                      Scenario{"gsw230-large-bias",
-                               "--gsw230 --clock-bias 3700000 --no-clock-steering --seed 7", "-2"},
-                      // Measurements 0.3127 ms after the millisecond (a SiRFstarIV phone
-                      // measures at 31.3564733 s): each 1002 range is ours moved to the tag.
-                      Scenario{"off-millisecond", "--measure-offset 0.0003127 --seed 3", ""},
-                      Scenario{"before-millisecond", "--measure-offset 0.9995781 --clock-drift 93000", ""},
-                      // Its first clock messages count from power-on (week 1635), as a phone's do.
-                      Scenario{"power-on-time", "--power-on 4 --seed 5", ""}),
+    ::testing::Values(
+        Scenario{"default", "", {}},
+        Scenario{"gsw230-large-bias", "--gsw230 --clock-bias 3700000 --no-clock-steering --seed 7", {"-2"}},
+        // Measurements 0.3127 ms after the millisecond (a SiRFstarIV phone
+        // measures at 31.3564733 s): each 1002 range is ours moved to the tag.
+        Scenario{"off-millisecond", "--measure-offset 0.0003127 --seed 3", {}},
+        Scenario{"before-millisecond", "--measure-offset 0.9995781 --clock-drift 93000", {}},
+        // Its first clock messages count from power-on (week 1635), as a phone's do.
+        Scenario{"power-on-time", "--power-on 4 --seed 5", {}}),
     [](const ::testing::TestParamInfo<Scenario>& info) {
         std::string n = info.param.name;
         for (char& c : n) {

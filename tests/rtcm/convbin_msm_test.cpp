@@ -2,39 +2,25 @@
 // convbin: the observations must be our own RINEX values moved to the time tag, and
 // the station messages must reach the header convbin writes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "rinex_reading.h"
 #include "support/external_tools.h"
+#include "support/program_run.h"
 
 namespace {
 
 constexpr double kL1Wavelength = 299792458.0 / 1575420000.0;
 constexpr double kReadMargin = 1e-6;
 
-struct Tools {
-    std::string binary, simulate;
-};
-
-// Empty when the test must be skipped (the reason in `why`).
-bool find_tools(Tools* t, std::string* why) {
-    const char* binary = std::getenv("SKYTRAWL_BIN");
-    if (binary == nullptr) {
-        *why = "SKYTRAWL_BIN is not set: run this test through ctest";
-        return false;
-    }
-    t->binary = binary;
-    t->simulate = simulator_path(binary);
-    if (!tool_available("convbin")) {
-        *why = "convbin not found: install the Debian package rtklib to run this test";
-        return false;
-    }
-    return true;
+// The program on the log with `args` after "-f LOG"; its exit status.
+int convert(const std::string& log, std::vector<std::string> args) {
+    args.insert(args.begin(), {"-f", log});
+    return run_program(args).status;
 }
 
 std::string decode(const std::string& stream, const std::string& out, const ObservationFile& ours) {
@@ -71,18 +57,13 @@ class ConvbinMsm : public ::testing::TestWithParam<Scenario> {};
 // Each decoded observation equals ours moved from our epoch to the tag by our own
 // Doppler; the epoch itself lies within half a millisecond of the tag.
 TEST_P(ConvbinMsm, DecodedObservationsAreOursMovedToTheTag) {
-    Tools tools;
-    std::string why;
-    if (!find_tools(&tools, &why)) GTEST_SKIP() << why;
+    if (!tool_available("convbin")) GTEST_SKIP() << "convbin not found: install the Debian package rtklib";
     const Scenario& s = GetParam();
     TempDir dir;
-    const std::string log = dir / "log.sirf", stream = dir / "log.rtcm", obs = dir / "ours.obs",
-                      peer_obs = dir / "peer.obs";
-    ASSERT_EQ(
-        run(::quoted(tools.simulate) + " -o " + ::quoted(log) + " --duration 120 " + s.simulate_options), 0);
-    const std::string program = ::quoted(tools.binary) + " -f " + ::quoted(log);
-    ASSERT_EQ(run(program + " -o rtcm --rtcm " + s.message + " -F " + ::quoted(stream) + " 2>/dev/null"), 0);
-    ASSERT_EQ(run(program + " -o rinex -F " + ::quoted(obs) + " 2>/dev/null"), 0);
+    const std::string stream = dir / "log.rtcm", obs = dir / "ours.obs", peer_obs = dir / "peer.obs";
+    const std::string log = simulated_log(dir, std::string("--duration 120 ") + s.simulate_options);
+    ASSERT_EQ(convert(log, {"-o", "rtcm", "--rtcm", s.message, "-F", stream}), 0);
+    ASSERT_EQ(convert(log, {"-o", "rinex", "-F", obs}), 0);
     const ObservationFile ours = read_observation_file(obs);
     ASSERT_GT(ours.epochs.size(), 100u);
     ASSERT_EQ(run(decode(stream, peer_obs, ours)), 0);
@@ -150,21 +131,16 @@ INSTANTIATE_TEST_SUITE_P(Streams, ConvbinMsm,
                          });
 
 TEST(ConvbinStation, StationMessagesReachTheDecodedHeader) {
-    Tools tools;
-    std::string why;
-    if (!find_tools(&tools, &why)) GTEST_SKIP() << why;
+    if (!tool_available("convbin")) GTEST_SKIP() << "convbin not found: install the Debian package rtklib";
     TempDir dir;
-    const std::string log = dir / "log.sirf", stream = dir / "log.rtcm", obs = dir / "ours.obs",
-                      peer_obs = dir / "peer.obs";
-    ASSERT_EQ(run(::quoted(tools.simulate) + " -o " + ::quoted(log) + " --duration 30"), 0);
-    const std::string program = ::quoted(tools.binary) + " -f " + ::quoted(log);
-    ASSERT_EQ(run(program + " -o rinex -F " + ::quoted(obs) + " 2>/dev/null"), 0);
-    ASSERT_EQ(run(program +
-                  " -o rtcm --rtcm '1074,1005(10),1008(10),1033(10)' --station-id 2748"
-                  " --position 4045640.1234,713350.5678,4863010.9012 --antenna 5501,TRM57971.00,TZGD"
-                  " --receiver '4711,SIRF STAR IV,GSW3.5.0' -F " +
-                  ::quoted(stream) + " 2>/dev/null"),
-              0);
+    const std::string stream = dir / "log.rtcm", obs = dir / "ours.obs", peer_obs = dir / "peer.obs";
+    const std::string log = simulated_log(dir, "--duration 30");
+    ASSERT_EQ(convert(log, {"-o", "rinex", "-F", obs}), 0);
+    ASSERT_EQ(
+        convert(log, {"-o", "rtcm", "--rtcm", "1074,1005(10),1008(10),1033(10)", "--station-id", "2748",
+                      "--position", "4045640.1234,713350.5678,4863010.9012", "--antenna",
+                      "5501,TRM57971.00,TZGD", "--receiver", "4711,SIRF STAR IV,GSW3.5.0", "-F", stream}),
+        0);
     ASSERT_EQ(run(decode(stream, peer_obs, read_observation_file(obs))), 0);
     EXPECT_EQ(header_line(peer_obs, "MARKER NAME").substr(0, 20), "2748                ");
     EXPECT_EQ(header_line(peer_obs, "REC # / TYPE / VERS").substr(0, 60),
@@ -176,9 +152,10 @@ TEST(ConvbinStation, StationMessagesReachTheDecodedHeader) {
 
     // With --antenna-delta the position goes as 1006, the antenna height with it, and the
     // position is the antenna reference point: the marker raised by the height.
-    ASSERT_EQ(run(program + " -o rtcm --rtcm 1074,1005 --position 4045640.1234,713350.5678,4863010.9012" +
-                  " --antenna-delta 1.5,0,0 -F " + ::quoted(stream) + " 2>/dev/null"),
-              0);
+    ASSERT_EQ(
+        convert(log, {"-o", "rtcm", "--rtcm", "1074,1005", "--position",
+                      "4045640.1234,713350.5678,4863010.9012", "--antenna-delta", "1.5,0,0", "-F", stream}),
+        0);
     ASSERT_EQ(run(decode(stream, peer_obs, read_observation_file(obs))), 0);
     EXPECT_EQ(header_line(peer_obs, "ANTENNA: DELTA H/E/N").substr(0, 42),
               "        1.5000        0.0000        0.0000");

@@ -1,40 +1,29 @@
 // Whole simulated logs through the binary: the default stream, the same stream when
 // listed, and what an interval on 1019 saves.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "rtcm_bits.h"
-#include "support/external_tools.h"
+#include "support/program_run.h"
 
 namespace {
 
-struct Programs {
-    std::string binary, simulate;
-};
-
-bool programs(Programs* p) {
-    const char* binary = std::getenv("SKYTRAWL_BIN");
-    if (binary == nullptr) return false;
-    p->binary = binary;
-    p->simulate = simulator_path(binary);
-    return true;
+// The rtcm kind of the log into `file`, with `options`; its exit status.
+int rtcm_into(const std::string& log, const std::string& file, std::vector<std::string> options = {}) {
+    std::vector<std::string> args{"-f", log, "-o", "rtcm", "-F", file};
+    args.insert(args.end(), options.begin(), options.end());
+    return run_program(args).status;
 }
 
 TEST(MessageRates, ListingTheDefaultsGivesTheDefaultStream) {
-    Programs p;
-    if (!programs(&p)) GTEST_SKIP() << "SKYTRAWL_BIN is not set: run this test through ctest";
     TempDir dir;
-    const std::string log = dir / "log.sirf";
-    ASSERT_EQ(run(::quoted(p.simulate) + " -o " + ::quoted(log) + " --duration 200"), 0);
-    const std::string program = ::quoted(p.binary) + " -f " + ::quoted(log) + " -o rtcm 2>/dev/null -F ";
-    ASSERT_EQ(run(program + ::quoted(dir / "default.rtcm")), 0);
-    ASSERT_EQ(run(program + ::quoted(dir / "listed.rtcm") + " --rtcm 1002,1019"), 0);
-    ASSERT_EQ(run(program + ::quoted(dir / "reversed.rtcm") + " --rtcm 1019,1002 --station-id 0"), 0);
+    const std::string log = simulated_log(dir, "--duration 200");
+    ASSERT_EQ(rtcm_into(log, dir / "default.rtcm"), 0);
+    ASSERT_EQ(rtcm_into(log, dir / "listed.rtcm", {"--rtcm", "1002,1019"}), 0);
+    ASSERT_EQ(rtcm_into(log, dir / "reversed.rtcm", {"--rtcm", "1019,1002", "--station-id", "0"}), 0);
     const std::string stream = read_file(dir / "default.rtcm");
     EXPECT_GT(stream.size(), 10000u);
     EXPECT_EQ(read_file(dir / "listed.rtcm"), stream);
@@ -44,14 +33,10 @@ TEST(MessageRates, ListingTheDefaultsGivesTheDefaultStream) {
 // 15 minutes of log: without an interval each satellite's ephemeris goes out after
 // every subframe it sends; with 1019(60) once, then once a minute unless it changes.
 TEST(MessageRates, AnEphemerisIntervalCutsTheRepeats) {
-    Programs p;
-    if (!programs(&p)) GTEST_SKIP() << "SKYTRAWL_BIN is not set: run this test through ctest";
     TempDir dir;
-    const std::string log = dir / "log.sirf";
-    ASSERT_EQ(run(::quoted(p.simulate) + " -o " + ::quoted(log) + " --duration 900"), 0);
-    const std::string program = ::quoted(p.binary) + " -f " + ::quoted(log) + " -o rtcm 2>/dev/null -F ";
-    ASSERT_EQ(run(program + ::quoted(dir / "every.rtcm")), 0);
-    ASSERT_EQ(run(program + ::quoted(dir / "minute.rtcm") + " --rtcm '1002,1019(60)'"), 0);
+    const std::string log = simulated_log(dir, "--duration 900");
+    ASSERT_EQ(rtcm_into(log, dir / "every.rtcm"), 0);
+    ASSERT_EQ(rtcm_into(log, dir / "minute.rtcm", {"--rtcm", "1002,1019(60)"}), 0);
 
     struct Count {
         size_t frames1019 = 0, bytes1019 = 0, frames1002 = 0, bytes = 0;

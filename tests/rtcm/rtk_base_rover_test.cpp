@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "support/external_tools.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -65,24 +65,21 @@ Solution read_solution(const std::string& path) {
 }
 
 struct Job {
-    std::string binary, simulate;
     TempDir dir;
 
-    std::string program(const std::string& log) const {
-        return ::quoted(binary) + " -f " + ::quoted(dir / log);
+    // The program on a log of `dir` as `kind` into `file` of `dir`, with `options`.
+    int convert(const std::string& log, const char* kind, const std::string& options,
+                const std::string& file) const {
+        std::vector<std::string> args{"-f", dir / log, "-o", kind, "-F", dir / file};
+        for (std::string& word : words_of(options)) args.push_back(word);
+        return run_program(args).status;
     }
 
     void simulate_logs(const std::string& base_options) {
-        ASSERT_EQ(run(::quoted(simulate) + " -o " + ::quoted(dir / "base.sirf") +
-                      " --duration 300 --seed 11 " + base_options),
-                  0);
-        ASSERT_EQ(run(::quoted(simulate) + " -o " + ::quoted(dir / "rover.sirf") +
-                      " --duration 300 --seed 12 --llh 50.02,10.03,320"),
-                  0);
-        ASSERT_EQ(run(program("rover.sirf") + " -o rinex -F " + ::quoted(dir / "rover.obs") + " 2>/dev/null"),
-                  0);
-        ASSERT_EQ(
-            run(program("base.sirf") + " -o rinex-nav -F " + ::quoted(dir / "base.nav") + " 2>/dev/null"), 0);
+        simulated_log(dir, "--duration 300 --seed 11 " + base_options, "base.sirf");
+        simulated_log(dir, "--duration 300 --seed 12 --llh 50.02,10.03,320", "rover.sirf");
+        ASSERT_EQ(convert("rover.sirf", "rinex", "", "rover.obs"), 0);
+        ASSERT_EQ(convert("base.sirf", "rinex-nav", "", "base.nav"), 0);
         std::ofstream(dir / "rtk.conf") << kConfiguration;
     }
 
@@ -100,9 +97,7 @@ struct Job {
     // convbin writes from our 1005.
     Solution through_rtcm(const std::string& name, const std::string& options) const {
         const std::string stream = dir / (name + ".rtcm");
-        EXPECT_EQ(run(program("base.sirf") + " -o rtcm " + options + " --position " + kBaseText + " -F " +
-                      ::quoted(stream) + " 2>/dev/null"),
-                  0);
+        EXPECT_EQ(convert("base.sirf", "rtcm", options + " --position " + kBaseText, name + ".rtcm"), 0);
         EXPECT_EQ(run("convbin -r rtcm3 -tr 2024/02/08 12:00:00 -v 2.11 -od -os -o " +
                       ::quoted(dir / (name + ".obs")) + " " + ::quoted(stream) + " >/dev/null 2>&1"),
                   0);
@@ -111,20 +106,14 @@ struct Job {
 
     // The base straight to our rinex, the base position given.
     Solution direct(const std::string& name, const std::string& options) const {
-        EXPECT_EQ(run(program("base.sirf") + " -o rinex " + options + " -F " +
-                      ::quoted(dir / (name + ".obs")) + " 2>/dev/null"),
-                  0);
+        EXPECT_EQ(convert("base.sirf", "rinex", options, name + ".obs"), 0);
         char position[96];
         std::snprintf(position, sizeof position, "%.4f %.4f %.4f", kBase[0], kBase[1], kBase[2]);
         return solve(name + ".obs", position);
     }
 };
 
-bool set_up(Job* job) {
-    const char* binary = std::getenv("SKYTRAWL_BIN");
-    if (binary == nullptr) return false;
-    job->binary = binary;
-    job->simulate = simulator_path(binary);
+bool peers_available() {
     return tool_available("convbin") && tool_available("rnx2rtkp");
 }
 
@@ -154,8 +143,9 @@ void expect_same_fixes(const Solution& s, const Solution& reference, double tole
 }
 
 TEST(RtkBaseRover, StreamsFixTheSameEpochsAsOurRinex) {
+    if (!peers_available())
+        GTEST_SKIP() << "convbin or rnx2rtkp not found: install the Debian package rtklib";
     Job job;
-    if (!set_up(&job)) GTEST_SKIP() << "needs the built programs (ctest) and RTKLIB's convbin and rnx2rtkp";
     job.simulate_logs("");
     const Solution direct = job.direct("direct", "");
     const Solution msm4 = job.through_rtcm("msm4", "--rtcm 1074,1005");
@@ -173,8 +163,9 @@ TEST(RtkBaseRover, StreamsFixTheSameEpochsAsOurRinex) {
 // A base that measures 0.36 s after the second, as phone chips do, against a rover on
 // the second; with --align the base's epochs meet the rover's.
 TEST(RtkBaseRover, BaseOffTheSecondWithAndWithoutAlignment) {
+    if (!peers_available())
+        GTEST_SKIP() << "convbin or rnx2rtkp not found: install the Debian package rtklib";
     Job job;
-    if (!set_up(&job)) GTEST_SKIP() << "needs the built programs (ctest) and RTKLIB's convbin and rnx2rtkp";
     job.simulate_logs("--measure-offset 0.36");
     const Solution plain = job.through_rtcm("plain", "--rtcm 1074,1005");
     const Solution aligned = job.through_rtcm("aligned", "--rtcm 1074,1005 --align");

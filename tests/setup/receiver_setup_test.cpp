@@ -14,6 +14,7 @@
 #include <string>
 
 #include "setup/traffic_scan.h"
+#include "support/binary.h"
 #include "support/external_tools.h"
 #include "support/simulated_receiver.h"
 
@@ -65,10 +66,9 @@ bool mid28_arrives(int fd) {
 }
 
 SetupRun set_up(const std::string& receiver_args) {
-    const char* binary = std::getenv("SKYTRAWL_BIN");
     SimulatedReceiver receiver;
     SetupRun run{};
-    if (binary == nullptr || !start_simulated_receiver(simulator_path(binary), receiver_args, &receiver)) {
+    if (!start_simulated_receiver(simulator_binary(), receiver_args, &receiver)) {
         ADD_FAILURE() << "the simulated receiver did not start";
         return run;
     }

@@ -5,49 +5,21 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "support/binary.h"
 #include "support/external_tools.h"
+#include "support/live_run.h"
+#include "support/program_run.h"
 #include "support/simulated_receiver.h"
 
 namespace {
-
-const char* program() {
-    const char* binary = std::getenv("SKYTRAWL_BIN");
-    return binary != nullptr ? binary : "skytrawl";
-}
-
-// The program with `args`, standard output and error into files; its pid.
-pid_t start_program(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(o, 1);
-    dup2(e, 2);
-    setenv("SKYTRAWL_NOW", "1362492420", 1);
-    std::vector<std::string> words{program()};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-}
-
-int exit_status(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 // Each line with the device path after "skytrawl: " taken out.
 std::string without_device(const std::string& text, const std::string& device) {
@@ -64,8 +36,7 @@ struct ReceiverFixture : ::testing::Test {
     int probe = -1;  // the test's own descriptor of the device, to read its settings
 
     bool start(const std::string& args) {
-        if (!start_simulated_receiver(simulator_path(program()), args + " -o " + dir / "sent.sirf",
-                                      &receiver))
+        if (!start_simulated_receiver(simulator_binary(), args + " -o " + dir / "sent.sirf", &receiver))
             return false;
         probe = open(receiver.device.c_str(), O_RDWR | O_NOCTTY);
         return probe >= 0 && tcgetattr(probe, &before) == 0;
@@ -86,9 +57,8 @@ using SetupRun = ReceiverFixture;
 
 TEST_F(SetupRun, TheConversionAfterSetupEqualsTheConversionOfWhatTheReceiverSent) {
     ASSERT_TRUE(start("--duration 40"));
-    const pid_t pid = start_program(
-        {"--setup", "-f", receiver.device, "-o", "rinex", "-F", dir / "live.obs", "-r", dir / "raw.sirf"},
-        dir / "stdout", dir / "stderr");
+    LiveRun run(LiveInput::args, {"--setup", "-f", receiver.device, "-o", "rinex", "-F", dir / "live.obs",
+                                  "-r", dir / "raw.sirf"});
     const long sent = wait_until_log_sent(&receiver);
     ASSERT_GT(sent, 0);
     // Once the raw copy holds all of it, the program has read and converted it.
@@ -96,9 +66,9 @@ TEST_F(SetupRun, TheConversionAfterSetupEqualsTheConversionOfWhatTheReceiverSent
     for (int i = 0; i < 3000 && (stat((dir / "raw.sirf").c_str(), &raw) != 0 || raw.st_size < sent); ++i)
         usleep(10000);
     ASSERT_EQ(raw.st_size, sent);
-    kill(pid, SIGTERM);
-    EXPECT_EQ(exit_status(pid), 128 + SIGTERM);
-    EXPECT_EQ(without_device(read_file(dir / "stderr"), receiver.device),
+    run.send_signal(SIGTERM);
+    EXPECT_EQ(run.wait_for_exit(), 128 + SIGTERM);
+    EXPECT_EQ(without_device(run.errors(), receiver.device),
               "receiver found at 4800 baud speaking NMEA\n"
               "switched to SiRF binary at 57600\n"
               "once a second: MID 2, 7, 28\n"
@@ -106,9 +76,7 @@ TEST_F(SetupRun, TheConversionAfterSetupEqualsTheConversionOfWhatTheReceiverSent
     EXPECT_EQ(read_file(dir / "raw.sirf"), read_file(dir / "sent.sirf"));
     EXPECT_TRUE(settings_given_back());
 
-    const std::string again = "SKYTRAWL_NOW=1362492420 " + quoted(program()) + " -o rinex -f " +
-                              quoted(dir / "sent.sirf") + " -F " + quoted(dir / "file.obs");
-    ASSERT_EQ(run(again), 0);
+    ASSERT_EQ(run_program({"-o", "rinex", "-f", dir / "sent.sirf", "-F", dir / "file.obs"}).status, 0);
     const std::string live = read_file(dir / "live.obs");
     EXPECT_GT(live.size(), 1000u);
     EXPECT_EQ(live, read_file(dir / "file.obs"));
@@ -116,15 +84,14 @@ TEST_F(SetupRun, TheConversionAfterSetupEqualsTheConversionOfWhatTheReceiverSent
 
 TEST_F(SetupRun, SetupOnlyLeavesTheReceiverInBinaryAndExitsZero) {
     ASSERT_TRUE(start("--duration 40 --start-binary 115200"));
-    const pid_t pid =
-        start_program({"--setup-only", "-f", receiver.device, "-b", "57600"}, dir / "stdout", dir / "stderr");
-    EXPECT_EQ(exit_status(pid), 0);
-    EXPECT_EQ(without_device(read_file(dir / "stderr"), receiver.device),
+    const ProgramRun run = run_program({"--setup-only", "-f", receiver.device, "-b", "57600"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(without_device(run.err, receiver.device),
               "receiver found at 115200 baud speaking SiRF binary\n"
               "switched to SiRF binary at 57600\n"
               "once a second: MID 2, 4, 41\n"
               "raw measurements on (MID 7, 8, 28)\n");
-    EXPECT_EQ(read_file(dir / "stdout"), "");
+    EXPECT_EQ(run.out, "");
     EXPECT_TRUE(settings_given_back());
 }
 
@@ -141,10 +108,9 @@ TEST_F(SetupRun, FailuresEndWithTheirMessageAndExitOneTheDeviceGivenBack) {
         TearDown();
         probe = -1;
         ASSERT_TRUE(start(std::string("--duration 40 --start-binary 57600 ") + c.receiver));
-        const pid_t pid =
-            start_program({"--setup", "-o", "rinex", "-f", receiver.device}, dir / "stdout", dir / "stderr");
-        EXPECT_EQ(exit_status(pid), 1) << c.receiver;
-        const std::string errors = without_device(read_file(dir / "stderr"), receiver.device);
+        const ProgramRun run = run_program({"--setup", "-o", "rinex", "-f", receiver.device});
+        EXPECT_EQ(run.status, 1) << c.receiver;
+        const std::string errors = without_device(run.err, receiver.device);
         ASSERT_GE(errors.size(), std::string(c.last_line).size()) << errors;
         EXPECT_EQ(errors.substr(errors.size() - std::string(c.last_line).size()), c.last_line) << errors;
         EXPECT_TRUE(settings_given_back()) << c.receiver;
@@ -152,13 +118,12 @@ TEST_F(SetupRun, FailuresEndWithTheirMessageAndExitOneTheDeviceGivenBack) {
 }
 
 TEST(SetupRunUsage, SetupNeedsATerminalDeviceNamedWithF) {
-    TempDir dir;
-    const std::string p = quoted(program());
-    EXPECT_EQ(run(p + " --setup -o rinex < /dev/null 2> " + quoted(dir / "e1")), 2);
-    EXPECT_EQ(read_file(dir / "e1"), "skytrawl: --setup: name the receiver's serial device with -f\n");
-    EXPECT_EQ(run(p + " --setup-only -f samples/sample.sirf 2> " + quoted(dir / "e2")), 2);
-    EXPECT_EQ(read_file(dir / "e2"),
-              "skytrawl: --setup-only: samples/sample.sirf is not a terminal device\n");
+    ProgramRun run = run_program({"--setup", "-o", "rinex"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "skytrawl: --setup: name the receiver's serial device with -f\n");
+    run = run_program({"--setup-only", "-f", "samples/sample.sirf"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "skytrawl: --setup-only: samples/sample.sirf is not a terminal device\n");
 }
 
 }  // namespace

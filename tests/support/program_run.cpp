@@ -177,11 +177,17 @@ ProgramRun run_program(const std::vector<std::string>& args, const ProgramInput&
     return run;
 }
 
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream split(text);
+    for (std::string word; split >> word;) words.push_back(word);
+    return words;
+}
+
 std::string simulated_log(const TempDir& dir, const std::string& options, const std::string& name) {
     const std::string log = dir / name;
     std::vector<std::string> words{simulator_binary()};
-    std::istringstream split(options);
-    for (std::string word; split >> word;) words.push_back(word);
+    for (std::string& word : words_of(options)) words.push_back(word);
     words.push_back("-o");
     words.push_back(log);
     const int none = open_or_throw("/dev/null", O_RDWR);

@@ -50,6 +50,9 @@ struct ProgramRun {
 ProgramRun run_program(const std::vector<std::string>& args, const ProgramInput& input = {},
                        const ProgramOutput& output = {});
 
+// `text` split at spaces, for options written as one line.
+std::vector<std::string> words_of(const std::string& text);
+
 // The receiver simulator's log written with `options` (split at spaces) into `dir`, as
 // `name`; its path. A simulator that is missing or fails fails the test.
 std::string simulated_log(const TempDir& dir, const std::string& options,

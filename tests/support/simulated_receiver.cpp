@@ -1,33 +1,24 @@
 #include "support/simulated_receiver.h"
 
+#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <vector>
+
+#include "support/program_run.h"
 
 bool start_simulated_receiver(const std::string& simulator, const std::string& args,
                               SimulatedReceiver* receiver) {
     std::vector<std::string> words{simulator, "--serve-pty"};
-    std::istringstream split(args);
-    for (std::string w; split >> w;) words.push_back(w);
+    for (std::string& word : words_of(args)) words.push_back(word);
     int out[2];
-    if (pipe(out) != 0) return false;
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    if (pipe2(out, O_CLOEXEC) != 0) return false;
+    const int none = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const pid_t pid = start_child(words, {none, out[1], STDERR_FILENO});
+    close(none);
     close(out[1]);
     receiver->pid = pid;
     receiver->announcements = fdopen(out[0], "r");
@@ -52,7 +43,7 @@ long wait_until_log_sent(SimulatedReceiver* receiver) {
 void stop_simulated_receiver(SimulatedReceiver* receiver) {
     if (receiver->pid > 0) {
         kill(receiver->pid, SIGTERM);
-        waitpid(receiver->pid, nullptr, 0);
+        wait_child(receiver->pid);
         receiver->pid = -1;
     }
     if (receiver->announcements != nullptr) {

@@ -9,6 +9,7 @@
 #include "nmea/nmea_fixtures.h"
 #include "support/capture.h"
 #include "support/external_tools.h"
+#include "support/program_run.h"
 #include "table/csv.h"
 
 namespace {
@@ -53,11 +54,6 @@ TEST(CsvFixes, ATableWithoutFixesHasItsColumns) {
     EXPECT_EQ(fix_table({mid41_payload(none)}), kFixColumns);
 }
 
-std::string binary() {
-    const char* path = std::getenv("SKYTRAWL_BIN");
-    return path != nullptr ? path : "";
-}
-
 // GGA sentences with a fix: "latitude,N/S,longitude,E/W" in degrees, one per second.
 std::vector<std::pair<double, double>> gga_positions(const std::string& nmea) {
     std::vector<std::pair<double, double>> positions;
@@ -78,7 +74,6 @@ std::vector<std::pair<double, double>> gga_positions(const std::string& nmea) {
 }
 
 TEST(CsvFixes, EveryGenerationGivesTheNmeaKindsFixes) {
-    ASSERT_FALSE(binary().empty()) << "SKYTRAWL_BIN is not set";
     TempDir dir;
     const struct {
         const char* generation;
@@ -86,18 +81,14 @@ TEST(CsvFixes, EveryGenerationGivesTheNmeaKindsFixes) {
     } cases[] = {{"sirf3", "MID 41"}, {"sirf2", "MID 2"}, {"sirf2-no41", "MID 2"}, {"sirf5", "MID 67 SID 1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.generation);
-        const std::string log = dir / (std::string(c.generation) + ".sirf");
-        ASSERT_EQ(run(quoted(simulator_path(binary())) + " --duration 60 --generation " + c.generation +
-                      " -o " + quoted(log)),
-                  0);
-        ASSERT_EQ(run(quoted(binary()) + " -o csv --fixes --date 2024-02-08 " + quoted(log) + " > " +
-                      quoted(dir / "fixes.csv")),
-                  0);
-        ASSERT_EQ(run(quoted(binary()) + " -o nmea --date 2024-02-08 " + quoted(log) + " > " +
-                      quoted(dir / "fixes.nmea")),
-                  0);
-        const auto expected = gga_positions(read_file(dir / "fixes.nmea"));
-        std::istringstream rows(read_file(dir / "fixes.csv"));
+        const std::string log = simulated_log(dir, std::string("--duration 60 --generation ") + c.generation,
+                                              std::string(c.generation) + ".sirf");
+        const ProgramRun table = run_program({"-o", "csv", "--fixes", "--date", "2024-02-08", log});
+        ASSERT_EQ(table.status, 0);
+        const ProgramRun nmea = run_program({"-o", "nmea", "--date", "2024-02-08", log});
+        ASSERT_EQ(nmea.status, 0);
+        const auto expected = gga_positions(nmea.out);
+        std::istringstream rows(table.out);
         std::string row;
         std::getline(rows, row);
         EXPECT_EQ(row + "\n", kFixColumns);

@@ -19,8 +19,8 @@ OptionsOutcome setting(RunContext* context, const char* value) {
 constexpr const char* kObservationFiles = "rinex rinex3";
 constexpr const char* kStation = "rinex rinex3 rtcm";
 constexpr const char* kEpochsMoved = "rinex rinex3 rtcm csv";
-constexpr const char* kWindowed = "nmea rinex rinex3 rtcm csv";
-constexpr const char* kTenBitWeeks = "nmea rinex-nav rinex3-nav report csv";
+constexpr const char* kWindowed = "nmea rinex rinex3 rtcm csv gpx kml geojson";
+constexpr const char* kTenBitWeeks = "nmea rinex-nav rinex3-nav report csv gpx kml geojson";
 
 }  // namespace
 
@@ -89,6 +89,8 @@ const OptionRow kOptionRows[] = {
      setting<take_date>},
 
     {"fixes", 0, nullptr, "a row per fix second instead of the measurements", "csv", setting<take_fixes>},
+
+    {"points", 0, nullptr, "also a Point feature per fix", "geojson", setting<take_points>},
 };
 const uint32_t kOptionRowCount = sizeof kOptionRows / sizeof kOptionRows[0];
 static_assert(sizeof kOptionRows / sizeof kOptionRows[0] <= kMaxOptionRows, "more option rows than room");

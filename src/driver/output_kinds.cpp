@@ -11,6 +11,7 @@
 #include "rinex/rinex_obs.h"
 #include "rtcm/rtcm.h"
 #include "table/csv.h"
+#include "track/track.h"
 
 namespace skytrawl {
 
@@ -30,6 +31,8 @@ constexpr ReceiverMessages kFixMessages = {{2, 4, 41}, 3};
 constexpr ReceiverMessages kMeasurementMessages = {{2, 7, 28}, 3};
 constexpr ReceiverMessages kSubframeMessages = {{7, 8}, 2};
 constexpr ReceiverMessages kStreamMessages = {{2, 7, 8, 28}, 4};
+constexpr ReceiverMessages kTrackMessages = {{2, 41}, 2};
+constexpr const char* kFixNeeded = "a fix in MID 41, MID 2 or MID 67 SID 1";
 
 // One row per kind; an entry point left out is absent. A new kind is its row here, its
 // entry under OUTPUT KINDS in man/skytrawl.1 and its line in the README's table of
@@ -119,6 +122,34 @@ constexpr OutputKind kOutputKinds[] = {
      .release = csv_context_release,
      .needs = kRawMeasurementsNeeded,
      .setup_messages = kMeasurementMessages},
+    // The track kinds close their documents when the input ends or the run is stopped.
+    {.name = "gpx",
+     .keys = kTrackKeys,
+     .create = gpx_context_create,
+     .handle = track_handle_message,
+     .finish = track_finish,
+     .outcome = track_outcome,
+     .release = track_context_release,
+     .needs = kFixNeeded,
+     .setup_messages = kTrackMessages},
+    {.name = "kml",
+     .keys = kTrackKeys,
+     .create = kml_context_create,
+     .handle = track_handle_message,
+     .finish = track_finish,
+     .outcome = track_outcome,
+     .release = track_context_release,
+     .needs = kFixNeeded,
+     .setup_messages = kTrackMessages},
+    {.name = "geojson",
+     .keys = kTrackKeys,
+     .create = geojson_context_create,
+     .handle = track_handle_message,
+     .finish = track_finish,
+     .outcome = track_outcome,
+     .release = track_context_release,
+     .needs = kFixNeeded,
+     .setup_messages = kTrackMessages},
 };
 
 }  // namespace

@@ -271,4 +271,9 @@ bool take_report(RunContext* c, const char* value) {
     return true;
 }
 
+bool take_points(RunContext* c, const char*) {
+    c->setup.track.points = true;
+    return true;
+}
+
 }  // namespace skytrawl

@@ -33,6 +33,8 @@ bool take_date(RunContext* context, const char* value);
 bool take_setup(RunContext* context, const char* value);
 bool take_setup_only(RunContext* context, const char* value);
 bool take_report(RunContext* context, const char* value);
+// --points: the geojson kind also writes a Point feature per fix.
+bool take_points(RunContext* context, const char* value);
 
 // Whether the settings taken agree with each other and the output kind; a conflict is
 // reported on standard error.

@@ -20,12 +20,20 @@ bool mid41_has_fix(const GeodeticNavigationRecord& r) {
     return (r.nav_type & 7u) != 0 && r.utc_year != 0;
 }
 
+constexpr int32_t kQuarterTurn = 900000000, kHalfTurn = 1800000000;  // degrees x 1e7
+
+bool on_earth(const GeodeticNavigationRecord& g) {
+    return g.latitude >= -kQuarterTurn && g.latitude <= kQuarterTurn && g.longitude >= -kHalfTurn &&
+           g.longitude <= kHalfTurn;
+}
+
 void give_mid41(FixSource* s, const GeodeticNavigationRecord& r, int64_t second, bool ends_wait,
                 const FixSink& sink) {
     SecondFix fix{};
     fix.solution.geodetic = r;
     fix.origin = FixOrigin::Mid41;
     fix.has_fix = mid41_has_fix(r);
+    fix.sound = fix.has_fix && on_earth(r);
     fix.ends_wait = ends_wait;
     s->given_second = second;
     sink.take(sink.target, fix);
@@ -37,6 +45,7 @@ void give_mid2(FixSource* s, const MeasuredNavigationRecord& r, uint32_t slots, 
     fix.solution = fix_from_mid2(r, slots, &s->weeks);
     fix.origin = FixOrigin::Mid2;
     fix.has_fix = true;
+    fix.sound = position_within_reach(r) && on_earth(fix.solution.geodetic);
     fix.ends_wait = ends_wait;
     if (s->weeks.inferred && !s->weeks.reference_is_date && !s->week_inference_reported) {
         s->week_inference_reported = true;
@@ -54,6 +63,7 @@ void give_mid67(FixSource* s, const GnssNavigationSolutionRecord& r, int64_t sec
     fix.solution = fix_from_mid67(r);
     fix.origin = FixOrigin::Mid67;
     fix.has_fix = mid67_has_fix(r);
+    fix.sound = fix.has_fix && on_earth(fix.solution.geodetic);
     s->given_second = second;
     sink.take(sink.target, fix);
 }

@@ -20,6 +20,9 @@ struct SecondFix {
     SolutionFix solution;
     FixOrigin origin;
     bool has_fix;  // false: a MID 41 without a fix, or a MID 67 SID 1 without one
+    // A fix whose position is a place on Earth: latitude and longitude in their ranges,
+    // a MID 2 position within reach (position_within_reach); a damaged record is not.
+    bool sound;
     // The second of a MID 41 without a fix that waited is decided by this one.
     bool ends_wait;
 };

@@ -14,6 +14,7 @@
 #include "kind/rinex_settings.h"
 #include "kind/rtcm_settings.h"
 #include "kind/table_settings.h"
+#include "kind/track_settings.h"
 #include "station/station_settings.h"
 
 namespace skytrawl {
@@ -37,6 +38,7 @@ struct KindSetup {
     bool align;               // --align, for rinex and rtcm
     ReportSettings report;    // the report page
     TableSettings table;      // --fixes, for csv
+    TrackSettings track;      // --points
 };
 
 }  // namespace skytrawl

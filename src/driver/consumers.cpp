@@ -85,6 +85,7 @@ bool start_consumers(RunContext* context) {
     context->setup.input_path = context->input_path;
     context->setup.now = creation_time_now();
     context->setup.frame_counts = &context->frame_counts;
+    context->setup.frames_delivered = &context->frames_delivered;
     context->setup.counted_kinds = &context->counted_kinds;
     Consumer& main = context->consumers[0];
     main.kind = context->kind;

@@ -27,6 +27,7 @@ struct KindSetup {
     int64_t recording_day;    // days since 1970-01-01
     // The reader's counts of what its frame search passed over, complete at finish.
     const FrameSearchCounts* frame_counts;
+    const uint64_t* frames_delivered;  // the frames it accepted, complete at finish
     // What the kinds run beside only for their counts wrote, complete at finish.
     const CountedKinds* counted_kinds;
     bool quiet;               // a kind run only for its count: no advice on standard error

@@ -348,6 +348,10 @@ void take_subframe(ReportContext* c, const SubframeDataRecord& r) {
     }
 }
 
+void count_track_point(void* target, const SecondFix& fix) {
+    if (fix.sound) ++static_cast<ReportContext*>(target)->kinds.track_points;
+}
+
 }  // namespace
 
 void* report_context_create(const KindSetup& setup) {
@@ -363,6 +367,11 @@ void* report_context_create(const KindSetup& setup) {
     c->rinex_epoch = ObservationEpoch{};
     ephemeris_store_init(&c->store);
     c->counted_kinds = setup.counted_kinds;
+    FixSourceSettings fixes;
+    fixes.recording_day = setup.date_given ? setup.recording_day : kNoDay;
+    fixes.now = setup.now;
+    fixes.quiet = true;
+    fix_source_start(&c->fixes, fixes);
     return c;
 }
 
@@ -399,6 +408,7 @@ void report_handle_message(void* opaque, const DecodedMessage& message, FILE*) {
     auto* c = static_cast<ReportContext*>(opaque);
     const MessageRecord& record = message.record;
     ++c->kinds.dump_messages;  // the dump writes every decoded message
+    fix_source_take(&c->fixes, message.key, record, message.record_length, FixSink{count_track_point, c});
     switch (message.key) {
     case message_key(2): take_ecef(c, record_as<MeasuredNavigationRecord>(record)); break;
     case message_key(4): take_tracker(c, record_as<TrackerDataRecord>(record)); break;
@@ -419,6 +429,7 @@ void report_handle_message(void* opaque, const DecodedMessage& message, FILE*) {
 
 void report_finish(void* opaque, FILE* output) {
     auto* c = static_cast<ReportContext*>(opaque);
+    fix_source_finish(&c->fixes, FixSink{count_track_point, c});
     report_write_page(c, output, c->frame_counts);
     if (weeks_guessed(*c) && !c->quiet) {
         std::fputs(

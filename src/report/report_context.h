@@ -6,6 +6,7 @@
 #include "codec/records_status.h"
 #include "epoch/observation_epoch.h"
 #include "epoch/week_resolution.h"
+#include "fix/fix_source.h"
 #include "kind/counted_kinds.h"
 #include "navmsg/ephemeris_store.h"
 #include "report/position_spread.h"
@@ -104,6 +105,7 @@ struct KindCounts {
     uint64_t rinex_nav_records;
     uint64_t rtcm_1002;
     uint64_t rtcm_1019;
+    uint64_t track_points;  // gpx, kml and geojson: a point per sound fix of the fix source
 };
 
 // A UTC time as MID 41 carries it.
@@ -114,6 +116,7 @@ struct UtcStamp {
 };
 
 struct ReportContext {
+    FixSource fixes;  // the track kinds' points, counted
     char input_name[256];
     uint32_t gsw230;
     const FrameSearchCounts* frame_counts;  // the reader's, read when the page is written

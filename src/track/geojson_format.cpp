@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "track/track_context.h"
 #include "text/number_text.h"
+#include "track/track_context.h"
 #include "track/track_text.h"
 
 namespace skytrawl {

@@ -2,8 +2,8 @@
 // the order of the schema's wptType (ele, time, fix, sat, hdop, vdop, pdop).
 #include <cstdio>
 
-#include "track/track_context.h"
 #include "text/number_text.h"
+#include "track/track_context.h"
 #include "track/track_text.h"
 
 namespace skytrawl {

@@ -21,7 +21,9 @@ struct TrackContext {
     TrackSteps steps;
     const TrackFormat* format;
     bool points_as_features;  // geojson --points
-    FILE* output;             // the run's, while a message or the finish is handled
+    // The reader's count of frames: an input without any gets no document (it is no log).
+    const uint64_t* frames_delivered;
+    FILE* output;  // the run's, while a message or the finish is handled
     bool opened;
     bool closed;
     uint64_t written;  // points in the document

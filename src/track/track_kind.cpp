@@ -22,6 +22,7 @@ void* create_with(const KindSetup& setup, const TrackFormat* format) {
     if (c == nullptr) return nullptr;
     c->format = format;
     c->points_as_features = setup.track.points;
+    c->frames_delivered = setup.frames_delivered;
     track_steps_start(&c->steps, setup, PointSink{take_point, c});
     return c;
 }
@@ -52,6 +53,8 @@ void track_finish(void* context, FILE* output) {
     if (c->closed) return;
     c->output = output;
     track_steps_finish(&c->steps);
+    const bool no_log = c->frames_delivered != nullptr && *c->frames_delivered == 0;
+    if (!c->opened && no_log) return;
     if (!c->opened) {
         c->opened = true;
         c->format->open(c);

@@ -20,6 +20,13 @@ namespace {
 
 constexpr size_t kFirstMinute = 1000;  // frames: about the first 60 epochs of the sample
 
+// The track kinds close their document when the input ends: what they wrote before is a
+// prefix of the whole conversion, what they write then is not.
+bool closes_document(const char* kind) {
+    const std::string k = kind;
+    return k == "gpx" || k == "kml" || k == "geojson";
+}
+
 // The sample as a receiver would send it: pieces of uneven small sizes, with a pause
 // now and then so that the program meets the input in every kind of read.
 std::vector<Bytes> uneven_pieces(const Bytes& log) {
@@ -192,16 +199,21 @@ TEST(LiveStreaming, EachFrameOutputArrivesBeforeTheNextFrameIsWritten) {
             EXPECT_TRUE(run.output() == feed.output.substr(0, written_out));
             run.close_input();
             EXPECT_EQ(run.wait_for_exit(), input == LiveInput::pty ? 1 : 0);
-            EXPECT_TRUE(run.output() == feed.output.substr(0, written_out));
+            if (closes_document(kind))
+                EXPECT_TRUE(run.output().compare(0, written_out, feed.output, 0, written_out) == 0);
+            else
+                EXPECT_TRUE(run.output() == feed.output.substr(0, written_out));
         }
     }
 }
 
 // SIGINT in the middle of a live feed: the frames read are converted and the output is
-// a whole prefix of the full conversion (for rinex-nav, its header complete); 130.
+// a whole prefix of the full conversion (for rinex-nav, its header complete); 130. (The
+// track kinds' whole documents are the next test's.)
 TEST(LiveSignals, SigintInTheMiddleLeavesAWholePrefixOfTheConversion) {
     const Bytes log = sample_log();
     for (const char* kind : kAllKinds) {
+        if (closes_document(kind)) continue;
         SCOPED_TRACE(kind);
         const FramedFeed feed = frame_by_frame(log, kind);
         const size_t middle = feed.pieces.size() / 2;
@@ -220,14 +232,14 @@ TEST(LiveSignals, SigintInTheMiddleLeavesAWholePrefixOfTheConversion) {
     }
 }
 
-// A kind that writes when the input ends (the report page) writes the same way when a
-// stop signal ends the reading.
+// A kind that writes when the input ends (the report page, the closing of a track
+// document) writes the same way when a stop signal ends the reading.
 TEST(LiveSignals, AStopFinishesTheKindsAsTheEndOfInputDoes) {
     const Bytes log = sample_log();
     const Bytes half(log.begin(), log.begin() + static_cast<long>(log.size() / 2));
     TempDir dir;
     const std::string half_file = dir.write("half.sirf", half);
-    for (const char* kind : {"report", "rinex-nav"}) {
+    for (const char* kind : {"report", "rinex-nav", "gpx", "kml", "geojson"}) {
         SCOPED_TRACE(kind);
         LiveRun run(LiveInput::pty, {"-o", kind, "-F", dir / "out"});
         // The page names its input (path and file name): the device here, the file there.

@@ -8,8 +8,8 @@
 
 #include "support/frame_builder.h"
 
-inline constexpr const char* kAllKinds[] = {"dump", "nmea",   "rinex",     "rinex-nav",
-                                            "rtcm", "rinex3", "rinex3-nav"};
+inline constexpr const char* kAllKinds[] = {"dump",   "nmea",       "rinex", "rinex-nav", "rtcm",
+                                            "rinex3", "rinex3-nav", "gpx",   "kml",       "geojson"};
 
 enum class Feed {
     whole,        // one file: reads as large as the reader asks for

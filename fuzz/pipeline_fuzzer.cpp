@@ -186,6 +186,28 @@ void check_rtcm(const std::string& text, const std::vector<std::string>& variant
     }
 }
 
+// A track kind's output is nothing (no frame) or one whole document: its opening and
+// closing, latitudes and longitudes on Earth.
+void check_track(const std::string& text, const std::vector<std::string>& variant) {
+    if (text.empty()) return;
+    const std::string& kind = variant[1];
+    const std::string opening = kind == "geojson" ? "{\"type\":\"FeatureCollection\"" : "<?xml";
+    const std::string closing = kind == "gpx" ? "</gpx>\n" : kind == "kml" ? "</kml>\n" : "]}\n";
+    bool sound = text.compare(0, opening.size(), opening) == 0 && text.size() >= closing.size() &&
+                 text.compare(text.size() - closing.size(), closing.size(), closing) == 0;
+    for (const char* name : {"lat=\"", "lon=\""}) {
+        const double limit = name[1] == 'a' ? 90.0 : 180.0;
+        for (size_t at = text.find(name); sound && at != std::string::npos; at = text.find(name, at + 1)) {
+            const double value = std::strtod(text.c_str() + at + 5, nullptr);
+            sound = value >= -limit && value <= limit;
+        }
+    }
+    if (sound) return;
+    std::fprintf(stderr, "not a whole %s document (%zu bytes)\n", kind.c_str(), text.size());
+    print_command("a faulty track document", variant);
+    std::abort();
+}
+
 // The input as a receiver's answers during setup: through the traffic scanner, as the
 // setup reads them, every frame it recognises whole.
 void scan_as_setup_does(const uint8_t* data, size_t size) {
@@ -226,6 +248,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check_rinex(whole.nav, variant, "a faulty RINEX navigation file");
         if (variant[1] == "nmea") check_nmea(whole.output, variant);
         if (variant[1] == "rtcm") check_rtcm(whole.output, variant);
+        if (variant[1] == "gpx" || variant[1] == "kml" || variant[1] == "geojson")
+            check_track(whole.output, variant);
         // The report names its input, so its page from a pipe differs; a page beside the
         // output is not compared.
         if (variant[1] == "report") continue;

@@ -50,12 +50,17 @@ const Scope kScopes[] = {
     {"align", {"--align"}, {"rinex", "rinex3", "rtcm", "csv"}},
     {"rtcm", {"--rtcm", "1074"}, {"rtcm"}},
     {"station-id", {"--station-id", "7"}, {"rtcm"}},
-    {"start", {"--start", "2024-02-08"}, {"nmea", "rinex", "rinex3", "rtcm", "csv"}},
-    {"end", {"--end", "2024-02-09"}, {"nmea", "rinex", "rinex3", "rtcm", "csv"}},
-    {"interval", {"--interval", "30"}, {"nmea", "rinex", "rinex3", "rtcm", "csv"}},
-    {"tolerance", {"--tolerance", "0.01"}, {"nmea", "rinex", "rinex3", "rtcm", "csv"}},
-    {"date", {"--date", "2005-06-30"}, {"nmea", "rinex-nav", "rinex3-nav", "report", "csv"}},
+    {"start", {"--start", "2024-02-08"}, {"nmea", "rinex", "rinex3", "rtcm", "csv", "gpx", "kml", "geojson"}},
+    {"end", {"--end", "2024-02-09"}, {"nmea", "rinex", "rinex3", "rtcm", "csv", "gpx", "kml", "geojson"}},
+    {"interval", {"--interval", "30"}, {"nmea", "rinex", "rinex3", "rtcm", "csv", "gpx", "kml", "geojson"}},
+    {"tolerance",
+     {"--tolerance", "0.01"},
+     {"nmea", "rinex", "rinex3", "rtcm", "csv", "gpx", "kml", "geojson"}},
+    {"date",
+     {"--date", "2005-06-30"},
+     {"nmea", "rinex-nav", "rinex3-nav", "report", "csv", "gpx", "kml", "geojson"}},
     {"fixes", {"--fixes"}, {"csv"}},
+    {"points", {"--points"}, {"geojson"}},
 };
 
 struct Parsed {
@@ -141,8 +146,8 @@ TEST(OptionScope, SideOutputsAndNameTemplates) {
         {{"-o", "rinex3", "-n", "x.nav", "--date", "2005-06-30", "--marker-type", "X"}, nullptr, ""},
         {{"-o", "rinex", "--date", "2005-06-30"},
          nullptr,
-         "skytrawl: --date has no effect on -o rinex: it applies to -o nmea, rinex-nav, rinex3-nav, "
-         "report and csv\n"},
+         "skytrawl: --date has no effect on -o rinex: it applies to -o nmea, rinex-nav, rinex3-nav, report, "
+         "csv, gpx, kml and geojson\n"},
         {{"-o", "rinex-nav", "-n", "x.nav"},
          nullptr,
          "skytrawl: -n has no effect on -o rinex-nav: it applies to -o rinex and rinex3\n"},

@@ -15,7 +15,7 @@ const std::string kUsage =
     "    -f, --infile FILE           Input file (or the operand), default: - (stdin)\n"
     "    -F, --outfile FILE          Output file, default: - (stdout)\n"
     "    -o, --outtype TYPE          Output type: dump / nmea / rinex / rinex-nav / rtcm / report /\n"
-    "                                rinex3 / rinex3-nav / csv. default: nmea\n"
+    "                                rinex3 / rinex3-nav / csv / gpx / kml / geojson. default: nmea\n"
     "    -2, --gsw230                Use alternate byte order that is used on GSW 2.3.0 - 2.9.9 firmwares\n"
     "    -b, --baud SPEED            Line speed of the device named by -f: 4800 ... 921600. default: as set\n"
     "    -r, --raw FILE              Raw copy of every byte read, default: none\n"
@@ -52,17 +52,20 @@ const std::string kUsage =
     "                                (1002 1005 1006 1008 1019 1033 1074 1077), default: 1002,1019\n"
     "        --station-id N          RTCM reference station ID, 0 - 4095, default: 0\n"
     "\n"
-    "Options for nmea, rinex, rinex3, rtcm, csv:\n"
+    "Options for nmea, rinex, rinex3, rtcm, csv, gpx, kml, geojson:\n"
     "        --start TIME            first epoch kept, GPS time \"YYYY-MM-DD HH:MM:SS\"\n"
     "        --end TIME              epochs kept before this GPS time\n"
     "        --interval SECONDS      keep epochs on multiples of SECONDS (RINEX INTERVAL)\n"
     "        --tolerance SECONDS     off a multiple by at most this much, default: 0.005\n"
     "\n"
-    "Options for nmea, rinex-nav, rinex3-nav, report, csv:\n"
+    "Options for nmea, rinex-nav, rinex3-nav, report, csv, gpx, kml, geojson:\n"
     "        --date YYYY-MM-DD       day of the recording, for logs with only 10-bit GPS weeks\n"
     "\n"
     "Options for csv:\n"
     "        --fixes                 a row per fix second instead of the measurements\n"
+    "\n"
+    "Options for geojson:\n"
+    "        --points                also a Point feature per fix\n"
     "\n";
 const std::string kVersion = "skytrawl $Revision: 0.4 $\n";
 
@@ -157,7 +160,7 @@ TEST(CommandLine, WrongOutputTypeExitsOneEvenAfterValidOptions) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err,
                   "Wrong output type\nOutput types: dump, nmea, rinex, rinex-nav, rtcm, report, rinex3, "
-                  "rinex3-nav, csv\n");
+                  "rinex3-nav, csv, gpx, kml, geojson\n");
         EXPECT_EQ(run.status, 1);
     }
 }

@@ -34,6 +34,19 @@ constexpr ReceiverMessages kStreamMessages = {{2, 7, 8, 28}, 4};
 constexpr ReceiverMessages kTrackMessages = {{2, 41}, 2};
 constexpr const char* kFixNeeded = "a fix in MID 41, MID 2 or MID 67 SID 1";
 
+// The row of a track kind: its format is its context's.
+constexpr OutputKind track_kind(const char* name, void* (*create)(const KindSetup&)) {
+    return {.name = name,
+            .keys = kTrackKeys,
+            .create = create,
+            .handle = track_handle_message,
+            .finish = track_finish,
+            .outcome = track_outcome,
+            .release = track_context_release,
+            .needs = kFixNeeded,
+            .setup_messages = kTrackMessages};
+}
+
 // One row per kind; an entry point left out is absent. A new kind is its row here, its
 // entry under OUTPUT KINDS in man/skytrawl.1 and its line in the README's table of
 // kinds (a test holds both to this table); the options it takes name it in their rows
@@ -123,33 +136,9 @@ constexpr OutputKind kOutputKinds[] = {
      .needs = kRawMeasurementsNeeded,
      .setup_messages = kMeasurementMessages},
     // The track kinds close their documents when the input ends or the run is stopped.
-    {.name = "gpx",
-     .keys = kTrackKeys,
-     .create = gpx_context_create,
-     .handle = track_handle_message,
-     .finish = track_finish,
-     .outcome = track_outcome,
-     .release = track_context_release,
-     .needs = kFixNeeded,
-     .setup_messages = kTrackMessages},
-    {.name = "kml",
-     .keys = kTrackKeys,
-     .create = kml_context_create,
-     .handle = track_handle_message,
-     .finish = track_finish,
-     .outcome = track_outcome,
-     .release = track_context_release,
-     .needs = kFixNeeded,
-     .setup_messages = kTrackMessages},
-    {.name = "geojson",
-     .keys = kTrackKeys,
-     .create = geojson_context_create,
-     .handle = track_handle_message,
-     .finish = track_finish,
-     .outcome = track_outcome,
-     .release = track_context_release,
-     .needs = kFixNeeded,
-     .setup_messages = kTrackMessages},
+    track_kind("gpx", gpx_context_create),
+    track_kind("kml", kml_context_create),
+    track_kind("geojson", geojson_context_create),
 };
 
 }  // namespace

@@ -14,16 +14,12 @@ namespace skytrawl {
 
 namespace {
 
-void put(TrackContext* c, const char* text) {
-    std::fputs(text, c->output);
-}
-
 void open_geojson(TrackContext* c) {
-    put(c, "{\"type\":\"FeatureCollection\",\"features\":[\n");
+    write_text(c, "{\"type\":\"FeatureCollection\",\"features\":[\n");
 }
 
 void start_feature(TrackContext* c) {
-    if (c->features++ != 0) put(c, ",\n");
+    if (c->features++ != 0) write_text(c, ",\n");
 }
 
 const char* fix_name(PointFix fix) {
@@ -62,7 +58,7 @@ void write_point_feature(TrackContext* c, const TrackPoint& p, const char* posit
     out = put_literal(out, ",\"hdop\":");
     out = dilution_known(p.hdop) ? put_dilution(out, p.hdop) : put_literal(out, "null");
     out = put_literal(out, "}}");
-    std::fwrite(text, 1, static_cast<size_t>(out - text), c->output);
+    write_until(c, text, out);
 }
 
 // A segment of one point gets it once more.
@@ -112,7 +108,8 @@ void close_geojson(TrackContext* c) {
         end_segment(c);
         const bool several = c->segments_written > 1;
         start_feature(c);
-        put(c, several ? "{\"type\":\"Feature\",\"geometry\":{\"type\":\"MultiLineString\",\"coordinates\":[["
+        write_text(
+            c, several ? "{\"type\":\"Feature\",\"geometry\":{\"type\":\"MultiLineString\",\"coordinates\":[["
                        : "{\"type\":\"Feature\",\"geometry\":{\"type\":\"LineString\",\"coordinates\":[");
         write_held(c);
         PointTime none{};
@@ -126,9 +123,9 @@ void close_geojson(TrackContext* c) {
         out = put_literal(out, ",\"segments\":");
         out = put_decimal(out, c->segments_written);
         out = put_literal(out, "}}");
-        std::fwrite(text, 1, static_cast<size_t>(out - text), c->output);
+        write_until(c, text, out);
     }
-    put(c, "\n]}\n");
+    write_text(c, "\n]}\n");
 }
 
 }  // namespace

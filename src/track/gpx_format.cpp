@@ -10,17 +10,13 @@ namespace skytrawl {
 
 namespace {
 
-void put(TrackContext* c, const char* text) {
-    std::fputs(text, c->output);
-}
-
 void open_gpx(TrackContext* c) {
-    put(c,
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<gpx version=\"1.1\" creator=\"skytrawl\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
-        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-        "xsi:schemaLocation=\"http://www.topografix.com/"
-        "GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">\n");
+    write_text(c,
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<gpx version=\"1.1\" creator=\"skytrawl\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+               "xsi:schemaLocation=\"http://www.topografix.com/"
+               "GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">\n");
 }
 
 // GPX's fixType has no value for dead reckoning: such a point gives no <fix>.
@@ -47,7 +43,7 @@ char* put_dilution_element(char* out, const char* name, uint8_t fifths) {
 }
 
 void gpx_point(TrackContext* c, const TrackPoint& p, bool starts_segment) {
-    if (starts_segment) put(c, c->written == 0 ? "<trk>\n<trkseg>\n" : "</trkseg>\n<trkseg>\n");
+    if (starts_segment) write_text(c, c->written == 0 ? "<trk>\n<trkseg>\n" : "</trkseg>\n<trkseg>\n");
     char line[kPointTextSize];
     char* out = put_literal(line, "<trkpt lat=\"");
     out = put_degrees(out, p.latitude);
@@ -69,13 +65,13 @@ void gpx_point(TrackContext* c, const TrackPoint& p, bool starts_segment) {
     out = put_dilution_element(out, "vdop", p.vdop);
     out = put_dilution_element(out, "pdop", p.pdop);
     out = put_literal(out, "</trkpt>\n");
-    std::fwrite(line, 1, static_cast<size_t>(out - line), c->output);
+    write_until(c, line, out);
     ++c->written;
 }
 
 void close_gpx(TrackContext* c) {
-    if (c->written != 0) put(c, "</trkseg>\n</trk>\n");
-    put(c, "</gpx>\n");
+    if (c->written != 0) write_text(c, "</trkseg>\n</trk>\n");
+    write_text(c, "</gpx>\n");
 }
 
 }  // namespace

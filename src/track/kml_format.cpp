@@ -12,12 +12,9 @@ namespace skytrawl {
 
 namespace {
 
-void put(TrackContext* c, const char* text) {
-    std::fputs(text, c->output);
-}
-
 void open_kml(TrackContext* c) {
-    put(c,
+    write_text(
+        c,
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n"
         "<Document>\n<name>skytrawl track</name>\n");
@@ -41,13 +38,13 @@ void write_placemark(TrackContext* c, const char* name, const TrackPoint& p) {
     out = put_literal(out, "</when></TimeStamp>\n<Point><altitudeMode>absolute</altitudeMode><coordinates>");
     out = put_position(out, p, ',');
     out = put_literal(out, "</coordinates></Point>\n</Placemark>\n");
-    std::fwrite(text, 1, static_cast<size_t>(out - text), c->output);
+    write_until(c, text, out);
 }
 
 void close_segment(TrackContext* c) {
     if (c->segment_points == 0) return;
     write_held(c);
-    put(c, "</gx:Track>\n</Placemark>\n");
+    write_text(c, "</gx:Track>\n</Placemark>\n");
     c->segment_points = 0;
 }
 
@@ -66,7 +63,7 @@ void kml_point(TrackContext* c, const TrackPoint& p, bool starts_segment) {
     char* out = put_literal(when, "<when>");
     out = put_utc(out, p.time);
     out = put_literal(out, "</when>\n");
-    std::fwrite(when, 1, static_cast<size_t>(out - when), c->output);
+    write_until(c, when, out);
     char coord[kPointTextSize];
     out = put_literal(coord, "<gx:coord>");
     out = put_position(out, p, ' ');
@@ -81,7 +78,7 @@ void kml_point(TrackContext* c, const TrackPoint& p, bool starts_segment) {
 void close_kml(TrackContext* c) {
     close_segment(c);
     if (c->written != 0) write_placemark(c, "End", c->last);
-    put(c, "</Document>\n</kml>\n");
+    write_text(c, "</Document>\n</kml>\n");
 }
 
 }  // namespace

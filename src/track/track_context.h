@@ -45,6 +45,9 @@ struct TrackContext {
     PointTime last_time;
 };
 
+void write_text(TrackContext* c, const char* text);
+void write_until(TrackContext* c, const char* begin, const char* end);  // [begin, end)
+
 // Holds text back; false when no temporary file could be made.
 bool hold_text(TrackContext* c, const char* text, uint32_t length);
 // Copies what was held to the output and empties the store.

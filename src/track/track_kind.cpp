@@ -73,6 +73,14 @@ void track_context_release(void* context) {
     delete c;
 }
 
+void write_text(TrackContext* c, const char* text) {
+    std::fputs(text, c->output);
+}
+
+void write_until(TrackContext* c, const char* begin, const char* end) {
+    std::fwrite(begin, 1, static_cast<size_t>(end - begin), c->output);
+}
+
 bool hold_text(TrackContext* c, const char* text, uint32_t length) {
     if (!c->held_tried) {
         c->held_tried = true;

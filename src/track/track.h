@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "codec/decode_packet.h"
+#include "kind/kind_outcome.h"
 #include "kind/kind_setup.h"
 #include "track/track_steps.h"
 

@@ -42,6 +42,7 @@ const Effect kEffects[] = {
     {"interval", {"--interval", "5", "--tolerance", "0.4"}, {}, nullptr},
     {"tolerance", {"--tolerance", "0.4"}, {"--interval", "2"}, nullptr},
     {"fixes", {"--fixes"}, {}, nullptr},
+    {"points", {"--points"}, {}, nullptr},
 };
 
 const Effect* effect_of(const char* name) {

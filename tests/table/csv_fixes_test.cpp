@@ -10,7 +10,7 @@
 #include "support/capture.h"
 #include "support/external_tools.h"
 #include "support/program_run.h"
-#include "table/csv.h"
+#include "table/csv_table.h"
 
 namespace {
 
@@ -22,13 +22,7 @@ std::string fix_table(const std::vector<Bytes>& payloads) {
     KindSetup setup{};
     setup.table.fixes = true;
     setup.quiet = true;
-    void* context = csv_context_create(setup);
-    CapturedOutput out;
-    for (const Bytes& p : payloads) feed(csv_handle_message, context, out.stream(), p);
-    csv_finish(context, out.stream());
-    std::string text = out.text();
-    csv_context_release(context);
-    return text;
+    return csv_table_of(payloads, setup);
 }
 
 TEST(CsvFixes, AFixIsARowOfExactDecimals) {

@@ -6,7 +6,7 @@
 
 #include "rinex/obs_payloads.h"
 #include "support/capture.h"
-#include "table/csv.h"
+#include "table/csv_table.h"
 
 namespace {
 
@@ -38,16 +38,6 @@ Mid28Fields slot(uint8_t channel, uint8_t sv_id, double time, double range, doub
     return m;
 }
 
-std::string table_of(const std::vector<Bytes>& payloads, const KindSetup& setup = {}) {
-    void* context = csv_context_create(setup);
-    CapturedOutput out;
-    for (const Bytes& p : payloads) feed(csv_handle_message, context, out.stream(), p);
-    csv_finish(context, out.stream());
-    std::string text = out.text();
-    csv_context_release(context);
-    return text;
-}
-
 TEST(CsvRows, OneRowPerSatelliteWithEmptyCellsForWhatIsMissing) {
     Mid28Fields unlocked = slot(2, 7, 345600.0, 21000000.25, 21000000.25);
     unlocked.sync_flags = 0x1;
@@ -71,12 +61,12 @@ TEST(CsvRows, OneRowPerSatelliteWithEmptyCellsForWhatIsMissing) {
         "2300,345600,2024-02-07T23:59:42.0000000Z,7,G,21000000.25,110355746.15374415,100,38,1,5,0,10.5,4.5,"
         "2\n"
         "2300,345600,2024-02-07T23:59:42.0000000Z,9,G,22000000,,100,38,,5,0,,,3\n";
-    EXPECT_EQ(table_of(payloads), expected);
+    EXPECT_EQ(csv_table_of(payloads), expected);
 }
 
 TEST(CsvRows, ATableWithoutRowsHasItsColumns) {
-    EXPECT_EQ(table_of({}), kColumns);
-    EXPECT_EQ(table_of({mid28(slot(0, 5, 345600.0, 20000000.5, 0.0)), mid7(2300, 34560000, 2, 100, 0)}),
+    EXPECT_EQ(csv_table_of({}), kColumns);
+    EXPECT_EQ(csv_table_of({mid28(slot(0, 5, 345600.0, 20000000.5, 0.0)), mid7(2300, 34560000, 2, 100, 0)}),
               kColumns);
 }
 
@@ -88,7 +78,7 @@ TEST(CsvRows, TheWindowKeepsTheEpochsTheRinexKindKeeps) {
         payloads.push_back(mid28(slot(0, 5, 345600.0 + s, 20000000.5, 0.0)));
         payloads.push_back(mid7(2300, 34560000 + 100 * s, 4, 100, 0));
     }
-    const std::string table = table_of(payloads, setup);
+    const std::string table = csv_table_of(payloads, setup);
     EXPECT_NE(table.find("\n2300,345600,"), std::string::npos);
     EXPECT_NE(table.find("\n2300,345602,"), std::string::npos);
     EXPECT_EQ(table.find("\n2300,345601,"), std::string::npos);

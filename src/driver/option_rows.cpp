@@ -91,6 +91,8 @@ const OptionRow kOptionRows[] = {
     {"fixes", 0, nullptr, "a row per fix second instead of the measurements", "csv", setting<take_fixes>},
 
     {"points", 0, nullptr, "also a Point feature per fix", "geojson", setting<take_points>},
+
+    {"mask", 0, "DEG", "elevation mask of the expected satellites, default: 10", "qc", setting<take_mask>},
 };
 const uint32_t kOptionRowCount = sizeof kOptionRows / sizeof kOptionRows[0];
 static_assert(sizeof kOptionRows / sizeof kOptionRows[0] <= kMaxOptionRows, "more option rows than room");

@@ -5,6 +5,7 @@
 #include "dump/dump.h"
 #include "nmea/nmea.h"
 #include "nmea/nmea_context.h"
+#include "qc/qc.h"
 #include "report/report.h"
 #include "rinex/creation_time.h"
 #include "rinex/rinex_nav.h"
@@ -139,6 +140,16 @@ constexpr OutputKind kOutputKinds[] = {
     track_kind("gpx", gpx_context_create),
     track_kind("kml", kml_context_create),
     track_kind("geojson", geojson_context_create),
+    // Gathers its figures from every epoch and writes them when the input ends.
+    {.name = "qc",
+     .keys = kQcKeys,
+     .create = qc_context_create,
+     .handle = qc_handle_message,
+     .finish = qc_finish,
+     .outcome = qc_outcome,
+     .release = qc_context_release,
+     .needs = kRawMeasurementsNeeded,
+     .setup_messages = kStreamMessages},
 };
 
 }  // namespace

@@ -276,4 +276,14 @@ bool take_points(RunContext* c, const char*) {
     return true;
 }
 
+// --mask DEG: the elevation below which the quality figures expect no satellite.
+bool take_mask(RunContext* c, const char* value) {
+    char* end = nullptr;
+    const double v = std::strtod(value, &end);
+    if (end == value || *end != '\0' || !(v >= 0.0 && v < 90.0))
+        return refuse("mask", value, "expected degrees of elevation from 0 below 90");
+    c->setup.qc.mask_degrees = v;
+    return true;
+}
+
 }  // namespace skytrawl

@@ -21,6 +21,7 @@ bool take_marker_type(RunContext* context, const char* value);
 bool take_observer(RunContext* context, const char* value);
 bool take_agency(RunContext* context, const char* value);
 bool take_comment(RunContext* context, const char* value);
+bool take_mask(RunContext* context, const char* value);
 bool take_rtcm(RunContext* context, const char* value);
 bool take_station_id(RunContext* context, const char* value);
 bool take_align(RunContext* context, const char* value);

@@ -10,6 +10,7 @@
 #include "epoch/time_window.h"
 #include "kind/counted_kinds.h"
 #include "kind/live_settings.h"
+#include "kind/qc_settings.h"
 #include "kind/report_settings.h"
 #include "kind/rinex_settings.h"
 #include "kind/rtcm_settings.h"
@@ -40,6 +41,7 @@ struct KindSetup {
     ReportSettings report;    // the report page
     TableSettings table;      // --fixes, for csv
     TrackSettings track;      // --points
+    QcSettings qc;            // --mask
 };
 
 }  // namespace skytrawl

@@ -61,6 +61,7 @@ const Scope kScopes[] = {
      {"nmea", "rinex-nav", "rinex3-nav", "report", "csv", "gpx", "kml", "geojson"}},
     {"fixes", {"--fixes"}, {"csv"}},
     {"points", {"--points"}, {"geojson"}},
+    {"mask", {"--mask", "15"}, {"qc"}},
 };
 
 struct Parsed {

@@ -15,7 +15,7 @@ const std::string kUsage =
     "    -f, --infile FILE           Input file (or the operand), default: - (stdin)\n"
     "    -F, --outfile FILE          Output file, default: - (stdout)\n"
     "    -o, --outtype TYPE          Output type: dump / nmea / rinex / rinex-nav / rtcm / report /\n"
-    "                                rinex3 / rinex3-nav / csv / gpx / kml / geojson. default: nmea\n"
+    "                                rinex3 / rinex3-nav / csv / gpx / kml / geojson / qc. default: nmea\n"
     "    -2, --gsw230                Use alternate byte order that is used on GSW 2.3.0 - 2.9.9 firmwares\n"
     "    -b, --baud SPEED            Line speed of the device named by -f: 4800 ... 921600. default: as set\n"
     "    -r, --raw FILE              Raw copy of every byte read, default: none\n"
@@ -66,6 +66,9 @@ const std::string kUsage =
     "\n"
     "Options for geojson:\n"
     "        --points                also a Point feature per fix\n"
+    "\n"
+    "Options for qc:\n"
+    "        --mask DEG              elevation mask of the expected satellites, default: 10\n"
     "\n";
 const std::string kVersion = "skytrawl $Revision: 0.4 $\n";
 
@@ -160,7 +163,7 @@ TEST(CommandLine, WrongOutputTypeExitsOneEvenAfterValidOptions) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err,
                   "Wrong output type\nOutput types: dump, nmea, rinex, rinex-nav, rtcm, report, rinex3, "
-                  "rinex3-nav, csv, gpx, kml, geojson\n");
+                  "rinex3-nav, csv, gpx, kml, geojson, qc\n");
         EXPECT_EQ(run.status, 1);
     }
 }

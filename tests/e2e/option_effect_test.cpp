@@ -43,6 +43,7 @@ const Effect kEffects[] = {
     {"tolerance", {"--tolerance", "0.4"}, {"--interval", "2"}, nullptr},
     {"fixes", {"--fixes"}, {}, nullptr},
     {"points", {"--points"}, {}, nullptr},
+    {"mask", {"--mask", "30"}, {}, nullptr},
 };
 
 const Effect* effect_of(const char* name) {

@@ -65,6 +65,8 @@ inline const std::vector<std::vector<std::string>> kRunVariants = {
     {"-o", "kml", "--interval", "2"},
     {"-o", "geojson", "--points", "--date", "2005-06-30", "--start", "2024-02-08 00:00:05", "--end",
      "2024-02-08 00:00:50"},
+    {"-o", "qc"},
+    {"-o", "qc", "--mask", "0"},
     {"-o", "dump", "--report", kPageFile},
     {"-o", "csv"},
     {"-o", "csv", "--align", "--interval", "2", "--start", "2024-02-08 00:00:03"},

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,25 @@ int serve_pty(const sim::Options& options, const sim::Constellation& constellati
     return 0;
 }
 
+// The truth a quality check is measured against.
+void print_injected(const sim::Scenario& scenario, const sim::ReceiverStats& stats) {
+    std::fprintf(stderr, "simulate: %" PRIu64 " satellite-epochs at or above the %g degree mask\n",
+                 stats.visible, scenario.elevation_mask_deg);
+    const sim::InjectedImpairments& in = stats.injected;
+    std::fprintf(stderr,
+                 "simulate: %" PRIu64 " cycle slips injected, %" PRIu64
+                 " with the loss-of-lock flag, %" PRIu64 " without\n",
+                 in.flagged_slips + in.unflagged_slips, in.flagged_slips, in.unflagged_slips);
+    if (scenario.multipath_m <= 0.0) return;
+    std::fprintf(stderr, "simulate: code multipath RMS by elevation (m):");
+    for (int bin = 0; bin < sim::kElevationBins; ++bin) {
+        if (in.multipath_count[bin] == 0) continue;
+        std::fprintf(stderr, " %d-%d %.3f", bin * 10, bin * 10 + 10,
+                     std::sqrt(in.multipath_squares[bin] / static_cast<double>(in.multipath_count[bin])));
+    }
+    std::fprintf(stderr, "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +158,7 @@ int main(int argc, char** argv) {
                      " acquisitions, %" PRIu64 " frames, %" PRIu64 " faults, %" PRIu64 " bytes\n",
                      stats.epochs, stats.measurements, stats.subframes, stats.acquisitions, log.frames,
                      log.faults, log.bytes);
+        print_injected(scenario, stats);
     }
     return 0;
 }

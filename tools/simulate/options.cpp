@@ -58,6 +58,9 @@ enum LongOnly {
     kGeneration,
     kLose,
     kPowerOn,
+    kSlips,
+    kUnflaggedSlips,
+    kMultipath,
 };
 
 }  // namespace
@@ -92,6 +95,11 @@ void print_usage(const char* program) {
         "        --polarity KIND      mixed (default): some channels deliver inverted\n"
         "                             subframes; normal: none does\n"
         "        --seed N             seed of the noise (default 1)\n"
+        "        --slips RATE         cycle slips per satellite hour, with the loss-of-lock\n"
+        "                             flag (sync flag bit 1 clear); each 2 to 30 whole cycles\n"
+        "        --unflagged-slips RATE  the same, without the flag\n"
+        "        --multipath M        code multipath of RMS M metres at 10 degrees of\n"
+        "                             elevation, falling off as 1/sin(elevation)\n"
         "    -2, --gsw230             MID 28 doubles in the byte order of GSW 2.3.0 - 2.9.9\n"
         "        --faults N           damage the stream after every N frames\n"
         "        --generation NAME    the receiver's messages: sirf3 (default: MID 28, 7, 2,\n"
@@ -111,7 +119,8 @@ void print_usage(const char* program) {
         "        --reject MID         with --serve-pty: answer host MID with a rejection\n"
         "        --silent             with --serve-pty: a receiver that never answers\n"
         "        --lose MID           with --serve-pty: the first host MID sent goes unheard\n"
-        "    -v, --verbose            summary on standard error\n"
+        "    -v, --verbose            summary on standard error, with the satellite-epochs\n"
+        "                             above the mask and what was injected\n"
         "    -h, --help               this text\n",
         program, program);
 }
@@ -145,6 +154,9 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         {"lose", required_argument, nullptr, kLose},
         {"measure-offset", required_argument, nullptr, kMeasureOffset},
         {"power-on", required_argument, nullptr, kPowerOn},
+        {"slips", required_argument, nullptr, kSlips},
+        {"unflagged-slips", required_argument, nullptr, kUnflaggedSlips},
+        {"multipath", required_argument, nullptr, kMultipath},
         {"verbose", no_argument, nullptr, 'v'},
         {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
@@ -268,6 +280,18 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         case kPowerOn:
             if (!parse_number(optarg, &v) || v < 0) return bad("--power-on");
             s.power_on_seconds = v;
+            break;
+        case kSlips:
+            if (!parse_number(optarg, &v) || v < 0 || v > 3600) return bad("--slips");
+            s.flagged_slips_per_hour = v;
+            break;
+        case kUnflaggedSlips:
+            if (!parse_number(optarg, &v) || v < 0 || v > 3600) return bad("--unflagged-slips");
+            s.unflagged_slips_per_hour = v;
+            break;
+        case kMultipath:
+            if (!parse_number(optarg, &v) || v < 0 || v > 100) return bad("--multipath");
+            s.multipath_m = v;
             break;
         case 'v': o->verbose = true; break;
         case 'h': return ParseResult::Help;

@@ -32,6 +32,7 @@ struct Channel {
     bool frame_synced = false;
     uint8_t subframes_seen = 0;  // bit k - 1 set once subframe k was delivered
     double travel_time = 0.075;
+    bool unlocked_last = true;  // the last measurement had no continuous phase lock
     LookAngles look;
     uint8_t cno[10] = {};
 };
@@ -48,6 +49,7 @@ struct Receiver {
     int32_t leap_seconds = 0;
     Channel channels[kChannels];
     Random random;
+    Random impairments;  // slips and multipath only, drawn only when asked for
     int used_last_epoch = 0;
     uint64_t acquisitions = 0;
     uint32_t pushes = 0;  // host ephemeris pushes written
@@ -125,6 +127,7 @@ void update_tracking(Receiver* rx, GpsTime t) {
             continue;
         }
         tracked[ch.prn] = true;
+        ++rx->stats->visible;
     }
     struct Candidate {
         int prn;
@@ -139,6 +142,7 @@ void update_tracking(Receiver* rx, GpsTime t) {
         const double el = elevation_now(*rx, *e, t);
         if (el >= mask) rising[n++] = {prn, el};
     }
+    rx->stats->visible += static_cast<uint64_t>(n);
     std::sort(rising, rising + n,
               [](const Candidate& a, const Candidate& b) { return a.elevation > b.elevation; });
     int next = 0;
@@ -166,6 +170,30 @@ void fill_cno(Receiver* rx, Channel* ch) {
     }
 }
 
+// Whether an event of `per_hour` happens within one interval.
+bool happens(Receiver* rx, double per_hour) {
+    return per_hour > 0.0 && next_uniform(&rx->impairments) < per_hour * rx->sc->interval_ms / 3.6e6;
+}
+
+// A cycle slip of 2 to 30 whole cycles either way (one cycle is within what a phase
+// checked against the Doppler can tell from noise).
+double slip_metres(Receiver* rx) {
+    const double cycles = 2.0 + std::floor(next_uniform(&rx->impairments) * 29.0);
+    return (next_uniform(&rx->impairments) < 0.5 ? -cycles : cycles) * kL1Wavelength;
+}
+
+// Code multipath: white, of RMS multipath_m at 10 degrees, falling off as 1 / sin(elevation).
+double code_multipath(Receiver* rx, double elevation) {
+    const double m = rx->sc->multipath_m;
+    if (m <= 0.0) return 0.0;
+    const double sigma = m * std::sin(10.0 * kPi / 180.0) / std::max(std::sin(elevation), 0.05);
+    const double error = sigma * next_gaussian(&rx->impairments);
+    const int bin = std::clamp(static_cast<int>(elevation * 180.0 / kPi / 10.0), 0, kElevationBins - 1);
+    rx->stats->injected.multipath_squares[bin] += error * error;
+    ++rx->stats->injected.multipath_count[bin];
+    return error;
+}
+
 // One channel's MID 28; also keeps the channel's carrier phase continuous.
 NavLibMeasurementRecord measure(Receiver* rx, int index, GpsTime t, int64_t bias_ns) {
     Channel& ch = rx->channels[index];
@@ -178,8 +206,9 @@ NavLibMeasurementRecord measure(Receiver* rx, int index, GpsTime t, int64_t bias
 
     const double sin_el = std::max(std::sin(now.look.elevation), 0.05);
     const double code_sigma = std::min(0.3 + 0.25 / sin_el, 3.0);
-    const double pseudorange =
-        now.code + kSpeedOfLight * bias + noise * code_sigma * next_gaussian(&rx->random);
+    const double pseudorange = now.code + kSpeedOfLight * bias +
+                               noise * code_sigma * next_gaussian(&rx->random) +
+                               code_multipath(rx, now.look.elevation);
     if (ch.eph == nullptr) {
         // Acquisition: the carrier phase starts out near the pseudorange, a whole number of
         // cycles from the true phase, as a receiver's phase counter does: double differences
@@ -191,6 +220,20 @@ NavLibMeasurementRecord measure(Receiver* rx, int index, GpsTime t, int64_t bias
         ch.phase_offset += model(*rx, *ch.eph, t).phase - now.phase;
     }
     ch.eph = &eph;
+    // Slips only where the phase was locked before and is locked now, so that each one
+    // is a break in a continuous arc.
+    const double in_track = seconds_between(t, ch.acquired);
+    bool flagged = false;
+    if (!ch.unlocked_last && in_track >= kBitSyncSeconds) {
+        flagged = happens(rx, rx->sc->flagged_slips_per_hour);
+        if (flagged) {
+            ch.phase_offset += slip_metres(rx);
+            ++rx->stats->injected.flagged_slips;
+        } else if (happens(rx, rx->sc->unflagged_slips_per_hour)) {
+            ch.phase_offset += slip_metres(rx);
+            ++rx->stats->injected.unflagged_slips;
+        }
+    }
     const double phase =
         now.phase + kSpeedOfLight * bias + ch.phase_offset + noise * 0.002 * next_gaussian(&rx->random);
     // Rate of the carrier phase, receiver clock drift included (clock steps excluded).
@@ -200,7 +243,6 @@ NavLibMeasurementRecord measure(Receiver* rx, int index, GpsTime t, int64_t bias
                         noise * 0.02 * next_gaussian(&rx->random);
     fill_cno(rx, &ch);
 
-    const double in_track = seconds_between(t, ch.acquired);
     NavLibMeasurementRecord m{};
     m.channel = static_cast<uint8_t>(index);
     m.time_tag = static_cast<uint32_t>(
@@ -213,6 +255,8 @@ NavLibMeasurementRecord measure(Receiver* rx, int index, GpsTime t, int64_t bias
     m.time_in_track = static_cast<uint16_t>(std::min<int64_t>(std::llround(in_track * 1000.0), 65535));
     // Bit 0: 10 ms coherent integration; bits 1-2: code, then data-frame alignment.
     m.sync_flags = in_track < kBitSyncSeconds ? 0x01 : (ch.frame_synced ? 0x07 : 0x03);
+    if (flagged) m.sync_flags &= ~0x02u;  // bit 1 clear: the phase lost lock
+    ch.unlocked_last = (m.sync_flags & 0x02u) == 0;
     std::memcpy(m.cno, ch.cno, sizeof m.cno);
     m.delta_range_interval = static_cast<uint16_t>(rx->sc->interval_ms);
     m.mean_delta_range_time = static_cast<uint16_t>(rx->sc->interval_ms / 2);
@@ -574,6 +618,7 @@ bool simulate_receiver(const Scenario& scenario, const Constellation& constellat
     rx->station = scenario.station;
     rx->station_geo = geodetic_from_ecef(scenario.station);
     rx->random = Random{scenario.seed * 0x2545F4914F6CDD1Dull + 7};
+    rx->impairments = Random{scenario.seed * 0x9E3779B97F4A7C15ull + 1013};
     rx->drift = scenario.clock_drift_hz / kL1Frequency;
     rx->log = log;
     rx->stats = stats;

@@ -9,11 +9,24 @@
 
 namespace sim {
 
+inline constexpr int kElevationBins = 9;  // 10 degrees each, 0 to 90
+
+// What the receiver put into its measurements on purpose: the truth a quality check is
+// measured against.
+struct InjectedImpairments {
+    uint64_t flagged_slips = 0;
+    uint64_t unflagged_slips = 0;
+    double multipath_squares[kElevationBins] = {};  // m^2, by the satellite's elevation
+    uint64_t multipath_count[kElevationBins] = {};
+};
+
 struct ReceiverStats {
     uint64_t epochs = 0;
     uint64_t measurements = 0;
     uint64_t subframes = 0;
     uint64_t acquisitions = 0;
+    uint64_t visible = 0;  // satellite-epochs at or above the elevation mask
+    InjectedImpairments injected;
 };
 
 // Runs the scenario and writes the log through `log`. Returns false when the log

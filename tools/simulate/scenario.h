@@ -35,6 +35,11 @@ struct Scenario {
     std::string nav_path;       // RINEX navigation file; empty: built-in constellation
     uint32_t fault_every = 0;   // inject a fault after every this many frames
     bool host_traffic = false;  // also the logging host's own messages to the receiver
+    // Impairments a quality check must find; they draw on a random source of their own,
+    // so that a log without them stays byte for byte the same.
+    double flagged_slips_per_hour = 0.0;    // cycle slips per satellite hour, loss of lock flagged
+    double unflagged_slips_per_hour = 0.0;  // cycle slips per satellite hour, not flagged
+    double multipath_m = 0.0;               // code multipath RMS at 10 degrees of elevation, m
     Generation generation = Generation::Sirf3;
 };
 

@@ -70,8 +70,8 @@ bool line_speed_applies(const RunContext* context) {
 
 bool receiver_setup_applies(const RunContext* context) {
     if (context->receiver_setup == ReceiverSetup::None || context->terminal.fd >= 0) return true;
-    std::fprintf(stderr, "skytrawl: --setup%s: %s is not a terminal device\n",
-                 context->receiver_setup == ReceiverSetup::Only ? "-only" : "", input_name(context));
+    std::fprintf(stderr, "skytrawl: %s: %s is not a terminal device\n",
+                 receiver_setup_option(context->receiver_setup), input_name(context));
     return false;
 }
 

@@ -44,6 +44,8 @@ const OptionRow kOptionRows[] = {
      "first set the receiver on -f to SiRF binary at -b (57600)\nwith its raw measurements on", nullptr,
      setting<take_setup>},
     {"setup-only", 0, nullptr, "only that, then exit", nullptr, setting<take_setup_only>},
+    {"setup-nmea", 0, nullptr, "only bring the receiver on -f back to NMEA at -b (4800), then exit", nullptr,
+     setting<take_setup_nmea>},
     {"report", 0, "FILE", "also write the report page (as -o report) to FILE", nullptr, setting<take_report>},
     {"help", 'h', nullptr, "Help", nullptr, take_help},
     {"version", 'v', nullptr, "Show version", nullptr, take_version},

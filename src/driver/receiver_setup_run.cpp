@@ -7,6 +7,7 @@
 #include "driver/raw_copy.h"
 #include "driver/stop_signals.h"
 #include "driver/terminal_device.h"
+#include "setup/host_commands.h"
 #include "setup/receiver_setup.h"
 
 namespace skytrawl {
@@ -23,19 +24,27 @@ bool stop_requested() {
     return stop_signal_pending() != 0;
 }
 
+SetupRunOutcome outcome_of(SetupResult result) {
+    if (result == SetupResult::Stopped || stop_signal() != 0) return SetupRunOutcome::Stopped;
+    return result == SetupResult::Ready ? SetupRunOutcome::Ready : SetupRunOutcome::Failed;
+}
+
 }  // namespace
 
 SetupRunOutcome run_receiver_setup(RunContext* context) {
     const ReceiverMessages& messages = context->kind->setup_messages;
     const SetupLine line{context->terminal.fd, input_name(context), terminal_line_speed(&context->terminal),
                          &context->terminal,   set_device_speed,    stop_requested};
+    if (context->receiver_setup == ReceiverSetup::BackToNmea) {
+        const uint32_t baud = context->line_speed != 0 ? context->line_speed : kNmeaLineSpeed;
+        return outcome_of(return_receiver_to_nmea(line, baud, stderr));
+    }
     const SetupRequest request{context->line_speed != 0 ? context->line_speed : kSetupLineSpeed,
                                messages.mids, messages.count};
     uint8_t leftover[kSetupLeftoverCapacity];
     uint32_t leftover_length = 0;
     const SetupResult result = set_up_receiver(line, request, stderr, leftover, &leftover_length);
-    if (result == SetupResult::Stopped || stop_signal() != 0) return SetupRunOutcome::Stopped;
-    if (result != SetupResult::Ready) return SetupRunOutcome::Failed;
+    if (outcome_of(result) != SetupRunOutcome::Ready) return outcome_of(result);
     static_assert(kSetupLeftoverCapacity <= kReadBufferSize);
     std::memcpy(context->read_buffer, leftover, leftover_length);
     context->read_pos = 0;

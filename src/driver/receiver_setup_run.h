@@ -10,6 +10,8 @@ namespace skytrawl {
 
 // Line speed receiver setup leaves the receiver at without -b.
 constexpr uint32_t kSetupLineSpeed = 57600;
+// Line speed --setup-nmea leaves the receiver at without -b: NMEA's own.
+constexpr uint32_t kNmeaLineSpeed = 4800;
 
 enum class SetupRunOutcome : uint8_t {
     Ready,    // the conversion may start; bytes after the last answer are in the read buffer
@@ -19,6 +21,7 @@ enum class SetupRunOutcome : uint8_t {
 
 // Runs receiver setup on context->terminal (open for reading and writing, raw). What the
 // receiver sent after the last acknowledgement goes to the read buffer and the raw copy.
+// With --setup-nmea it brings the receiver back to NMEA instead, and nothing is kept.
 SetupRunOutcome run_receiver_setup(RunContext* context);
 
 }  // namespace skytrawl

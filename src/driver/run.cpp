@@ -109,7 +109,7 @@ int run_skytrawl(int argc, char** argv) {
     if (!start_live_input(context)) return release_with(context, kExitFailure);
     if (context->receiver_setup != ReceiverSetup::None) {
         const SetupRunOutcome setup = run_receiver_setup(context);
-        if (setup != SetupRunOutcome::Ready || context->receiver_setup == ReceiverSetup::Only)
+        if (setup != SetupRunOutcome::Ready || context->receiver_setup != ReceiverSetup::ThenConvert)
             return end_after_setup(context, setup);
     }
     say_when_reading_the_terminal(context);

@@ -16,7 +16,17 @@ enum class ReceiverSetup : uint32_t {
     None = 0,
     ThenConvert,  // --setup
     Only,         // --setup-only
+    BackToNmea,   // --setup-nmea: the receiver back to NMEA, then exit
 };
+
+// The option that asked for it, for messages.
+inline const char* receiver_setup_option(ReceiverSetup setup) {
+    switch (setup) {
+    case ReceiverSetup::Only: return "--setup-only";
+    case ReceiverSetup::BackToNmea: return "--setup-nmea";
+    default: return "--setup";
+    }
+}
 
 // How reads of the input behave (see live_input.h).
 enum class InputKind : uint32_t {

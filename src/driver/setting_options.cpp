@@ -13,6 +13,7 @@
 #include "epoch/time_window.h"
 #include "rtcm/rtcm_list.h"
 #include "rtcm/station_position.h"
+#include "setup/host_commands.h"
 
 namespace skytrawl {
 
@@ -213,8 +214,13 @@ bool take_tolerance(RunContext* c, const char* value) {
 
 bool settings_agree(const RunContext* c) {
     if (c->receiver_setup != ReceiverSetup::None && c->input_path == nullptr) {
-        std::fprintf(stderr, "skytrawl: --setup%s: name the receiver's serial device with -f\n",
-                     c->receiver_setup == ReceiverSetup::Only ? "-only" : "");
+        std::fprintf(stderr, "skytrawl: %s: name the receiver's serial device with -f\n",
+                     receiver_setup_option(c->receiver_setup));
+        return false;
+    }
+    if (c->receiver_setup == ReceiverSetup::BackToNmea && c->line_speed > kSwitchToNmeaFastestBaud) {
+        std::fprintf(stderr, "skytrawl: --setup-nmea: -b %u: MID 129 sets line speeds up to %u baud\n",
+                     c->line_speed, kSwitchToNmeaFastestBaud);
         return false;
     }
     const TimeWindow& w = c->setup.window;
@@ -259,6 +265,11 @@ bool take_setup(RunContext* c, const char*) {
 
 bool take_setup_only(RunContext* c, const char*) {
     c->receiver_setup = ReceiverSetup::Only;
+    return true;
+}
+
+bool take_setup_nmea(RunContext* c, const char*) {
+    c->receiver_setup = ReceiverSetup::BackToNmea;
     return true;
 }
 

@@ -33,6 +33,7 @@ bool take_tolerance(RunContext* context, const char* value);
 bool take_date(RunContext* context, const char* value);
 bool take_setup(RunContext* context, const char* value);
 bool take_setup_only(RunContext* context, const char* value);
+bool take_setup_nmea(RunContext* context, const char* value);
 bool take_report(RunContext* context, const char* value);
 // --points: the geojson kind also writes a Point feature per fix.
 bool take_points(RunContext* context, const char* value);

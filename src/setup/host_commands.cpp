@@ -39,6 +39,20 @@ static_assert(entry_is_consistent(set_binary_port));
 
 constexpr uint8_t kKeepAndRawTrackData = 0x10;
 
+// MID 129's ten (rate, checksum) pairs, in the order of the protocol description: the
+// seconds between two sentences (0: off). Every pair asks for the checksum. The usual
+// rates of a receiver as it leaves the factory.
+struct NmeaRate {
+    const char* sentence;  // nullptr: a pair the description leaves unused
+    uint8_t seconds;
+};
+constexpr NmeaRate kNmeaRates[10] = {
+    {"GGA", 1}, {"GLL", 0}, {"GSA", 1},   {"GSV", 5}, {"RMC", 1},
+    {"VTG", 0}, {"MSS", 0}, {nullptr, 0}, {"ZDA", 0}, {nullptr, 0},
+};
+constexpr uint8_t kWithChecksum = 1;
+constexpr uint8_t kNmeaDebugOff = 1;  // MID 129's mode: 0 debug on, 1 off, 2 as it was
+
 uint32_t frame_command(const CatalogueEntry* entry, const void* record, uint8_t* frame, uint32_t capacity) {
     uint8_t payload[kCommandFrameCapacity];
     if (entry == nullptr) return 0;
@@ -68,9 +82,45 @@ uint32_t build_binary_port_frame(uint32_t baud, uint8_t* frame, uint32_t capacit
     return frame_command(&set_binary_port, &port, frame, capacity);
 }
 
-uint32_t build_switch_to_binary_sentence(uint32_t baud, char* text, uint32_t capacity) {
+uint32_t build_switch_to_nmea_frame(uint32_t baud, uint8_t* frame, uint32_t capacity) {
+    if (baud > kSwitchToNmeaFastestBaud) return 0;
+    SwitchToNmeaRecord nmea{};
+    nmea.nmea_mode = kNmeaDebugOff;
+    for (uint32_t i = 0; i < 10; ++i) {
+        nmea.nmea_rates[2 * i] = kNmeaRates[i].seconds;
+        nmea.nmea_rates[2 * i + 1] = kWithChecksum;
+    }
+    nmea.baud_rate = static_cast<uint16_t>(baud);
+    return frame_command(catalogue_find(message_key(129)), &nmea, frame, capacity);
+}
+
+uint32_t describe_nmea_rates(char* text, uint32_t capacity) {
+    uint32_t used = 0;
+    for (uint8_t seconds = 1; seconds < 255; ++seconds) {
+        uint32_t named = 0;
+        for (const NmeaRate& rate : kNmeaRates) {
+            if (rate.sentence == nullptr || rate.seconds != seconds) continue;
+            const char* separator = named++ > 0 ? ", " : used > 0 ? ", " : "";
+            used += static_cast<uint32_t>(
+                std::snprintf(text + used, capacity - used, "%s%s", separator, rate.sentence));
+            if (used >= capacity) return 0;
+        }
+        if (named == 0) continue;
+        if (seconds == 1) {
+            used += static_cast<uint32_t>(std::snprintf(text + used, capacity - used, " once a second"));
+        } else {
+            used +=
+                static_cast<uint32_t>(std::snprintf(text + used, capacity - used, " every %u s", seconds));
+        }
+        if (used >= capacity) return 0;
+    }
+    return used;
+}
+
+uint32_t build_set_port_sentence(PortProtocol protocol, uint32_t baud, char* text, uint32_t capacity) {
     char body[40];
-    const int n = std::snprintf(body, sizeof body, "PSRF100,0,%u,8,1,0", baud);
+    const int n =
+        std::snprintf(body, sizeof body, "PSRF100,%u,%u,8,1,0", static_cast<unsigned>(protocol), baud);
     if (n <= 0 || static_cast<uint32_t>(n) >= sizeof body) return 0;
     uint8_t sum = 0;
     for (int i = 0; i < n; ++i) sum ^= static_cast<uint8_t>(body[i]);

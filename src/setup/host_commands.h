@@ -1,6 +1,6 @@
-// The commands receiver setup sends, each built from its field table: MID 128 and 166
-// from the catalogue's own layouts, MID 134 from a table of its own (the decoder never
-// meets it); and the NMEA sentence that switches a receiver to SiRF binary.
+// The commands receiver setup sends, each built from its field table: MID 128, 129 and
+// 166 from the catalogue's own layouts, MID 134 from a table of its own (the decoder
+// never meets it); and the NMEA sentence that sets a receiver's port and protocol.
 #pragma once
 #include <cstdint>
 
@@ -20,8 +20,24 @@ uint32_t build_message_rate_frame(uint8_t mid, uint8_t seconds, uint8_t* frame, 
 // MID 134, set binary serial port: `baud`, 8 data bits, 1 stop bit, no parity.
 uint32_t build_binary_port_frame(uint32_t baud, uint8_t* frame, uint32_t capacity);
 
-// "$PSRF100,0,BAUD,8,1,0*CS\r\n": switch to SiRF binary (protocol 0) at `baud`, with
-// the NMEA checksum. Returns its length (without terminator), or 0 when it does not fit.
-uint32_t build_switch_to_binary_sentence(uint32_t baud, char* text, uint32_t capacity);
+// MID 129's line speed is 16 bits wide: the fastest it can ask for.
+constexpr uint32_t kSwitchToNmeaFastestBaud = 57600;
+
+// MID 129, switch to NMEA at `baud` (up to kSwitchToNmeaFastestBaud): the sentences
+// and rates of kNmeaRates (in host_commands.cpp), each with its checksum, the receiver's
+// NMEA debug messages off. Returns the frame's length, or 0.
+uint32_t build_switch_to_nmea_frame(uint32_t baud, uint8_t* frame, uint32_t capacity);
+
+// What MID 129 turns on, as "GGA, GSA, RMC once a second, GSV every 5 s". Returns its
+// length, or 0 when it does not fit.
+uint32_t describe_nmea_rates(char* text, uint32_t capacity);
+
+// The protocols of $PSRF100.
+enum class PortProtocol : uint8_t { SirfBinary = 0, Nmea = 1 };
+
+// "$PSRF100,PROTOCOL,BAUD,8,1,0*CS\r\n": the receiver's port set to `protocol` at `baud`,
+// 8 data bits, 1 stop bit, no parity, with the NMEA checksum. Returns its length
+// (without terminator), or 0 when it does not fit.
+uint32_t build_set_port_sentence(PortProtocol protocol, uint32_t baud, char* text, uint32_t capacity);
 
 }  // namespace skytrawl

@@ -20,7 +20,10 @@ using Milliseconds = std::chrono::milliseconds;
 
 constexpr Milliseconds kListen{1500};       // at each speed while looking for the receiver
 constexpr Milliseconds kAfterSwitch{3000};  // for the first SiRF frame at the new speed
-constexpr Milliseconds kAnswer{1000};       // for the acknowledgement of one command
+// For two NMEA sentences after the switch back: a receiver may restart its NMEA output
+// and send once a second.
+constexpr Milliseconds kNmeaAfterSwitch{5000};
+constexpr Milliseconds kAnswer{1000};  // for the acknowledgement of one command
 // Between the last byte at one speed and the change to the next: a USB serial adapter
 // may still hold bytes in its own buffer when tcdrain returns.
 constexpr Milliseconds kBeforeSpeedChange{100};
@@ -36,14 +39,16 @@ struct Session {
     bool stopped = false;
 };
 
-// What one wait is for.
-enum class Want : uint8_t { Traffic, SirfFrame, Answer };
+// What one wait is for: a receiver in either protocol, a SiRF frame, the answer to a
+// command, or two NMEA sentences.
+enum class Want : uint8_t { Traffic, SirfFrame, Answer, Nmea };
 
 enum class Waited : uint8_t { FoundNmea, FoundSirf, Acknowledged, Rejected, TimedOut, Failed };
 
 const char* command_name(uint8_t mid) {
     switch (mid) {
     case 128: return "initialize data source";
+    case 129: return "switch to NMEA";
     case 134: return "set binary serial port";
     case 166: return "set message rate";
     default: return "command";
@@ -90,9 +95,11 @@ Waited wait_for(Session& s, Want want, Milliseconds limit, uint8_t command_mid) 
             if (heard == Heard::NmeaSentence) {
                 // Two whole sentences with right checksums: garbage at a wrong speed
                 // does not make those.
-                if (want == Want::Traffic && ++sentences == 2) return Waited::FoundNmea;
+                if ((want == Want::Traffic || want == Want::Nmea) && ++sentences == 2)
+                    return Waited::FoundNmea;
                 continue;
             }
+            if (want == Want::Nmea) continue;
             if (want == Want::Traffic) return Waited::FoundSirf;
             if (want == Want::SirfFrame) return Waited::FoundSirf;
             const uint8_t* payload = s.scanner.frame + 4;
@@ -218,21 +225,29 @@ SetupResult wait_for_binary(Session& s, uint32_t baud) {
     return SetupResult::NoBinary;
 }
 
+SetupResult send_port_sentence(Session& s, PortProtocol protocol, uint32_t baud) {
+    char sentence[48];
+    const uint32_t n = build_set_port_sentence(protocol, baud, sentence, sizeof sentence);
+    return write_all(s, sentence, n) ? SetupResult::Ready : failure(s);
+}
+
+// A binary command that changes the port: its answer comes at the old speed, if at all
+// (some receivers change at once); a rejection ends the setup.
+SetupResult send_port_command(Session& s, const uint8_t* frame, uint32_t length) {
+    if (!write_all(s, frame, length)) return failure(s);
+    const uint8_t mid = frame[4];
+    const Waited answer = wait_for(s, Want::Answer, kAnswer, mid);
+    if (answer == Waited::Rejected) return report_rejection(s, mid);
+    return answer == Waited::Failed ? failure(s) : SetupResult::Ready;
+}
+
 SetupResult switch_to_binary(Session& s, uint32_t found_baud, bool nmea, uint32_t baud) {
-    if (nmea) {
-        char sentence[48];
-        const uint32_t n = build_switch_to_binary_sentence(baud, sentence, sizeof sentence);
-        if (!write_all(s, sentence, n)) return failure(s);
-    } else {
-        if (found_baud == baud) return SetupResult::Ready;
-        uint8_t frame[kCommandFrameCapacity];
-        const uint32_t n = build_binary_port_frame(baud, frame, sizeof frame);
-        if (!write_all(s, frame, n)) return failure(s);
-        // The answer comes at the old speed, if at all: some receivers change at once.
-        const Waited answer = wait_for(s, Want::Answer, kAnswer, 134);
-        if (answer == Waited::Rejected) return report_rejection(s, 134);
-        if (answer == Waited::Failed) return failure(s);
-    }
+    if (!nmea && found_baud == baud) return SetupResult::Ready;
+    uint8_t frame[kCommandFrameCapacity];
+    const SetupResult sent =
+        nmea ? send_port_sentence(s, PortProtocol::SirfBinary, baud)
+             : send_port_command(s, frame, build_binary_port_frame(baud, frame, sizeof frame));
+    if (sent != SetupResult::Ready) return sent;
     pause_before_speed_change(s);
     if (!change_speed(s, baud)) return failure(s);
     return wait_for_binary(s, baud);
@@ -255,7 +270,50 @@ SetupResult set_rates(Session& s, const SetupRequest& request) {
     return SetupResult::Ready;
 }
 
+// `rates_set`: MID 129 set the sentences and rates, which the line then names.
+SetupResult wait_for_nmea(Session& s, uint32_t baud, bool rates_set) {
+    const Waited heard = wait_for(s, Want::Nmea, kNmeaAfterSwitch, 0);
+    if (heard == Waited::Failed) return failure(s);
+    if (heard != Waited::FoundNmea) {
+        std::fprintf(s.report, "skytrawl: %s: no NMEA sentence in %.1f s after the switch to %u baud\n",
+                     s.line.name, kNmeaAfterSwitch.count() / 1000.0, baud);
+        return SetupResult::NoNmea;
+    }
+    char rates[96] = "";
+    if (rates_set) describe_nmea_rates(rates, sizeof rates);
+    char line[160];
+    std::snprintf(line, sizeof line, "switched to NMEA at %u baud%s%s", baud, rates_set ? ": " : "", rates);
+    say(s, line);
+    return SetupResult::Ready;
+}
+
+SetupResult switch_to_nmea(Session& s, uint32_t found_baud, bool nmea, uint32_t baud) {
+    if (nmea && found_baud == baud) {
+        char line[64];
+        std::snprintf(line, sizeof line, "already NMEA at %u baud", baud);
+        say(s, line);
+        return SetupResult::Ready;
+    }
+    uint8_t frame[kCommandFrameCapacity];
+    const SetupResult sent =
+        nmea ? send_port_sentence(s, PortProtocol::Nmea, baud)
+             : send_port_command(s, frame, build_switch_to_nmea_frame(baud, frame, sizeof frame));
+    if (sent != SetupResult::Ready) return sent;
+    pause_before_speed_change(s);
+    if (!change_speed(s, baud)) return failure(s);
+    return wait_for_nmea(s, baud, !nmea);
+}
+
 }  // namespace
+
+SetupResult return_receiver_to_nmea(const SetupLine& line, uint32_t baud, FILE* report) {
+    Session s{line, report, {}};
+    traffic_scanner_reset(&s.scanner);
+    uint32_t found_baud = 0;
+    bool nmea = false;
+    const SetupResult found = find_receiver(s, &found_baud, &nmea);
+    return found == SetupResult::Ready ? switch_to_nmea(s, found_baud, nmea, baud) : found;
+}
 
 SetupResult set_up_receiver(const SetupLine& line, const SetupRequest& request, FILE* report,
                             uint8_t* leftover, uint32_t* leftover_length) {

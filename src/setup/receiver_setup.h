@@ -1,8 +1,8 @@
 // Receiver setup over a serial line: finds the receiver at whatever speed and protocol
 // it speaks, brings it to SiRF binary at the wanted speed, sets the messages the chosen
 // output needs to once a second and turns on its raw measurements, waiting for the
-// receiver's acknowledgement (MID 11) or rejection (MID 12) of each command. It never
-// switches a receiver back to NMEA.
+// receiver's acknowledgement (MID 11) or rejection (MID 12) of each command. Apart, it
+// brings a receiver back to NMEA (return_receiver_to_nmea).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +28,7 @@ enum class SetupResult : uint8_t {
     Ready,       // SiRF binary at the wanted speed, raw measurements on
     NoReceiver,  // nothing valid heard at any speed
     NoBinary,    // no SiRF frame after the switch
+    NoNmea,      // no NMEA sentence after the switch back
     Rejected,    // a command answered with MID 12
     Unanswered,  // a command not acknowledged after its retry
     LineFailed,  // reading, writing or setting the speed failed (errno set)
@@ -43,5 +44,11 @@ constexpr uint32_t kSetupLeftoverCapacity = 1024;
 // `leftover` (`*leftover_length` of them): they belong to the conversion that follows.
 SetupResult set_up_receiver(const SetupLine& line, const SetupRequest& request, FILE* report,
                             uint8_t* leftover, uint32_t* leftover_length);
+
+// Brings the receiver back to NMEA at `baud` (up to kSwitchToNmeaFastestBaud): found as
+// set_up_receiver finds it, switched with MID 129 from SiRF binary or with $PSRF100
+// (protocol 1) from NMEA at another speed, and Ready once two NMEA sentences with valid
+// checksums arrive at `baud`. One line per step on `report`, as set_up_receiver does.
+SetupResult return_receiver_to_nmea(const SetupLine& line, uint32_t baud, FILE* report);
 
 }  // namespace skytrawl

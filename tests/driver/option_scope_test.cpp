@@ -33,6 +33,7 @@ const Scope kScopes[] = {
     {"raw", {"-r", "raw.sirf"}, {}},
     {"setup", {"--setup", "-f", "/dev/ttyUSB0"}, {}},
     {"setup-only", {"--setup-only", "-f", "/dev/ttyUSB0"}, {}},
+    {"setup-nmea", {"--setup-nmea", "-f", "/dev/ttyUSB0"}, {}},
     {"report", {"--report", "page.html"}, {}},
     {"help", {"-h"}, {}},
     {"version", {"-v"}, {}},

@@ -22,6 +22,7 @@ const std::string kUsage =
     "        --setup                 first set the receiver on -f to SiRF binary at -b (57600)\n"
     "                                with its raw measurements on\n"
     "        --setup-only            only that, then exit\n"
+    "        --setup-nmea            only bring the receiver on -f back to NMEA at -b (4800), then exit\n"
     "        --report FILE           also write the report page (as -o report) to FILE\n"
     "    -h, --help                  Help\n"
     "    -v, --version               Show version\n"

@@ -3,6 +3,7 @@
 // conversion of what the receiver sent after its restart; failures end with their
 // message and exit 1, the device's settings given back.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/traffic_scan.h"
 #include "support/binary.h"
 #include "support/external_tools.h"
 #include "support/live_run.h"
@@ -117,6 +119,78 @@ TEST_F(SetupRun, FailuresEndWithTheirMessageAndExitOneTheDeviceGivenBack) {
     }
 }
 
+// Whether the receiver on `fd` speaks NMEA at `baud`: the line set raw at that speed, two
+// sentences with valid checksums arrive before anything else is decided (a bounded
+// number of reads, not a time).
+bool speaks_nmea_at(int fd, speed_t baud) {
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) return false;
+    cfmakeraw(&t);
+    cfsetispeed(&t, baud);
+    cfsetospeed(&t, baud);
+    if (tcsetattr(fd, TCSANOW, &t) != 0) return false;
+    skytrawl::TrafficScanner scanner;
+    skytrawl::traffic_scanner_reset(&scanner);
+    uint32_t sentences = 0;
+    for (int polls = 0; polls < 2000 && sentences < 2; ++polls) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 10) <= 0) continue;
+        uint8_t buffer[256];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        for (ssize_t i = 0; i < n; ++i) {
+            for (skytrawl::Heard h = skytrawl::scan_byte(&scanner, buffer[i]); h != skytrawl::Heard::Nothing;
+                 h = skytrawl::scan_queued(&scanner)) {
+                if (h == skytrawl::Heard::NmeaSentence) ++sentences;
+            }
+        }
+    }
+    return sentences >= 2;
+}
+
+TEST_F(SetupRun, SetupNmeaBringsTheReceiverBackToNmeaAndExitsZero) {
+    struct Case {
+        const char* receiver;
+        std::vector<std::string> speed;
+        int status;
+        std::string report;
+        speed_t nmea_after;  // 0: not checked
+    };
+    const std::string binary = "receiver found at 57600 baud speaking SiRF binary\n";
+    const std::string rates = " baud: GGA, GSA, RMC once a second, GSV every 5 s\n";
+    for (const Case& c : {
+             Case{"--start-binary 57600", {}, 0, binary + "switched to NMEA at 4800" + rates, B4800},
+             Case{"--start-binary 57600",
+                  {"-b", "19200"},
+                  0,
+                  binary + "switched to NMEA at 19200" + rates,
+                  B19200},
+             // From NMEA at another speed with $PSRF100: the receiver keeps its sentences.
+             Case{"--start-nmea 9600",
+                  {"-b", "4800"},
+                  0,
+                  "receiver found at 9600 baud speaking NMEA\nswitched to NMEA at 4800 baud\n",
+                  B4800},
+             Case{"", {}, 0, "receiver found at 4800 baud speaking NMEA\nalready NMEA at 4800 baud\n", B4800},
+             Case{"--start-binary 57600 --reject 129",
+                  {},
+                  1,
+                  binary + "the receiver rejected MID 129 (switch to NMEA)\n",
+                  0},
+         }) {
+        TearDown();
+        probe = -1;
+        ASSERT_TRUE(start(std::string("--duration 40 ") + c.receiver));
+        std::vector<std::string> args{"--setup-nmea", "-f", receiver.device};
+        args.insert(args.end(), c.speed.begin(), c.speed.end());
+        const ProgramRun run = run_program(args);
+        EXPECT_EQ(run.status, c.status) << c.receiver;
+        EXPECT_EQ(without_device(run.err, receiver.device), c.report) << c.receiver;
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(settings_given_back()) << c.receiver;
+        if (c.nmea_after != 0) EXPECT_TRUE(speaks_nmea_at(probe, c.nmea_after)) << c.receiver;
+    }
+}
+
 TEST(SetupRunUsage, SetupNeedsATerminalDeviceNamedWithF) {
     ProgramRun run = run_program({"--setup", "-o", "rinex"});
     EXPECT_EQ(run.status, 2);
@@ -124,6 +198,16 @@ TEST(SetupRunUsage, SetupNeedsATerminalDeviceNamedWithF) {
     run = run_program({"--setup-only", "-f", "samples/sample.sirf"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "skytrawl: --setup-only: samples/sample.sirf is not a terminal device\n");
+    run = run_program({"--setup-nmea"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "skytrawl: --setup-nmea: name the receiver's serial device with -f\n");
+    run = run_program({"--setup-nmea", "-f", "samples/sample.sirf"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "skytrawl: --setup-nmea: samples/sample.sirf is not a terminal device\n");
+    // MID 129 carries the speed in 16 bits.
+    run = run_program({"--setup-nmea", "-f", "/dev/null", "-b", "115200"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "skytrawl: --setup-nmea: -b 115200: MID 129 sets line speeds up to 57600 baud\n");
 }
 
 }  // namespace

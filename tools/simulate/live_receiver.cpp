@@ -157,8 +157,8 @@ bool log_finished(const Receiver& r) {
     return r.restarted && r.next_frame == r.frames.size();
 }
 
-// "$PSRF100,0,BAUD,8,1,0*CS": protocol 0 is SiRF binary.
-bool parse_switch_sentence(const std::string& s, uint32_t* baud) {
+// "$PSRF100,PROTOCOL,BAUD,8,1,0*CS": protocol 0 is SiRF binary, 1 NMEA.
+bool parse_switch_sentence(const std::string& s, uint32_t* baud, bool* nmea) {
     const size_t star = s.find('*');
     if (s.size() < 4 || s[0] != '$' || star == std::string::npos || star + 3 > s.size()) return false;
     uint8_t sum = 0;
@@ -168,8 +168,9 @@ bool parse_switch_sentence(const std::string& s, uint32_t* baud) {
     unsigned protocol = 0, speed = 0, data = 0, stop = 0, parity = 0;
     if (std::sscanf(s.c_str(), "$PSRF100,%u,%u,%u,%u,%u*", &protocol, &speed, &data, &stop, &parity) != 5)
         return false;
-    if (protocol != 0 || data != 8 || stop != 1 || parity != 0) return false;
+    if (protocol > 1 || data != 8 || stop != 1 || parity != 0) return false;
     *baud = speed;
+    *nmea = protocol == 1;
     return true;
 }
 
@@ -200,7 +201,9 @@ void parse_input(Receiver& r) {
             const std::string sentence = r.input.substr(start, end - start);
             r.input.erase(0, end + 2);
             uint32_t baud = 0;
-            if (parse_switch_sentence(sentence, &baud)) take_command(r, Pending::SwitchSentence, sentence);
+            bool nmea = false;
+            if (parse_switch_sentence(sentence, &baud, &nmea))
+                take_command(r, Pending::SwitchSentence, sentence);
             continue;
         }
         const size_t start = r.input.find("\xA0\xA2");
@@ -255,6 +258,10 @@ void carry_out_binary_command(Receiver& r, const std::string& c) {
         r.rates[static_cast<uint8_t>(c[2])] = static_cast<uint8_t>(c[3]);
     } else if (mid == 134 && c.size() == 9) {
         r.baud = u32_at(c, 1);  // the acknowledgement went out at the old speed
+    } else if (mid == 129 && c.size() == 24) {
+        r.nmea = true;  // at once, at the speed of its last two bytes
+        r.baud = static_cast<uint32_t>(static_cast<uint8_t>(c[22])) << 8 | static_cast<uint8_t>(c[23]);
+        r.input.clear();
     } else if (mid == 128 && c.size() == 25) {
         if (static_cast<uint8_t>(c[24]) & 0x10) r.raw_on = true;
         r.restarted = true;  // the receiver starts over: its log from the first frame
@@ -272,8 +279,9 @@ void carry_out_pending(Receiver& r) {
     r.pending = Pending::None;
     if (kind == Pending::SwitchSentence) {
         uint32_t baud = 0;
-        if (parse_switch_sentence(r.pending_command, &baud)) {
-            r.nmea = false;
+        bool nmea = false;
+        if (parse_switch_sentence(r.pending_command, &baud, &nmea)) {
+            r.nmea = nmea;
             r.baud = baud;
             r.input.clear();
         }

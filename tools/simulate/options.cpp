@@ -52,6 +52,7 @@ enum LongOnly {
     kHostTraffic,
     kServePty,
     kStartBinary,
+    kStartNmea,
     kReject,
     kSilent,
     kMeasureOffset,
@@ -116,6 +117,7 @@ void print_usage(const char* program) {
         "                             messages once a MID 128 turns them on); -o records\n"
         "                             what it sends after its last restart\n"
         "        --start-binary BAUD  with --serve-pty: start in SiRF binary at BAUD\n"
+        "        --start-nmea BAUD    with --serve-pty: start in NMEA at BAUD (default 4800)\n"
         "        --reject MID         with --serve-pty: answer host MID with a rejection\n"
         "        --silent             with --serve-pty: a receiver that never answers\n"
         "        --lose MID           with --serve-pty: the first host MID sent goes unheard\n"
@@ -149,6 +151,7 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         {"generation", required_argument, nullptr, kGeneration},
         {"serve-pty", no_argument, nullptr, kServePty},
         {"start-binary", required_argument, nullptr, kStartBinary},
+        {"start-nmea", required_argument, nullptr, kStartNmea},
         {"reject", required_argument, nullptr, kReject},
         {"silent", no_argument, nullptr, kSilent},
         {"lose", required_argument, nullptr, kLose},
@@ -262,6 +265,12 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
             if (!parse_number(optarg, &v) || v < 1200 || v > 921600 || v != std::floor(v))
                 return bad("--start-binary");
             o->live.starts_in_nmea = false;
+            o->live.start_baud = static_cast<uint32_t>(v);
+            break;
+        case kStartNmea:
+            if (!parse_number(optarg, &v) || v < 1200 || v > 921600 || v != std::floor(v))
+                return bad("--start-nmea");
+            o->live.starts_in_nmea = true;
             o->live.start_baud = static_cast<uint32_t>(v);
             break;
         case kReject:

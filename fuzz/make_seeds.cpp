@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codec/catalogue.h"
+#include "navmsg/subframe_builder.h"
 #include "support/frame_builder.h"
 
 using namespace skytrawl;
@@ -100,6 +101,80 @@ void framing_seeds() {
     write_seed("garbage-and-cut-frame", cut);
 }
 
+// A damaged frame before every message of a small sound log (clock, an ephemeris, the
+// page of ionosphere and UTC, another ephemeris, measurements, fixes): weeks and values
+// at and past the width of every field they reach (TIME SYSTEM CORR's week, INTERVAL,
+// the NMEA time, position and satellite fields). A seed per damage.
+void damaged_value_seeds() {
+    const auto mid7 = [](uint32_t week, uint32_t tow_hundredths, uint8_t satellites) {
+        return PayloadBuilder(7)
+            .u16(week)
+            .u32(tow_hundredths)
+            .u8(satellites)
+            .u32(96000)
+            .u32(150000)
+            .u32(0)
+            .bytes();
+    };
+    const auto mid41 = [](uint32_t week, uint8_t hour, uint8_t minute, uint16_t second_ms, int32_t latitude,
+                          uint8_t satellites) {
+        PayloadBuilder p(41);
+        p.u16(0).u16(4).u16(week).u32(345600000).u16(2024).u8(2).u8(8).u8(hour).u8(minute).u16(second_ms);
+        p.u32(0x00040045).i32(latitude).i32(-latitude).i32(2147483647).i32(-2147483647);
+        p.u8(0).u16(65535).u16(65535).zeros(88 - 44).u8(satellites).u8(255).u8(0);
+        return p.bytes();
+    };
+    const auto mid28 = [](uint8_t channel, double time, double range) {
+        return PayloadBuilder(28)
+            .u8(channel)
+            .u32(0)
+            .u8(static_cast<uint8_t>(5 + channel))
+            .f64(time)
+            .f64(range)
+            .f32(1500.0f)
+            .f64(range)
+            .u16(1000)
+            .u8(7)
+            .repeat_u8(45, 10)
+            .u16(1000)
+            .u16(500)
+            .i16(0)
+            .u8(0)
+            .u8(7)
+            .bytes();
+    };
+    std::vector<Bytes> sound = {mid7(2300, 34560000, 8)};
+    for (const Bytes& b : {mid8_payload(7, transmit(subframe1_words(ClockParams{}))),
+                           mid8_payload(7, transmit(subframe2_words(OrbitParams{}))),
+                           mid8_payload(7, transmit(subframe3_words(OrbitParams{}))),
+                           mid8_payload(7, transmit(page18_words(IonoUtcParams{})))})
+        sound.push_back(b);
+    for (uint32_t second = 0; second < 3; ++second) {
+        for (uint8_t channel = 0; channel < 4; ++channel)
+            sound.push_back(mid28(channel, 345600.00015 + second * 1728000.0, 21000000.0 + channel));
+        sound.push_back(mid7(2300, 34560000 + second * 172800000u, 8));
+        sound.push_back(mid41(2300, 14, 5, 9250, 481173000, 8));
+    }
+    const struct {
+        const char* name;
+        Bytes damage;
+    } damages[] = {
+        {"damaged-mid7-week-10000", mid7(10000, 34560000, 9)},
+        {"damaged-mid7-week-65535", mid7(65535, 4294967295u, 255)},
+        {"damaged-mid41-week-12345", mid41(12345, 14, 5, 9250, 481173000, 8)},
+        {"damaged-mid41-fields", mid41(65535, 181, 255, 65535, 2147483647, 255)},
+        {"damaged-mid28-times", mid28(3, 1e300, -1e300)},
+    };
+    for (const auto& d : damages) {
+        Bytes log;
+        for (const Bytes& payload : sound) {
+            append(log, sirf_frame(d.damage));
+            append(log, sirf_frame(payload));
+        }
+        write_seed(d.name, log);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +185,7 @@ int main(int argc, char** argv) {
     directory = argv[1];
     catalogue_seeds();
     framing_seeds();
+    damaged_value_seeds();
     std::printf("%d seeds written to %s\n", written, directory.c_str());
     return 0;
 }

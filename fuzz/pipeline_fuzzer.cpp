@@ -132,8 +132,9 @@ void check_rinex(const std::string& text, const std::vector<std::string>& varian
 }
 
 // Every line of the nmea kind is a sentence: "$", printable ASCII, "*", its checksum in
-// two hexadecimal digits and CR LF. (Not its length: a damaged record's values are
-// written as they come, and PSRF107 is as long as the ephemeris it carries.)
+// two hexadecimal digits and CR LF; a standard one (not "$P...") at most NMEA 0183's 82
+// characters, whatever a damaged record holds (PSRF107 is as long as the ephemeris it
+// carries).
 void check_nmea(const std::string& text, const std::vector<std::string>& variant) {
     size_t start = 0;
     while (start < text.size()) {
@@ -151,7 +152,8 @@ void check_nmea(const std::string& text, const std::vector<std::string>& variant
         }
         char digits[3];
         std::snprintf(digits, sizeof digits, "%02X", sum);
-        if (sound && line.compare(n - 4, 2, digits) == 0) continue;
+        const bool proprietary = n > 1 && line[1] == 'P';
+        if (sound && line.compare(n - 4, 2, digits) == 0 && (proprietary || n <= 82)) continue;
         std::fprintf(stderr, "not a sentence: %s\n", line.c_str());
         print_command("a faulty NMEA line", variant);
         std::abort();

@@ -7,6 +7,7 @@
 #include "fix/solution_fix.h"
 #include "nmea/gnss_sentences.h"
 #include "nmea/sentence.h"
+#include "nmea/sentence_range.h"
 #include "nmea/standard_sentences.h"
 
 namespace skytrawl {
@@ -18,10 +19,11 @@ struct Writer {
     FILE* output;
 };
 
-// Every sentence that reaches the output is counted; outside the time window none does.
+// Every sentence that reaches the output is counted; outside the time window none does,
+// nor a standard one that a damaged message made longer than NMEA allows.
 void write_out(void* target, const char* sentence, uint32_t length) {
     Writer* w = static_cast<Writer*>(target);
-    if (!w->context->window_open) return;
+    if (!w->context->window_open || !sentence_length_allowed(sentence, length)) return;
     std::fwrite(sentence, 1, length, w->output);
     ++w->context->sentences_written;
 }
@@ -50,10 +52,12 @@ void write_mid41_set(NmeaContext* c, const GeodeticNavigationRecord& r, FILE* ou
     write_message_sentences(message_key(41), record, sizeof r, write_out, &w);
 }
 
-// One sentence of a standard builder, with another talker and a closing text if given.
+// One sentence of a standard builder, with another talker and a closing text if given;
+// none when its fields are out of range.
 using GeodeticBuilder = uint32_t (*)(const GeodeticNavigationRecord*, char*, uint32_t*);
-void emit_built(GeodeticBuilder build, const GeodeticNavigationRecord& g, const char* talker,
-                const char* tail, const SentenceSink& sink) {
+void emit_built(GeodeticBuilder build, GeodeticSentence sentence, const GeodeticNavigationRecord& g,
+                const char* talker, const char* tail, const SentenceSink& sink) {
+    if (!geodetic_sentence_in_range(sentence, g)) return;
     BodyText b;
     uint32_t capacity = kBodyTextSize;
     if (build(&g, b.text, &capacity) != 0) return;
@@ -67,16 +71,16 @@ void write_mid2_set(NmeaContext* c, const SolutionFix& fix, FILE* output) {
     take_fix_time(c, fix.geodetic);
     Writer w{c, output};
     const SentenceSink sink{write_out, &w};
-    emit_built(build_gga, fix.geodetic, nullptr, nullptr, sink);
-    emit_built(build_rmc, fix.geodetic, nullptr, nullptr, sink);
-    emit_built(build_gll, fix.geodetic, nullptr, nullptr, sink);
+    emit_built(build_gga, GeodeticSentence::Gga, fix.geodetic, nullptr, nullptr, sink);
+    emit_built(build_rmc, GeodeticSentence::Rmc, fix.geodetic, nullptr, nullptr, sink);
+    emit_built(build_gll, GeodeticSentence::Gll, fix.geodetic, nullptr, nullptr, sink);
     uint32_t numbers[kChannelsWide];
     for (uint32_t i = 0; i < fix.used_count; ++i)
         numbers[i] = fix.used[i] >= 120 ? fix.used[i] - 87 : fix.used[i];
     BodyText gsa;
     put_gsa(gsa, "GP", fix, numbers, fix.used_count, 0);
     emit_body(gsa, sink);
-    emit_built(build_vtg, fix.geodetic, nullptr, nullptr, sink);
+    emit_built(build_vtg, GeodeticSentence::Vtg, fix.geodetic, nullptr, nullptr, sink);
 }
 
 void write_mid67_set(NmeaContext* c, const SolutionFix& fix, FILE* output) {
@@ -86,12 +90,12 @@ void write_mid67_set(NmeaContext* c, const SolutionFix& fix, FILE* output) {
     const GnssSatellite* set = c->complete_seen ? c->complete : nullptr;
     const uint32_t count = c->complete_seen ? c->complete_count : 0;
     const char* talker = c->multi_gnss ? solution_talker(set, count) : nullptr;
-    emit_built(build_gga, fix.geodetic, talker, nullptr, sink);
+    emit_built(build_gga, GeodeticSentence::Gga, fix.geodetic, talker, nullptr, sink);
     // NMEA 4.10 closes RMC with the navigational status: V, none given.
-    emit_built(build_rmc, fix.geodetic, talker, c->multi_gnss ? ",V" : nullptr, sink);
-    emit_built(build_gll, fix.geodetic, talker, nullptr, sink);
+    emit_built(build_rmc, GeodeticSentence::Rmc, fix.geodetic, talker, c->multi_gnss ? ",V" : nullptr, sink);
+    emit_built(build_gll, GeodeticSentence::Gll, fix.geodetic, talker, nullptr, sink);
     emit_set_gsa(fix, set, count, c->multi_gnss, sink);
-    emit_built(build_vtg, fix.geodetic, talker, nullptr, sink);
+    emit_built(build_vtg, GeodeticSentence::Vtg, fix.geodetic, talker, nullptr, sink);
 }
 
 // One second's fix as its sentence set; the sentences that waited behind it follow.
@@ -110,6 +114,7 @@ void write_in_order(void* target, const char* sentence, uint32_t length) {
     Writer* w = static_cast<Writer*>(target);
     NmeaContext* c = w->context;
     if (c->fixes.mid41_waits) {
+        if (!sentence_length_allowed(sentence, length)) return;  // as write_out would
         if (c->deferred_length + length <= kDeferredSize) {
             std::memcpy(c->deferred + c->deferred_length, sentence, length);
             c->deferred_length += length;
@@ -160,9 +165,11 @@ void write_message_sentences(MessageKey key, const MessageRecord& record, int32_
     for (uint32_t written = 1;; ++written) {
         uint32_t size = sizeof sentence;
         SentenceSequence sequence = number;
-        // A failure ends the message's sentences; those already written stay written.
-        if (frame_sentence(key, &record, record_length, sentence, &size, &sequence) != 0) return;
-        write(target, sentence, size - 1);
+        // A failure ends the message's sentences; those already written stay written. A
+        // sentence out of range is left out and the next one built.
+        const uint32_t status = frame_sentence(key, &record, record_length, sentence, &size, &sequence);
+        if (status != 0 && status != kNmeaOutOfRange) return;
+        if (status == 0) write(target, sentence, size - 1);
         if (written >= sentence_total(sequence)) return;
         number = sentence_number(sequence) + 1;
     }

@@ -4,13 +4,15 @@
 #include "nmea/nmea.h"
 #include "nmea/nmea_context.h"
 #include "nmea/sentence.h"
+#include "nmea/sentence_range.h"
 
 namespace skytrawl {
 
 namespace {
 
 void write_to_file(void* target, const char* sentence, uint32_t length) {
-    std::fwrite(sentence, 1, length, static_cast<FILE*>(target));
+    if (sentence_length_allowed(sentence, length))
+        std::fwrite(sentence, 1, length, static_cast<FILE*>(target));
 }
 
 }  // namespace

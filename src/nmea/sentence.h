@@ -18,6 +18,9 @@ inline constexpr uint32_t kNmeaCannotBuild = 1;      // empty packet, or a build
 inline constexpr uint32_t kNmeaNoSentence = 0x4100;  // key or sentence number yields none
 inline constexpr uint32_t kNmeaWrongRecordLength = 0x4101;
 inline constexpr uint32_t kNmeaArgumentMissing = 0x4102;
+// A field of the record lies out of its range or width: this sentence is left out, the
+// message's others are built.
+inline constexpr uint32_t kNmeaOutOfRange = 0x4103;
 inline constexpr uint32_t kNmeaBufferTooSmall = 0x4800;
 inline constexpr uint32_t kNmeaChecksumDoesNotFit = 0x4803;
 

@@ -2,6 +2,7 @@
 
 #include "nmea/proprietary_sentences.h"
 #include "nmea/sentence.h"
+#include "nmea/sentence_range.h"
 #include "nmea/standard_sentences.h"
 
 namespace skytrawl {
@@ -23,8 +24,13 @@ uint32_t build_geodetic_sentence(const MessageRecord& record, char* body, uint32
     uint32_t number = *sequence;
     if (number < 1 || number > kGeodeticSentences) return kNmeaCannotBuild;
     const GeodeticNavigationRecord geodetic = record_as<GeodeticNavigationRecord>(record);
-    uint32_t status = kBuilders[number - 1](&geodetic, body, capacity);
-    if (status == 0) *sequence = make_sequence(kGeodeticSentences, number);
+    // A sentence whose fields are out of range is left out; the next one follows.
+    const GeodeticSentence sentence = static_cast<GeodeticSentence>(number - 1);
+    const bool carries_checked_fields = sentence <= GeodeticSentence::Gll;
+    const uint32_t status = !carries_checked_fields || geodetic_sentence_in_range(sentence, geodetic)
+                                ? kBuilders[number - 1](&geodetic, body, capacity)
+                                : kNmeaOutOfRange;
+    if (status == 0 || status == kNmeaOutOfRange) *sequence = make_sequence(kGeodeticSentences, number);
     return status;
 }
 

@@ -1,5 +1,6 @@
 #include "rinex/nav_header.h"
 
+#include "rinex/header_line.h"
 #include "rinex/header_rewrite.h"
 
 #include <cmath>
@@ -17,15 +18,15 @@ uint32_t utc_reference_week(const RinexNavContext& context, const SatelliteEphem
            static_cast<uint32_t>(context.store.wnt);
 }
 
-void write_iono_line(FILE* output, const double values[4], const char* label) {
-    std::fprintf(output, "  %12.4E%12.4E%12.4E%12.4E%-10s%-20s\n", values[0], values[1], values[2], values[3],
-                 "", label);
+void write_iono_line(FILE* output, bool in_place, const double values[4], const char* label) {
+    write_fitting_line(output, in_place, "  %12.4E%12.4E%12.4E%12.4E%-10s%-20s\n", values[0], values[1],
+                       values[2], values[3], "", label);
 }
 
 // RINEX 3: "GPSA" or "GPSB" and the four coefficients.
-void write_iono_line_3(FILE* output, const char* kind, const double values[4]) {
-    std::fprintf(output, "%-4s %12.4E%12.4E%12.4E%12.4E%-7s%-20s\n", kind, values[0], values[1], values[2],
-                 values[3], "", "IONOSPHERIC CORR");
+void write_iono_line_3(FILE* output, bool in_place, const char* kind, const double values[4]) {
+    write_fitting_line(output, in_place, "%-4s %12.4E%12.4E%12.4E%12.4E%-7s%-20s\n", kind, values[0],
+                       values[1], values[2], values[3], "", "IONOSPHERIC CORR");
 }
 
 }  // namespace
@@ -45,18 +46,19 @@ int32_t write_iono_utc_lines(FILE* output, RinexNavContext* context, const Satel
 
     uint32_t reference_week = utc_reference_week(*context, *entry);
     uint32_t reference_time = static_cast<uint32_t>(std::floor(store.tot));
+    // Each line keeps its columns, or is left out as if its values were unknown.
     if (context->version == 3) {
-        write_iono_line_3(output, "GPSA", store.alpha);
-        write_iono_line_3(output, "GPSB", store.beta);
-        std::fprintf(output, "%-4s %17.10E%16.9E %6u %4u%-10s%-20s\n", "GPUT", store.a0, store.a1,
-                     reference_time, reference_week, "", "TIME SYSTEM CORR");
+        write_iono_line_3(output, repositioned, "GPSA", store.alpha);
+        write_iono_line_3(output, repositioned, "GPSB", store.beta);
+        write_fitting_line(output, repositioned, "%-4s %17.10E%16.9E %6u %4u%-10s%-20s\n", "GPUT", store.a0,
+                           store.a1, reference_time, reference_week, "", "TIME SYSTEM CORR");
     } else {
-        write_iono_line(output, store.alpha, "ION ALPHA");
-        write_iono_line(output, store.beta, "ION BETA");
-        std::fprintf(output, "   %19.12E%19.12E%9u%9u %-20s\n", store.a0, store.a1, reference_time,
-                     reference_week, "DELTA-UTC: A0,A1,T,W");
+        write_iono_line(output, repositioned, store.alpha, "ION ALPHA");
+        write_iono_line(output, repositioned, store.beta, "ION BETA");
+        write_fitting_line(output, repositioned, "   %19.12E%19.12E%9u%9u %-20s\n", store.a0, store.a1,
+                           reference_time, reference_week, "DELTA-UTC: A0,A1,T,W");
     }
-    std::fprintf(output, "%6d%-54s%-20s\n", store.leap_seconds, "", "LEAP SECONDS");
+    write_fitting_line(output, repositioned, "%6d%-54s%-20s\n", store.leap_seconds, "", "LEAP SECONDS");
 
     if (repositioned) std::fseek(output, 0, SEEK_END);
     return 1;

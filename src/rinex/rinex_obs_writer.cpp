@@ -5,6 +5,7 @@
 
 #include "epoch/gps_time.h"
 #include "epoch/slot_observables.h"
+#include "rinex/header_line.h"
 #include "rinex/header_rewrite.h"
 #include "rinex/rinex_obs_format.h"
 
@@ -186,19 +187,21 @@ void write_position_lines(FILE* output, const RinexObsContext& context) {
 }
 
 // "TIME OF FIRST OBS" and "TIME OF LAST OBS": the time system is written in 3.04 only.
-void write_time_line(FILE* output, const RinexObsContext& context, const CalendarTime& t, const char* label) {
-    std::fprintf(output, "%6d%6d%6d%6d%6d%13.7f%-5s%-3s%9s%-20s\n", t.year, t.month, t.day, t.hour, t.minute,
-                 t.seconds, "", context.version == 3 ? "GPS" : "", "", label);
+// Each keeps its columns or is left out (`in_place`: over its reserved line).
+void write_time_line(FILE* output, bool in_place, const RinexObsContext& context, const CalendarTime& t,
+                     const char* label) {
+    write_fitting_line(output, in_place, "%6d%6d%6d%6d%6d%13.7f%-5s%-3s%9s%-20s\n", t.year, t.month, t.day,
+                       t.hour, t.minute, t.seconds, "", context.version == 3 ? "GPS" : "", "", label);
 }
 
-void write_interval_line(FILE* output, double seconds) {
-    std::fprintf(output, "%10.3f%50s%-20s\n", seconds, "", "INTERVAL");
+void write_interval_line(FILE* output, bool in_place, double seconds) {
+    write_fitting_line(output, in_place, "%10.3f%50s%-20s\n", seconds, "", "INTERVAL");
 }
 
 // With --interval, INTERVAL is known at once; on a file the lines filled at the end
 // (INTERVAL otherwise, TIME OF LAST OBS) are reserved as blank comments.
 void write_interval_and_reserve(FILE* output, RinexObsContext* context) {
-    if (context->window.interval > 0.0) write_interval_line(output, context->window.interval);
+    if (context->window.interval > 0.0) write_interval_line(output, false, context->window.interval);
     if (!header_can_be_rewritten(output) || std::fflush(output) != 0 ||
         std::fgetpos(output, &context->tail_pos) != 0) {
         return;
@@ -224,7 +227,7 @@ void write_header_2(FILE* output, RinexObsContext* context) {
     write_position_lines(output, *context);
     std::fprintf(output, "%6i%6i%-48s%-20s\n", 1, 0, "", "WAVELENGTH FACT L1/2");
     std::fprintf(output, "%6i    %-50s%-20s\n", 4, "L1    C1    D1    S1  ", "# / TYPES OF OBSERV");
-    write_time_line(output, *context, context->first_obs, "TIME OF FIRST OBS");
+    write_time_line(output, false, *context, context->first_obs, "TIME OF FIRST OBS");
     write_interval_and_reserve(output, context);
     write_header_line(output, "", "END OF HEADER");
 }
@@ -245,7 +248,7 @@ void write_header_3(FILE* output, RinexObsContext* context) {
     for (const char* system : {"G", "S"}) {
         std::fprintf(output, "%-1s %-3s %8.5f%-46s%-20s\n", system, "L1C", 0.0, "", "SYS / PHASE SHIFT");
     }
-    write_time_line(output, *context, context->first_obs, "TIME OF FIRST OBS");
+    write_time_line(output, false, *context, context->first_obs, "TIME OF FIRST OBS");
     write_interval_and_reserve(output, context);
     std::fprintf(output, "%3d%-57s%-20s\n", 0, "", "GLONASS SLOT / FRQ #");
     write_header_line(output, "", "GLONASS COD/PHS/BIS");
@@ -269,14 +272,14 @@ void fill_reserved_lines(FILE* output, RinexObsContext* context) {
     if (context->window.interval <= 0.0) {
         const int64_t spacing = span_most_common_spacing(context->span);
         if (spacing > 0) {
-            write_interval_line(output, static_cast<double>(spacing) / 1000.0);
+            write_interval_line(output, true, static_cast<double>(spacing) / 1000.0);
         } else {
             write_header_line(output, "", "COMMENT");
         }
     }
     CalendarTime last{};
     gps_time_to_calendar(context->span.last_week, context->span.last_seconds, &last);
-    write_time_line(output, *context, last, "TIME OF LAST OBS");
+    write_time_line(output, true, *context, last, "TIME OF LAST OBS");
     std::fseek(output, 0, SEEK_END);
     context->tail_reserved = 0;
 }

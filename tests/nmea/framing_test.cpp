@@ -174,8 +174,11 @@ TEST(NmeaHandler, AnyContentGivesWholeSentences) {
         ASSERT_EQ(line[0], '$');
         ASSERT_EQ(line[line.size() - 3], '*');
         EXPECT_EQ(framed(line.substr(1, line.size() - 4)), line + "\r\n");
+        if (line[1] != 'P') { EXPECT_LE(line.size() + 2, 82u) << line; }
         start = end + 2;
         ++sentences;
     }
-    EXPECT_GT(sentences, 300u * 9);
+    // Random MID 41 times and positions mostly lie out of range (hours up to 255,
+    // latitudes up to 214 degrees): the sentences that carry them are left out.
+    EXPECT_GT(sentences, 300u * 6);
 }

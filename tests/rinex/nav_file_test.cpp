@@ -158,6 +158,37 @@ TEST(RinexNavFile, Version304HeaderAndRecords) {
                   std::string(kEndOfHeader) + as_version_3(kRecordPrn7) + as_version_3(kRecordPrn12));
 }
 
+// A checksum-valid damaged MID 7 with a week of 10 000 or more: TIME SYSTEM CORR's week
+// no longer fits its four columns; the line is left out as if unknown (its reserved
+// line stays a comment) instead of eating the first byte of END OF HEADER. RINEX 2's
+// DELTA-UTC has room for it.
+TEST(RinexNavFile, AWeekPastItsFieldLeavesItsLineOut) {
+    const struct {
+        uint32_t week;
+        bool corr_line;
+    } cases[] = {{1721, true}, {9000, true}, {10500, false}, {12345, false}, {65535, false}};
+    for (const auto& c : cases) {
+        std::vector<Bytes> log = small_log();
+        log[0] = mid7_payload(c.week);
+        for (uint32_t version : {2u, 3u}) {
+            setenv("SKYTRAWL_NOW", kFixedNow, 1);
+            NavContextPtr context(rinex_nav_context_create(version));
+            unsetenv("SKYTRAWL_NOW");
+            const std::string text = run_handler(rinex_nav_handle_message, context.get(), log);
+            SCOPED_TRACE("week " + std::to_string(c.week) + ", version " + std::to_string(version));
+            EXPECT_RINEX_SOUND(text);
+            const size_t end = text.find("END OF HEADER");
+            ASSERT_NE(end, std::string::npos);
+            const std::string header = text.substr(0, end);
+            EXPECT_EQ(header.find(version == 3 ? "TIME SYSTEM CORR" : "DELTA-UTC") != std::string::npos,
+                      version == 2 || c.corr_line)
+                << header;
+            EXPECT_NE(header.find("LEAP SECONDS"), std::string::npos) << header;
+            EXPECT_EQ(header.size() % 81, 60u) << header;  // whole lines up to the label
+        }
+    }
+}
+
 // What the kind writes of `log` into a pipe (the whole file fits in the pipe's buffer).
 std::string written_to_a_pipe(RinexNavContext* context, const std::vector<Bytes>& log) {
     int fds[2];

@@ -310,4 +310,33 @@ TEST(ObsWindowHeader, IntervalIsTheMostCommonSpacing) {
     }
 }
 
+// The lines filled at the end keep their columns: a spacing too wide for INTERVAL's
+// F10.3 (a damaged log's epochs 20 days apart) leaves its reserved line a comment, and
+// an --interval that wide is left out of the header too.
+TEST(ObsWindowHeader, AnIntervalWiderThanItsFieldIsLeftOut) {
+    const struct {
+        double interval;  // --interval; 0: none
+        std::vector<double> epochs;
+        bool written;
+    } cases[] = {
+        {0, {0, 999999, 1999998}, true},    // "999999.000" fills the ten columns
+        {0, {0, 1728000, 3456000}, false},  // "1728000.000" does not
+        // --interval: the epochs on its multiples (from the start of the week).
+        {1e7, {1e7 - kThursday, 2e7 - kThursday}, false},
+        {999999.999, {999999.999 - kThursday, 1999999.998 - kThursday}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> tows;
+        for (double e : c.epochs) tows.push_back(kThursday + e);
+        RinexObsSetup setup;
+        setup.window.interval = c.interval;
+        ObsKind kind(setup);
+        const std::string text = kind.run(log_of(tows));
+        const std::string header = text.substr(0, text.find("END OF HEADER"));
+        EXPECT_EQ(header.find("INTERVAL") != std::string::npos, c.written) << header;
+        EXPECT_NE(header.find("TIME OF LAST OBS"), std::string::npos) << header;
+        EXPECT_EQ(header.size() % 81, 60u) << header;
+    }
+}
+
 }  // namespace

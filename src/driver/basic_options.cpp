@@ -7,6 +7,7 @@
 #include "codec/decode.h"
 #include "driver/diagnostics.h"
 #include "driver/output_kinds.h"
+#include "driver/output_names.h"
 #include "driver/terminal_device.h"
 
 namespace skytrawl {
@@ -41,6 +42,7 @@ OptionsOutcome take_infile(RunContext* context, const char* value) {
 }
 
 OptionsOutcome take_outfile(RunContext* context, const char* value) {
+    if (!output_name_acceptable(context, "-F", value)) return OptionsOutcome::BadValue;
     return replace_path(context->output_path, value);
 }
 
@@ -61,6 +63,7 @@ OptionsOutcome take_nav(RunContext* context, const char* value) {
         std::fprintf(stderr, "%s: -n -: the navigation file needs a name of its own\n", kProgramName);
         return OptionsOutcome::BadValue;
     }
+    if (!output_name_acceptable(context, "-n", value)) return OptionsOutcome::BadValue;
     return replace_path(context->nav_path, value);
 }
 
@@ -74,6 +77,7 @@ OptionsOutcome take_baud(RunContext* context, const char* value) {
 }
 
 OptionsOutcome take_raw(RunContext* context, const char* value) {
+    if (!output_name_acceptable(context, "-r", value)) return OptionsOutcome::BadValue;
     return replace_path(context->raw_path, value);
 }
 

@@ -7,6 +7,7 @@
 #include "codec/status.h"
 #include "driver/diagnostics.h"
 #include "driver/files.h"
+#include "driver/output_names.h"
 #include "rinex/creation_time.h"
 
 namespace skytrawl {
@@ -123,6 +124,7 @@ bool start_consumers(RunContext* context) {
 bool deliver_packet(RunContext* context, const Packet& packet) {
     MessageKey key = 0;
     const uint32_t users = payload_key(packet.payload, packet.length, &key) ? users_of(context, key) : 0;
+    if (context->naming != nullptr) note_epoch_for_names(context, packet.payload, packet.length);
     if (users == 0 && context->frame_counters == 0) return true;
 
     DecodedMessage message;

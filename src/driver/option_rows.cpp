@@ -4,6 +4,7 @@
 
 #include "driver/basic_options.h"
 #include "driver/output_kinds.h"
+#include "driver/output_names.h"
 #include "driver/setting_options.h"
 
 namespace skytrawl {
@@ -47,10 +48,17 @@ const OptionRow kOptionRows[] = {
     {"setup-nmea", 0, nullptr, "only bring the receiver on -f back to NMEA at -b (4800), then exit", nullptr,
      setting<take_setup_nmea>},
     {"report", 0, "FILE", "also write the report page (as -o report) to FILE", nullptr, setting<take_report>},
+    {"dir", 'd', "DIR", "put every output named by -F, -n, -r, --report or --name in DIR", nullptr,
+     setting<take_output_folder>},
     {"help", 'h', nullptr, "Help", nullptr, take_help},
     {"version", 'v', nullptr, "Show version", nullptr, take_version},
 
-    {"nav", 'n', "FILE", "also the navigation file, same pass", kObservationFiles, take_nav},
+    {"nav", 'n', "FILE", "also the navigation file, same pass (+: named as --name names)", kObservationFiles,
+     take_nav},
+    {"name", 0, "STYLE",
+     "the file named from its first epoch: rinex2 (ssssdddh.yyO) or rinex3\n(IGS long name); .gz added: "
+     "compressed",
+     "rinex rinex3 rinex-nav rinex3-nav", setting<take_standard_names>},
     {"marker", 0, "NAME", "RINEX MARKER NAME (60 characters)", kObservationFiles, setting<take_marker>},
     {"marker-number", 0, "NUMBER", "RINEX MARKER NUMBER (20)", kObservationFiles,
      setting<take_marker_number>},

@@ -12,6 +12,7 @@
 #include "driver/nothing_written.h"
 #include "driver/options.h"
 #include "driver/output_kinds.h"
+#include "driver/output_names.h"
 #include "driver/raw_copy.h"
 #include "driver/reader.h"
 #include "driver/receiver_setup_run.h"
@@ -100,6 +101,7 @@ int run_skytrawl(int argc, char** argv) {
     if (!open_input(context)) return release_with(context, stopped_or(kExitFailure));
     if (!line_speed_applies(context) || !receiver_setup_applies(context))
         return release_with(context, kExitUsageError);
+    if (const int refused = plan_named_outputs(context)) return release_with(context, refused);
     switch (open_run_outputs(context)) {
     case OutputsOpened::Open: break;
     case OutputsOpened::Refused: return release_with(context, kExitFailure);
@@ -122,12 +124,13 @@ int run_skytrawl(int argc, char** argv) {
     if (context->output_errno == 0) finish_consumers(context);
     const KindOutcome kind_outcome = consumers_outcome(context);
     release_consumers(context);
+    const int32_t naming_error = name_outputs_at_end(context);
     const int32_t side_error = close_side_outputs(context);
     RunEnd end{read_error, close_output(context), close_raw_copy(context), stop_signal_pending()};
     end_live_input(context);
     // An error outranks a stop, a stop an empty result; an empty input is no failure of anyone's.
     int status = report_run_end(context, end);
-    if (side_error != 0) status = kExitFailure;  // an error outranks a stop too
+    if (side_error != 0 || naming_error != 0) status = kExitFailure;  // an error outranks a stop too
     // A live run stopped before anything was written says why as well (a receiver still
     // speaking NMEA), keeping the signal's status.
     const bool says_why = status == kExitSuccess || (end.stop_signal != 0 && status != kExitFailure);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "driver/input_forms.h"
+#include "driver/output_names.h"
 
 namespace skytrawl {
 
@@ -31,6 +32,7 @@ RunContext* run_context_create() {
 
 void run_context_release(RunContext* context) {
     if (context == nullptr) return;
+    release_output_names(context);
     std::free(context->input_path);
     std::free(context->output_path);
     std::free(context->raw_path);

@@ -45,6 +45,14 @@ enum class InputForm : uint32_t {
 
 struct GzipInput;
 struct HexTextInput;
+struct OutputNaming;
+
+// --name: the archives' standard names for the kind's file and -n + (output_names.h).
+enum class StandardNames : uint32_t {
+    None = 0,
+    Rinex2,  // ssssdddh.yyO / .yyN
+    Rinex3,  // the IGS long names
+};
 
 // The largest frame the reader accepts: 8 bytes of framing around the payload.
 constexpr uint32_t kLargestFrame = 1024;
@@ -125,6 +133,11 @@ struct RunContext {
     char** arguments;        // argv as read, with the program's own name first (the array is owned)
     char** operands;         // the arguments that are not options, inside `arguments`
     uint32_t operand_count;  // at most one, the input, for now
+    // Output names from the data (output_names.h).
+    char* output_folder;  // -d; nullptr for none
+    StandardNames standard_names;
+    bool standard_names_compressed;  // --name rinex2.gz, rinex3.gz
+    OutputNaming* naming;            // nullptr unless a name waits for the data
     // The input's form and the readers it takes: inflating compressed input, spelling hex text.
     InputForm input_form;
     GzipInput* gzip_input;         // nullptr unless the input is gzip-compressed

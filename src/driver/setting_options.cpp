@@ -10,6 +10,7 @@
 
 #include "driver/consumers.h"
 #include "driver/output_kinds.h"
+#include "driver/output_names.h"
 #include "epoch/time_window.h"
 #include "rtcm/rtcm_list.h"
 #include "rtcm/station_position.h"
@@ -277,6 +278,7 @@ bool take_setup_nmea(RunContext* c, const char*) {
 bool take_report(RunContext* c, const char* value) {
     if (value[0] == '\0' || std::strcmp(value, "-") == 0)
         return refuse("report", value, "the page needs a file of its own");
+    if (!output_name_acceptable(c, "--report", value)) return false;
     if (!add_side_output(c, find_output_kind("report"), value))
         return refuse("report", value, "too many outputs");
     return true;

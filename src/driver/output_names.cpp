@@ -1,0 +1,425 @@
+#include "driver/output_names.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "codec/decode_packet.h"
+#include "codec/records_navigation.h"
+#include "codec/status.h"
+#include "driver/diagnostics.h"
+#include "driver/file_identity.h"
+#include "driver/gzip_output.h"
+#include "driver/name_template.h"
+#include "driver/option_rows.h"
+#include "epoch/gps_time.h"
+#include "epoch/time_window.h"
+#include "epoch/week_resolution.h"
+
+namespace skytrawl {
+
+namespace {
+
+// The RINEX header's rule for the first epoch: a clock with 3 satellites or more.
+constexpr uint8_t kEpochMinimumSatellites = 3;
+
+// The exit statuses of plan_named_outputs.
+constexpr int kUsageRefused = 2;
+constexpr int kCannotName = 1;
+
+// Which standard name a file takes, if any.
+enum class StandardFile : uint8_t { None, Observations, Navigation };
+
+}  // namespace
+
+struct NamedOutput {
+    char* name;     // what is to be completed: a template, or the folder of a standard name (owned)
+    char** path;    // the run's slot that holds the output's path: now its part file's
+    FILE** stream;  // the output's stream
+    StandardFile standard;
+    bool named;
+};
+
+struct OutputNaming {
+    NamedOutput outputs[kMaxConsumers + 1];
+    uint32_t count;
+    WeekResolution weeks;
+    uint32_t epochs;
+    int32_t first_week;
+    double first_seconds_of_week;
+    double first;  // s since the GPS epoch
+    double second;
+    double last;
+    bool failed;
+};
+
+namespace {
+
+const char* base_name(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+// The input's base name (%r without --marker) and that without its extension (%i),
+// a ".gz" left out first.
+void input_names(const RunContext* context, char* base, char* bare, size_t size) {
+    std::snprintf(base, size, "%s",
+                  context->input_path != nullptr ? base_name(context->input_path) : "stdin");
+    std::snprintf(bare, size, "%s", base);
+    size_t length = std::strlen(bare);
+    if (length > 3 && std::strcmp(bare + length - 3, ".gz") == 0) bare[length -= 3] = '\0';
+    char* dot = std::strrchr(bare, '.');
+    if (dot != nullptr && dot != bare) *dot = '\0';
+}
+
+// The file's period for the standard names, and the spacing of its epochs.
+double epoch_spacing(const RunContext* context, const OutputNaming& n) {
+    if (context->setup.window.interval > 0.0) return context->setup.window.interval;
+    return n.epochs >= 2 ? n.second - n.first : 0.0;
+}
+double file_span(const RunContext* context, const OutputNaming& n) {
+    return n.epochs == 0 ? 0.0 : n.last - n.first + epoch_spacing(context, n);
+}
+
+// The output's name from the data so far; false when it cannot be made yet (no epoch).
+bool complete_name(const RunContext* context, const NamedOutput& output, char* out, size_t size) {
+    const OutputNaming& n = *context->naming;
+    char base[PATH_MAX], bare[PATH_MAX];
+    input_names(context, base, bare, sizeof base);
+    const char* marker = context->setup.rinex.marker_name;
+    const char* station = marker[0] != '\0' ? marker : base;
+    if (output.standard != StandardFile::None) {
+        const StandardNameFacts facts{context->standard_names == StandardNames::Rinex3,
+                                      output.standard == StandardFile::Navigation,
+                                      context->standard_names_compressed,
+                                      output.name,
+                                      station,
+                                      n.first_week,
+                                      n.first_seconds_of_week,
+                                      file_span(context, n),
+                                      epoch_spacing(context, n)};
+        return n.epochs > 0 && standard_file_name(facts, out, size);
+    }
+    if (n.epochs == 0 && name_has_time_keywords(output.name)) return false;
+    const NameFacts facts{n.first_week, n.first_seconds_of_week, station, bare};
+    return expand_name(output.name, facts, out, size);
+}
+
+// Why `path` may not become the name of `output`: it reaches the input or another of
+// the run's outputs. nullptr when it may.
+const char* name_clash(const RunContext* context, const NamedOutput& output, const char* path) {
+    struct stat path_stat;
+    if (stat(path, &path_stat) != 0) return nullptr;
+    const FileIdentity file{static_cast<uint64_t>(path_stat.st_dev), static_cast<uint64_t>(path_stat.st_ino),
+                            true, S_ISREG(path_stat.st_mode), S_ISCHR(path_stat.st_mode)};
+    if (same_file(file, identify_open_file(context->input_fd)))
+        return "the output file is the input file; refusing to overwrite it";
+    FILE* const streams[] = {context->output, context->raw_copy};
+    for (FILE* stream : streams) {
+        if (stream != nullptr && stream != *output.stream &&
+            same_file(file, identify_open_file(stream_descriptor(stream))))
+            return "the file is another output of the run; refusing";
+    }
+    for (uint32_t i = 1; i < context->consumer_count; ++i) {
+        FILE* stream = context->consumers[i].output;
+        if (stream != nullptr && !context->consumers[i].counted_only && stream != *output.stream &&
+            same_file(file, identify_open_file(stream_descriptor(stream))))
+            return "the file is another output of the run; refusing";
+    }
+    return nullptr;
+}
+
+// Renames the output's part file to its name, once the name can be made.
+void give_name(RunContext* context, NamedOutput& output, bool at_end) {
+    char name[PATH_MAX];
+    if (!complete_name(context, output, name, sizeof name)) {
+        if (!at_end) return;
+        // Nothing written, nothing to name: the run says why it wrote nothing.
+        struct stat part_stat;
+        if ((*output.stream == nullptr || std::fflush(*output.stream) == 0) &&
+            stat(*output.path, &part_stat) == 0 && part_stat.st_size == 0) {
+            unlink(*output.path);
+            output.named = true;
+            return;
+        }
+        std::fprintf(stderr, "%s: %s: no epoch in the log to name the file by; what was written is in %s\n",
+                     kProgramName, output.name, *output.path);
+        context->naming->failed = true;
+        output.named = true;
+        return;
+    }
+    output.named = true;
+    if (const char* clash = name_clash(context, output, name)) {
+        std::fprintf(stderr, "%s: %s: %s; what was written is in %s\n", kProgramName, name, clash,
+                     *output.path);
+        context->naming->failed = true;
+        return;
+    }
+    if (std::rename(*output.path, name) != 0) {
+        std::fprintf(stderr, "%s: %s: %s; what was written is in %s\n", kProgramName, name,
+                     std::strerror(errno), *output.path);
+        context->naming->failed = true;
+    }
+}
+
+// Takes `slot`'s name as one to complete from the data: a part file in its folder
+// writes it meanwhile.
+bool add_named_output(RunContext* context, char** slot, FILE** stream, StandardFile standard) {
+    OutputNaming* n = context->naming;
+    const char* name = *slot;
+    const char* slash = std::strrchr(name, '/');
+    const size_t folder_length = slash != nullptr ? static_cast<size_t>(slash - name) : 0;
+    const bool compressed =
+        standard != StandardFile::None ? context->standard_names_compressed : names_gzip_file(name);
+    char part[PATH_MAX];
+    const int length =
+        std::snprintf(part, sizeof part, "%.*s%sskytrawl-XXXXXX.part%s", static_cast<int>(folder_length),
+                      name, slash != nullptr ? "/" : "", compressed ? ".gz" : "");
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof part) {
+        report(name, std::strerror(ENAMETOOLONG));
+        return false;
+    }
+    const int fd = mkstemps(part, compressed ? 8 : 5);
+    if (fd < 0) {
+        report(name, std::strerror(errno));
+        return false;
+    }
+    close(fd);
+    char* part_copy = strdup(part);
+    // A standard name keeps its folder only; a template is kept whole.
+    char* kept = standard != StandardFile::None ? strndup(name, folder_length) : strdup(name);
+    if (part_copy == nullptr || kept == nullptr) {
+        unlink(part);
+        std::free(part_copy);
+        std::free(kept);
+        report_system_error(ENOMEM);
+        return false;
+    }
+    std::free(*slot);
+    *slot = part_copy;
+    n->outputs[n->count++] = NamedOutput{kept, slot, stream, standard, false};
+    return true;
+}
+
+// Puts -d's folder before a relative name.
+bool put_in_folder(const RunContext* context, char** slot) {
+    if (context->output_folder == nullptr || *slot == nullptr || (*slot)[0] == '/') return true;
+    const size_t length = std::strlen(context->output_folder) + std::strlen(*slot) + 2;
+    char* joined = static_cast<char*>(std::malloc(length));
+    if (joined == nullptr) return false;
+    std::snprintf(joined, length, "%s/%s", context->output_folder, *slot);
+    std::free(*slot);
+    *slot = joined;
+    return true;
+}
+
+bool is_observation_kind(const OutputKind* kind) {
+    return kind == find_output_kind("rinex") || kind == find_output_kind("rinex3");
+}
+
+// A standard name's place: "-d DIR", or the working folder.
+bool standard_slot(RunContext* context, char** slot) {
+    std::free(*slot);
+    *slot = strdup(context->output_folder != nullptr ? context->output_folder : ".");
+    if (*slot == nullptr) return false;
+    // The folder alone, to take the part file: "DIR/x" keeps DIR.
+    const size_t length = std::strlen(*slot) + 3;
+    char* with_file = static_cast<char*>(std::malloc(length));
+    if (with_file == nullptr) return false;
+    std::snprintf(with_file, length, "%s/x", *slot);
+    std::free(*slot);
+    *slot = with_file;
+    return true;
+}
+
+}  // namespace
+
+bool output_name_acceptable(RunContext* context, const char* option, const char* value) {
+    if (const char unknown = unknown_keyword(value)) {
+        std::fprintf(
+            stderr,
+            "%s: %s %s: %%%c is no name keyword (%%Y %%y %%m %%d %%n %%h %%M %%H %%W %%D %%r %%i %%%%)\n",
+            kProgramName, option, value, unknown);
+        return false;
+    }
+    const char* slash = std::strrchr(value, '/');
+    if (slash != nullptr) {
+        const size_t folder = static_cast<size_t>(slash - value);
+        for (size_t i = 0; i < folder; ++i) {
+            if (value[i] == '%') {
+                std::fprintf(stderr, "%s: %s %s: keywords name the file, not its folder\n", kProgramName,
+                             option, value);
+                return false;
+            }
+        }
+    }
+    if (std::strstr(value, "%r") != nullptr) {
+        const int32_t marker = option_row_named("marker");
+        if (marker >= 0) context->options_in_names[marker] = true;
+    }
+    return true;
+}
+
+bool take_standard_names(RunContext* context, const char* value) {
+    const struct {
+        const char* text;
+        StandardNames style;
+        bool compressed;
+    } styles[] = {{"rinex2", StandardNames::Rinex2, false},
+                  {"rinex2.gz", StandardNames::Rinex2, true},
+                  {"rinex3", StandardNames::Rinex3, false},
+                  {"rinex3.gz", StandardNames::Rinex3, true}};
+    for (const auto& style : styles) {
+        if (std::strcmp(value, style.text) != 0) continue;
+        context->standard_names = style.style;
+        context->standard_names_compressed = style.compressed;
+        const int32_t marker = option_row_named("marker");
+        if (marker >= 0) context->options_in_names[marker] = true;
+        return true;
+    }
+    std::fprintf(stderr, "%s: --name %s: the names are rinex2 or rinex3, each also with .gz\n", kProgramName,
+                 value);
+    return false;
+}
+
+bool take_output_folder(RunContext* context, const char* value) {
+    struct stat folder_stat;
+    if (value[0] == '\0' || stat(value, &folder_stat) != 0 || !S_ISDIR(folder_stat.st_mode)) {
+        std::fprintf(stderr, "%s: -d %s: not a folder\n", kProgramName, value);
+        return false;
+    }
+    std::free(context->output_folder);
+    context->output_folder = strdup(value);
+    return context->output_folder != nullptr;
+}
+
+int plan_named_outputs(RunContext* context) {
+    const bool standard = context->standard_names != StandardNames::None;
+    const bool nav_standard = context->nav_path != nullptr && std::strcmp(context->nav_path, "+") == 0;
+    if (standard && context->output_path != nullptr) {
+        std::fprintf(stderr, "%s: --name names the output; -F %s as well\n", kProgramName,
+                     context->output_path);
+        return kUsageRefused;
+    }
+    if (nav_standard && !standard) {
+        std::fprintf(stderr, "%s: -n +: the navigation file takes the name of --name rinex2 or rinex3\n",
+                     kProgramName);
+        return kUsageRefused;
+    }
+    bool any = standard;
+    char** slots[] = {&context->output_path, &context->raw_path};
+    for (char** slot : slots) any |= *slot != nullptr && name_has_keywords(*slot);
+    for (uint32_t i = 1; i < context->consumer_count; ++i) {
+        const char* path = context->consumers[i].path;
+        any |= path != nullptr && (name_has_keywords(path) || std::strcmp(path, "+") == 0);
+    }
+    bool sound = true;
+    for (char** slot : slots) sound &= put_in_folder(context, slot);
+    for (uint32_t i = 1; i < context->consumer_count; ++i) {
+        if (std::strcmp(context->consumers[i].path, "+") != 0)
+            sound &= put_in_folder(context, &context->consumers[i].path);
+    }
+    if (!sound) {
+        report_system_error(ENOMEM);
+        return kCannotName;
+    }
+    if (!any) return 0;
+    context->naming = new (std::nothrow) OutputNaming{};
+    if (context->naming == nullptr) {
+        report_system_error(ENOMEM);
+        return kCannotName;
+    }
+    context->naming->weeks = week_resolution_start(
+        context->setup.date_given ? context->setup.recording_day : kNoDay, context->setup.now);
+    if (standard) {
+        if (!standard_slot(context, &context->output_path)) return kCannotName;
+        const StandardFile file =
+            is_observation_kind(context->kind) ? StandardFile::Observations : StandardFile::Navigation;
+        if (!add_named_output(context, &context->output_path, &context->output, file)) return kCannotName;
+    } else if (context->output_path != nullptr && name_has_keywords(context->output_path)) {
+        if (!add_named_output(context, &context->output_path, &context->output, StandardFile::None))
+            return kCannotName;
+    }
+    if (context->raw_path != nullptr && name_has_keywords(context->raw_path) &&
+        !add_named_output(context, &context->raw_path, &context->raw_copy, StandardFile::None))
+        return kCannotName;
+    for (uint32_t i = 1; i < context->consumer_count; ++i) {
+        Consumer& side = context->consumers[i];
+        if (std::strcmp(side.path, "+") == 0) {
+            if (!standard_slot(context, &side.path) ||
+                !add_named_output(context, &side.path, &side.output, StandardFile::Navigation))
+                return kCannotName;
+        } else if (name_has_keywords(side.path) &&
+                   !add_named_output(context, &side.path, &side.output, StandardFile::None)) {
+            return kCannotName;
+        }
+    }
+    return 0;
+}
+
+void note_epoch_for_names(RunContext* context, const uint8_t* payload, uint32_t length) {
+    if (length == 0 || payload[0] != 7) return;
+    DecodedMessage message;
+    if (decode_packet(payload, length, context->setup.decode_options, false, &message) != kStatusOk) return;
+    const ClockStatusRecord clock = record_as<ClockStatusRecord>(message.record);
+    if (clock.sv_count < kEpochMinimumSatellites) return;
+    OutputNaming& n = *context->naming;
+    int32_t week = clock.gps_week;
+    if (clock.gps_week >= 1024) {
+        take_full_week(&n.weeks, clock.gps_week);
+    } else {
+        week = resolve_week(&n.weeks, clock.gps_week);
+    }
+    const double seconds_of_week = clock.gps_tow / 100.0;
+    if (!window_keeps(context->setup.window, week, seconds_of_week)) return;
+    const double seconds = gps_seconds(week, seconds_of_week);
+    if (n.epochs == 0) {
+        n.first_week = week;
+        n.first_seconds_of_week = seconds_of_week;
+        n.first = seconds;
+    } else if (n.epochs == 1) {
+        n.second = seconds;
+    }
+    if (n.epochs == 0 || seconds > n.last) n.last = seconds;
+    ++n.epochs;
+    if (n.epochs != 1) return;
+    for (uint32_t i = 0; i < n.count; ++i) {
+        if (n.outputs[i].standard == StandardFile::None) give_name(context, n.outputs[i], false);
+    }
+}
+
+int32_t name_outputs_at_end(RunContext* context) {
+    OutputNaming* n = context->naming;
+    if (n == nullptr) return 0;
+    for (uint32_t i = 0; i < n->count; ++i) {
+        if (!n->outputs[i].named) give_name(context, n->outputs[i], true);
+    }
+    return n->failed ? EEXIST : 0;
+}
+
+void release_output_names(RunContext* context) {
+    OutputNaming* n = context->naming;
+    context->naming = nullptr;
+    std::free(context->output_folder);
+    context->output_folder = nullptr;
+    if (n == nullptr) return;
+    for (uint32_t i = 0; i < n->count; ++i) {
+        // A part file that never got its name and holds nothing (a run refused or
+        // stopped before it wrote) goes again.
+        const NamedOutput& output = n->outputs[i];
+        struct stat part_stat;
+        if (!output.named && *output.path != nullptr &&
+            (*output.stream != nullptr || (stat(*output.path, &part_stat) == 0 && part_stat.st_size == 0)))
+            unlink(*output.path);
+        std::free(output.name);
+    }
+    delete n;
+}
+
+}  // namespace skytrawl

@@ -10,7 +10,7 @@
 // after other messages), its frames sent back to back at 57600 baud (5760 bytes/s).
 // SPEEDUP (default 20) shortens both. The first SECONDS (default 60) epochs are sent.
 // Output that arrives is put down to the last frame written before it; a frame's
-// first output gives its sample. Prints "samples median_us p99_us max_us".
+// first output gives its sample; what the end of input brings out is no frame's. Prints "samples median_us p99_us max_us".
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -192,6 +192,9 @@ int main(int argc, char** argv) {
         }
     }
     usleep(200000);  // the last outputs arrive
+    // What comes after this is written because the input ended (a document's closing), not
+    // for a frame.
+    const int64_t input_ended = now_ns();
     if (pty) {
         kill(pid, SIGTERM);
     } else {
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
     size_t frame = 0;
     size_t last_sampled = SIZE_MAX;
     for (const Arrival& a : arrivals) {
+        if (a.at >= input_ended) break;
         while (frame + 1 < frames.size() && written[frame + 1] <= a.at) ++frame;
         if (written[frame] > a.at || frame == last_sampled) continue;
         samples.push_back(static_cast<double>(a.at - written[frame]) / 1000.0);

@@ -130,6 +130,6 @@ void close_geojson(TrackContext* c) {
 
 }  // namespace
 
-const TrackFormat kGeojsonFormat = {open_geojson, geojson_point, close_geojson};
+const TrackFormat kGeojsonFormat = {true, open_geojson, geojson_point, close_geojson};
 
 }  // namespace skytrawl

@@ -76,6 +76,6 @@ void close_gpx(TrackContext* c) {
 
 }  // namespace
 
-const TrackFormat kGpxFormat = {open_gpx, gpx_point, close_gpx};
+const TrackFormat kGpxFormat = {false, open_gpx, gpx_point, close_gpx};
 
 }  // namespace skytrawl

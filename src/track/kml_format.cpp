@@ -83,6 +83,6 @@ void close_kml(TrackContext* c) {
 
 }  // namespace
 
-const TrackFormat kKmlFormat = {open_kml, kml_point, close_kml};
+const TrackFormat kKmlFormat = {true, open_kml, kml_point, close_kml};
 
 }  // namespace skytrawl

@@ -12,6 +12,7 @@ struct TrackContext;
 
 // One row per format: the document's opening, a point, and its closing.
 struct TrackFormat {
+    bool holds_text;  // its temporary file is made before the input (not on a live path)
     void (*open)(TrackContext* c);
     void (*point)(TrackContext* c, const TrackPoint& point, bool starts_segment);
     void (*close)(TrackContext* c);

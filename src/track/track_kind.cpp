@@ -8,6 +8,15 @@ namespace skytrawl {
 
 namespace {
 
+// The temporary file of the held text, made once.
+FILE* held_file(TrackContext* c) {
+    if (!c->held_tried) {
+        c->held_tried = true;
+        c->held = std::tmpfile();
+    }
+    return c->held;
+}
+
 void take_point(void* target, const TrackPoint& point, bool starts_segment) {
     TrackContext* c = static_cast<TrackContext*>(target);
     if (!c->opened) {
@@ -24,6 +33,7 @@ void* create_with(const KindSetup& setup, const TrackFormat* format) {
     c->points_as_features = setup.track.points;
     c->frames_delivered = setup.frames_delivered;
     track_steps_start(&c->steps, setup, PointSink{take_point, c});
+    if (format->holds_text) held_file(c);
     return c;
 }
 
@@ -82,11 +92,7 @@ void write_until(TrackContext* c, const char* begin, const char* end) {
 }
 
 bool hold_text(TrackContext* c, const char* text, uint32_t length) {
-    if (!c->held_tried) {
-        c->held_tried = true;
-        c->held = std::tmpfile();
-    }
-    if (c->held == nullptr) return false;
+    if (held_file(c) == nullptr) return false;
     std::fwrite(text, 1, length, c->held);
     c->held_length += length;
     return true;

@@ -143,6 +143,18 @@ TEST(TrackKinds, ALoneFixIsALineOfTwoEqualPositions) {
         "\"2024-02-07T23:59:42Z\",\"points\":1,\"segments\":1}}\n]}\n");
 }
 
+// South of the equator, west of Greenwich and below the ellipsoid, by less than a unit:
+// the sign before the zero.
+TEST(TrackKinds, SmallNegativeValuesKeepTheirSign) {
+    ScratchDir dir;
+    const std::string log = joined_log(dir, {"--llh -0.00001,-0.5,-20 --duration 1"});
+    const BinaryRun run = run_binary({"-o", "gpx", "-f", log});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("<trkpt lat=\"-0.0000034\" lon=\"-0.4999964\"><ele>-22.62</ele>"),
+              std::string::npos)
+        << run.out;
+}
+
 // The fixes of the SiRF-II (MID 2 by ECEF, heights by the geoid grid, the 10-bit week
 // by --date) and SiRFstarV generations (MID 67 SID 1 with PDOP and VDOP).
 TEST(TrackKinds, EveryGenerationsFixesAsPoints) {

@@ -98,6 +98,28 @@ TEST(ReceiverLog, EpochsFollowTheReceiverOrderAndMatchTheirClock) {
     }
 }
 
+// With --power-on the first seconds' clock messages and measurement times count from
+// power-on, as a phone's SiRFstarIV does (week 1635, no solution); then the GPS time.
+TEST(ReceiverLog, APowerOnTimeComesBeforeTheGpsTime) {
+    sim::Scenario scenario = short_scenario();
+    scenario.duration = 8;
+    scenario.power_on_seconds = 3;
+    const std::vector<Epoch> epochs = epochs_of(simulate_log(scenario));
+    ASSERT_EQ(epochs.size(), 8u);
+    for (size_t k = 0; k < epochs.size(); ++k) {
+        const Epoch& e = epochs[k];
+        SCOPED_TRACE(testing::Message() << "epoch " << k);
+        const bool powering_on = k < 3;
+        EXPECT_EQ(e.clock.gps_week, powering_on ? 1635 : 2300);
+        // The time since power-on: the simulator's receiver ran 30 s before its first epoch.
+        EXPECT_EQ(e.clock.gps_tow, static_cast<uint32_t>((powering_on ? 30 + k : 345505 + k) * 100));
+        EXPECT_EQ(e.clock.sv_count, powering_on ? 0u : epochs[k - 1].measurements.size());
+        const double current = e.clock.gps_tow / 100.0 + e.clock.clock_bias / 1e9;
+        for (const NavLibMeasurementRecord& m : e.measurements)
+            EXPECT_NEAR(m.gps_software_time, current, 1e-6);
+    }
+}
+
 // The rinex kind reads D1 = clock drift - carrier_frequency * f / c; with exact
 // measurements that must equal the rate of the bias-corrected carrier phase L1.
 TEST(ReceiverLog, DopplerAsTheRinexRuleReadsItIsTheRateOfTheCarrierPhase) {

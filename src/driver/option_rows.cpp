@@ -102,7 +102,8 @@ const OptionRow kOptionRows[] = {
 
     {"points", 0, nullptr, "also a Point feature per fix", "geojson", setting<take_points>},
 
-    {"mask", 0, "DEG", "elevation mask of the expected satellites, default: 10", "qc", setting<take_mask>},
+    {"mask", 0, "DEG", "elevation mask of the expected satellites, default: 10", "qc report",
+     setting<take_mask>},
 };
 const uint32_t kOptionRowCount = sizeof kOptionRows / sizeof kOptionRows[0];
 static_assert(sizeof kOptionRows / sizeof kOptionRows[0] <= kMaxOptionRows, "more option rows than room");

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "navmsg/sine_cosine.h"
+
 namespace skytrawl {
 
 namespace {
@@ -29,27 +31,27 @@ void broadcast_position(const SatelliteEphemeris& entry, double seconds_of_week,
     const double n = std::sqrt(kEarthGravity / (a * a * a)) + o.delta_n * kSemicircle;
     const double mean_anomaly = o.m0 + n * tk;
     double e_anomaly = mean_anomaly;
-    for (int i = 0; i < kKeplerSteps; ++i) e_anomaly = mean_anomaly + o.e * std::sin(e_anomaly);
+    for (int i = 0; i < kKeplerSteps; ++i) e_anomaly = mean_anomaly + o.e * sine_cosine(e_anomaly).sine;
     // The argument of latitude from its sine and cosine, without an arc tangent.
-    const double sin_e = std::sin(e_anomaly), cos_e = std::cos(e_anomaly);
+    const auto [sin_e, cos_e] = sine_cosine(e_anomaly);
     const double radius_factor = 1.0 - o.e * cos_e;
     const double sin_v = std::sqrt(1.0 - o.e * o.e) * sin_e / radius_factor;
     const double cos_v = (cos_e - o.e) / radius_factor;
-    const double omega = p.omega * kSemicircle;
-    const double sin_w = std::sin(omega), cos_w = std::cos(omega);
+    const auto [sin_w, cos_w] = sine_cosine(p.omega * kSemicircle);
     const double sin_phi = sin_v * cos_w + cos_v * sin_w, cos_phi = cos_v * cos_w - sin_v * sin_w;
     const double s2 = 2.0 * sin_phi * cos_phi, c2 = cos_phi * cos_phi - sin_phi * sin_phi;
     const double du = o.cus * s2 + o.cuc * c2;
-    const double sin_du = std::sin(du), cos_du = std::cos(du);
+    const auto [sin_du, cos_du] = sine_cosine(du);
     const double sin_u = sin_phi * cos_du + cos_phi * sin_du, cos_u = cos_phi * cos_du - sin_phi * sin_du;
     const double r = a * radius_factor + o.crs * s2 + p.crc * c2;
-    const double i = p.i0 * kSemicircle + p.cis * s2 + p.cic * c2 + p.idot * kSemicircle * tk;
+    const auto [sin_i, cos_i] =
+        sine_cosine(p.i0 * kSemicircle + p.cis * s2 + p.cic * c2 + p.idot * kSemicircle * tk);
     const double x = r * cos_u, y = r * sin_u;
-    const double node =
-        p.omega0 * kSemicircle + (p.omega_dot * kSemicircle - kEarthRotation) * tk - kEarthRotation * o.toe;
-    position[0] = x * std::cos(node) - y * std::cos(i) * std::sin(node);
-    position[1] = x * std::sin(node) + y * std::cos(i) * std::cos(node);
-    position[2] = y * std::sin(i);
+    const auto [sin_node, cos_node] = sine_cosine(
+        p.omega0 * kSemicircle + (p.omega_dot * kSemicircle - kEarthRotation) * tk - kEarthRotation * o.toe);
+    position[0] = x * cos_node - y * cos_i * sin_node;
+    position[1] = x * sin_node + y * cos_i * cos_node;
+    position[2] = y * sin_i;
 }
 
 }  // namespace skytrawl

@@ -32,36 +32,46 @@ void arc_fit_close(ArcFit* fit, ResidualSums* out) {
     fit->points = 0;
     if (n < kFitMinimumPoints) return;
     FitSums all{};
-    for (const FitSums& b : fit->bins) {
+    for (uint32_t i = 0; i < fit->bins_used; ++i) {
+        const FitSums& b = fit->bins[i].sums;
         for (int k = 0; k < 5; ++k) all.t[k] += b.t[k];
         for (int k = 0; k < 3; ++k) all.ty[k] += b.ty[k];
     }
     double beta[3];
     if (!solve_quadratic(all.t, all.ty, beta)) return;
     const double dof = static_cast<double>(n) / static_cast<double>(n - 3);
-    for (uint32_t i = 0; i <= kElevationBins; ++i) {
-        const FitSums& b = fit->bins[i];
-        if (b.t[0] == 0.0) continue;
+    for (uint32_t i = 0; i < fit->bins_used; ++i) {
+        const FitSums& b = fit->bins[i].sums;
+        const uint32_t bin = fit->bins[i].bin;
         double fitted_squares = 0.0;
         for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 3; ++k) fitted_squares += beta[j] * beta[k] * b.t[j + k];
         const double cross = beta[0] * b.ty[0] + beta[1] * b.ty[1] + beta[2] * b.ty[2];
         const double squares = b.yy - 2.0 * cross + fitted_squares;
-        out->squares[i] += (squares > 0.0 ? squares : 0.0) * dof;
-        out->count[i] += static_cast<uint64_t>(b.t[0]);
+        out->squares[bin] += (squares > 0.0 ? squares : 0.0) * dof;
+        out->count[bin] += static_cast<uint64_t>(b.t[0]);
     }
 }
 
 void arc_fit_add(ArcFit* fit, double time, double code_minus_carrier, uint32_t bin, ResidualSums* out) {
+    if (bin > kElevationBins) bin = kUnknownElevation;
     if (fit->points > 0 && time - fit->start > kFitPieceSeconds) arc_fit_close(fit, out);
+    uint32_t slot = 0;
+    while (slot < fit->bins_used && fit->bins[slot].bin != bin) ++slot;
+    if (fit->points > 0 && slot == kFitPieceBins) {
+        arc_fit_close(fit, out);
+        slot = 0;
+    }
     if (fit->points == 0) {
         fit->start = time;
         fit->first_value = code_minus_carrier;
-        for (FitSums& b : fit->bins) b = FitSums{};
+        fit->bins_used = 0;
+        slot = 0;
     }
+    if (slot == fit->bins_used) fit->bins[fit->bins_used++] = {bin, FitSums{}};
     const double tau = (time - fit->start) / kFitPieceSeconds;
     const double y = code_minus_carrier - fit->first_value;
-    FitSums& b = fit->bins[bin <= kElevationBins ? bin : kUnknownElevation];
+    FitSums& b = fit->bins[slot].sums;
     double power = 1.0;
     for (int k = 0; k < 5; ++k, power *= tau) {
         b.t[k] += power;

@@ -3,7 +3,8 @@
 // ambiguity and twice the ionosphere's change; what is left is multipath and code noise.
 // The fit is held as running sums, updated with every epoch, so no arc is kept; the
 // sums are split by elevation bin so that the residuals of each bin come out of the
-// same fit.
+// same fit. A satellite crosses at most one bin's edge in a piece's time, so a piece
+// keeps the sums of kFitPieceBins bins; a point of one more bin starts a new piece.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +14,7 @@ inline constexpr uint32_t kElevationBins = 9;                  // 10 degrees eac
 inline constexpr uint32_t kUnknownElevation = kElevationBins;  // a bin of its own
 inline constexpr double kFitPieceSeconds = 600.0;
 inline constexpr uint32_t kFitMinimumPoints = 10;  // a shorter piece is no fit
+inline constexpr uint32_t kFitPieceBins = 3;
 
 // The sums of one bin: of tau^0..tau^4, of y tau^0..tau^2 and of y^2.
 struct FitSums {
@@ -21,11 +23,17 @@ struct FitSums {
     double yy;
 };
 
+struct FitBin {
+    uint32_t bin;  // 0 to kElevationBins (kUnknownElevation)
+    FitSums sums;
+};
+
 struct ArcFit {
-    uint32_t points;                   // 0: no piece open
-    double start;                      // s, GPS time of the piece's first point
-    double first_value;                // m, its code minus carrier; the others are taken relative to it
-    FitSums bins[kElevationBins + 1];  // the last: elevation unknown
+    uint32_t points;     // 0: no piece open
+    double start;        // s, GPS time of the piece's first point
+    double first_value;  // m, its code minus carrier; the others are taken relative to it
+    uint32_t bins_used;
+    FitBin bins[kFitPieceBins];
 };
 
 // Sum of squared residuals and their count, by bin.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "navmsg/broadcast_orbit.h"
+#include "navmsg/sine_cosine.h"
 
 namespace skytrawl {
 
@@ -73,10 +74,10 @@ void sky_take_ecef(ExpectedSky* sky, double x, double y, double z) {
 
 void sky_take_geodetic(ExpectedSky* sky, double latitude_deg, double longitude_deg, double height_m) {
     if (!(std::fabs(latitude_deg) <= 90.0 && std::fabs(longitude_deg) <= 180.0)) return;
-    const double s = std::sin(latitude_deg * kDegree), c = std::cos(latitude_deg * kDegree);
+    const auto [s, c] = sine_cosine(latitude_deg * kDegree);
+    const auto [sin_lon, cos_lon] = sine_cosine(longitude_deg * kDegree);
     const double n = kSemiMajor / std::sqrt(1.0 - kEccentricity2 * s * s);
-    sky_take_ecef(sky, (n + height_m) * c * std::cos(longitude_deg * kDegree),
-                  (n + height_m) * c * std::sin(longitude_deg * kDegree),
+    sky_take_ecef(sky, (n + height_m) * c * cos_lon, (n + height_m) * c * sin_lon,
                   (n * (1.0 - kEccentricity2) + height_m) * s);
 }
 

@@ -32,16 +32,6 @@ void put_figure(FILE* out, const char* key, bool known, const char* format, doub
     }
 }
 
-double rms(const ResidualSums& r, uint64_t* count) {
-    double squares = 0.0;
-    *count = 0;
-    for (uint32_t b = 0; b <= kElevationBins; ++b) {
-        squares += r.squares[b];
-        *count += r.count[b];
-    }
-    return *count > 0 ? std::sqrt(squares / static_cast<double>(*count)) : 0.0;
-}
-
 const char* source_name(ExpectedFrom from) {
     switch (from) {
     case ExpectedFrom::Ephemeris: return "orbit";
@@ -55,15 +45,14 @@ const char* source_name(ExpectedFrom from) {
 void put_satellite_fields(FILE* out, const QcSatellite& s) {
     std::fprintf(out, " obs=%" PRIu64 " phase=%" PRIu64 " expected=%" PRIu64, s.observations, s.phases,
                  s.expected);
-    put_figure(out, "completeness", s.expected > 0, "%.1f",
-               100.0 * static_cast<double>(s.observed_expected) / static_cast<double>(s.expected));
+    const double complete = completeness(s);
+    put_figure(out, "completeness", std::isfinite(complete), "%.1f", complete);
     const uint64_t slips = satellite_slips(s);
     std::fprintf(out, " arcs=%" PRIu64 " slips=%" PRIu64, s.arcs, slips);
     put_figure(out, "slips_per_1000", s.phases > 0, "%.2f",
                1000.0 * static_cast<double>(slips) / static_cast<double>(s.phases));
-    uint64_t fitted = 0;
-    const double mp = rms(s.multipath, &fitted);
-    put_figure(out, "mp_rms", fitted > 0, "%.3f", mp);
+    const double mp = multipath_rms(s);
+    put_figure(out, "mp_rms", std::isfinite(mp), "%.3f", mp);
     put_figure(out, "cn0", s.observations > 0, "%.1f", s.cno_sum / static_cast<double>(s.observations));
     std::fprintf(out, " lli=%" PRIu64 " jumps=%" PRIu64 " gaps=%" PRIu64 " from=%s\n", s.slips_flagged,
                  s.slips_phase, s.slips_gap, source_name(expected_from(s)));
@@ -89,6 +78,8 @@ void put_header(FILE* out, const QualityFigures& q, const char* input_name, cons
     std::fprintf(out, "skytrawl quality figures\n%-22s%s\n", "input",
                  input_name[0] != '\0' ? input_name : "standard input");
     std::fprintf(out, "%-22s%" PRIu64 "\n", "epochs", q.epochs);
+    if (q.clock_sets > 0)
+        std::fprintf(out, "%-22s%" PRIu64 ", the span from the last\n", "clock set in the log", q.clock_sets);
     if (q.epochs > 0) {
         put_time(out, "first epoch", q.first_time);
         put_time(out, "last epoch", q.last_time);
@@ -107,11 +98,7 @@ void put_header(FILE* out, const QualityFigures& q, const char* input_name, cons
     std::fprintf(out, "\n%-22s%" PRIu64 "\n", "clock resets", q.clock_resets);
     std::fprintf(out, "%-22s%.1f degrees\n", "mask", q.mask_degrees);
     uint32_t by_orbit = 0, by_tracker = 0;
-    for (uint32_t i = 0; i < q.satellite_count; ++i) {
-        const ExpectedFrom from = expected_from(q.satellites[i]);
-        if (from == ExpectedFrom::Ephemeris || from == ExpectedFrom::Both) ++by_orbit;
-        if (from == ExpectedFrom::Tracker || from == ExpectedFrom::Both) ++by_tracker;
-    }
+    count_expected_sources(q, &by_orbit, &by_tracker);
     std::fprintf(out, "%-22s", "expected from");
     if (!q.sky.has_position) std::fputs("no position in the log's fixes; ", out);
     std::fprintf(out, "ephemerides and fixes for %u satellites, MID 4 elevations for %u\n", by_orbit,

@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "codec/message_record.h"
 #include "epoch/drift_free_doppler.h"
+#include "navmsg/sine_cosine.h"
 #include "qc/quality_figures.h"
 
 namespace skytrawl {
@@ -17,7 +19,8 @@ constexpr uint32_t kPhaseUnusable = 50;      // the receiver's mark of an unusab
 constexpr uint32_t kPhaseLockSyncBit = 0x2;  // MID 28 sync flags: continuous phase lock
 constexpr double kClockStepNs = 1e6;         // receivers steer their clocks in steps of 1 ms
 constexpr double kClockStepMetres = kSpeedOfLight * 1e-3;
-constexpr double kClockComparable = 60.0;  // s: longer spacings say nothing of clock steps
+constexpr double kClockComparable = 60.0;      // s: longer spacings say nothing of clock steps
+constexpr double kClockSetSeconds = 604800.0;  // a week: the receiver set its clock
 // Over a gap this long with the elevation unknown on the way, the satellite may have set.
 constexpr double kUnknownGapSeconds = 600.0;
 
@@ -28,7 +31,7 @@ QcSatellite* satellite_of(QualityFigures* q, uint32_t sv_id) {
     QcSatellite* s = &q->satellites[q->satellite_count++];
     q->slot_of[sv_id] = static_cast<uint8_t>(q->satellite_count);
     s->sv_id = sv_id;
-    s->last_phase_elevation = std::nan("");
+    s->last_phase_elevation = std::numeric_limits<double>::quiet_NaN();
     return s;
 }
 
@@ -39,19 +42,41 @@ uint32_t bin_of(const QualityFigures& q, double elevation) {
     return bin;
 }
 
+uint32_t spacing_slot(double spacing) {
+    const double fine = std::round(spacing * 100.0);
+    if (fine < kFineSpacingSlots) return static_cast<uint32_t>(fine);
+    const double coarse = std::round(spacing);
+    return coarse < 300.0 ? kFineSpacingSlots + static_cast<uint32_t>(coarse) - 10 : kSpacingSlots;
+}
+
+double slot_seconds(uint32_t slot) {
+    return slot < kFineSpacingSlots ? slot / 100.0 : static_cast<double>(slot - kFineSpacingSlots + 10);
+}
+
 void take_clock_and_spacing(QualityFigures* q, double time) {
     const ObservationEpoch& e = q->epoch;
-    if (q->epochs == 0) {
+    // A receiver that sets its clock during the log: the span starts again at the new
+    // time, and the arcs end without a slip.
+    const bool clock_set = q->epochs > 0 && std::fabs(time - q->previous_time) > kClockSetSeconds;
+    if (clock_set) {
+        ++q->clock_sets;
+        for (uint32_t i = 0; i < q->satellite_count; ++i) {
+            QcSatellite& s = q->satellites[i];
+            arc_fit_close(&s.fit, &s.multipath);
+            s.arc_open = false;
+        }
+    }
+    if (q->epochs == 0 || clock_set) {
         q->first_time = q->last_time = time;
         q->first_week = e.gps_week;
         q->first_seconds = e.epoch_time;
     } else {
-        q->first_time = std::min(q->first_time, time);
+        q->first_time = std::min(q->first_time, time);  // a time that stepped back a little
         q->last_time = std::max(q->last_time, time);
         const double spacing = time - q->previous_time;
         if (spacing > 0.0) {
-            const long slot = std::lround(spacing * 100.0);
-            if (slot < static_cast<long>(kSpacingSlots)) {
+            const uint32_t slot = spacing_slot(spacing);
+            if (slot < kSpacingSlots) {
                 ++q->spacings[slot];
             } else {
                 ++q->long_spacings;
@@ -87,7 +112,7 @@ double elevation_now(QualityFigures* q, const QcSatellite& s, double time, bool*
     }
     if (s.tracker_generation != 0 && s.tracker_generation == q->tracker_generation)
         return s.tracker_elevation;
-    return std::nan("");
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 void count_expected(QualityFigures* q, QcSatellite* s, double elevation, bool from_ephemeris) {
@@ -255,9 +280,11 @@ void take_tracker(QualityFigures* q, const TrackerDataRecord& m4) {
 void quality_init(QualityFigures* q, double mask_degrees) {
     q->epoch = ObservationEpoch{};
     q->mask_degrees = mask_degrees;
-    q->mask_sine = std::sin(mask_degrees * kDegree);
-    for (uint32_t i = 0; i + 1 < kElevationBins; ++i) q->bin_edges[i] = std::sin((i + 1) * 10.0 * kDegree);
-    for (uint32_t i = 0; i < 256; ++i) q->tracker_sines[i] = static_cast<float>(std::sin(i * 0.5 * kDegree));
+    q->mask_sine = sine_cosine(mask_degrees * kDegree).sine;
+    for (uint32_t i = 0; i + 1 < kElevationBins; ++i)
+        q->bin_edges[i] = sine_cosine((i + 1) * 10.0 * kDegree).sine;
+    for (uint32_t i = 0; i < 256; ++i)
+        q->tracker_sines[i] = static_cast<float>(sine_cosine(i * 0.5 * kDegree).sine);
     ephemeris_store_init(&q->store);
 }
 
@@ -306,14 +333,14 @@ double quality_interval(const QualityFigures& q) {
     for (uint32_t slot = 1; slot < kSpacingSlots; ++slot) {
         if (q.spacings[slot] > q.spacings[best]) best = slot;
     }
-    return q.spacings[best] == 0 ? 0.0 : best / 100.0;
+    return q.spacings[best] == 0 ? 0.0 : slot_seconds(best);
 }
 
 uint64_t quality_gaps(const QualityFigures& q, double* longest) {
     const double interval = quality_interval(q);
     uint64_t gaps = q.long_spacings;
     for (uint32_t slot = 1; slot < kSpacingSlots; ++slot) {
-        if (slot / 100.0 > 2.0 * interval) gaps += q.spacings[slot];
+        if (slot_seconds(slot) > 2.0 * interval) gaps += q.spacings[slot];
     }
     *longest = gaps > 0 ? q.longest_spacing : 0.0;
     return interval > 0.0 ? gaps : 0;
@@ -350,6 +377,31 @@ QcSatellite quality_total(const QualityFigures& q) {
         }
     }
     return t;
+}
+
+double multipath_rms(const QcSatellite& s) {
+    double squares = 0.0;
+    uint64_t count = 0;
+    for (uint32_t b = 0; b <= kElevationBins; ++b) {
+        squares += s.multipath.squares[b];
+        count += s.multipath.count[b];
+    }
+    return count > 0 ? std::sqrt(squares / static_cast<double>(count))
+                     : std::numeric_limits<double>::quiet_NaN();
+}
+
+double completeness(const QcSatellite& s) {
+    return s.expected > 0 ? 100.0 * static_cast<double>(s.observed_expected) / static_cast<double>(s.expected)
+                          : std::numeric_limits<double>::quiet_NaN();
+}
+
+void count_expected_sources(const QualityFigures& q, uint32_t* by_orbit, uint32_t* by_tracker) {
+    *by_orbit = *by_tracker = 0;
+    for (uint32_t i = 0; i < q.satellite_count; ++i) {
+        const ExpectedFrom from = expected_from(q.satellites[i]);
+        *by_orbit += from == ExpectedFrom::Ephemeris || from == ExpectedFrom::Both;
+        *by_tracker += from == ExpectedFrom::Tracker || from == ExpectedFrom::Both;
+    }
 }
 
 }  // namespace skytrawl

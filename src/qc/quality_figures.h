@@ -15,7 +15,9 @@ namespace skytrawl {
 
 inline constexpr uint32_t kQcSatellites = 64;    // satellites with figures of their own
 inline constexpr double kSlipGapSeconds = 10.0;  // a longer gap in a phase arc is a slip
-inline constexpr uint32_t kSpacingSlots = 6000;  // epoch spacings below 60 s, by 10 ms
+// Epoch spacings counted by 10 ms below 10 s, then by the second below 300 s.
+inline constexpr uint32_t kFineSpacingSlots = 1000;
+inline constexpr uint32_t kSpacingSlots = kFineSpacingSlots + 290;
 
 // MID 2 and 41 (the receiver's position), MID 4 (elevations), MID 7 (closes an epoch),
 // MID 8 (ephemerides), MID 28 (measurements).
@@ -76,9 +78,10 @@ struct QualityFigures {
     double previous_time;
     uint32_t previous_bias;  // ns, MID 7
     uint32_t spacings[kSpacingSlots];
-    uint64_t long_spacings;  // 60 s or more
+    uint64_t long_spacings;  // 300 s or more
     double longest_spacing;
     uint64_t clock_resets;  // steps of the receiver clock by about 1 ms
+    uint64_t clock_sets;    // times more than a week from the epoch before: the span starts again
     // The receiver's position and the sky it sees.
     ExpectedSky sky;
     EphemerisStore store;
@@ -109,5 +112,11 @@ uint64_t satellite_slips(const QcSatellite& s);
 ExpectedFrom expected_from(const QcSatellite& s);
 // Summed over satellites.
 QcSatellite quality_total(const QualityFigures& q);
+// Code minus carrier RMS over all bins, m; NaN when no piece of an arc was fitted.
+double multipath_rms(const QcSatellite& s);
+// The share of the expected epochs observed, %; NaN when none was expected.
+double completeness(const QcSatellite& s);
+// The satellites expected from their orbits and those expected from MID 4 (some both).
+void count_expected_sources(const QualityFigures& q, uint32_t* by_orbit, uint32_t* by_tracker);
 
 }  // namespace skytrawl

@@ -28,5 +28,10 @@ void write_sky_section(FILE* out, const ReportContext& c);
 void write_raw_section(FILE* out, const ReportContext& c);
 void write_navigation_section(FILE* out, const ReportContext& c);
 void write_outputs_section(FILE* out, const ReportContext& c);
+void write_quality_section(FILE* out, const ReportContext& c);
+// Whether the valid phases slip every kPhasesPerSlipForCodeOnly or fewer (and how often).
+bool phases_slip_too_often(const QualityFigures& q, double* phases_per_slip);
+// The verdict's line on completeness, slips and multipath.
+void write_quality_verdict_line(FILE* out, const QualityFigures& q);
 
 }  // namespace skytrawl

@@ -69,9 +69,17 @@ void census_row(FILE* out, uint32_t mid, int32_t sid, const KeyCensus& k) {
 void write_verdict(FILE* out, const ReportContext& c, const FrameSearchCounts& counts) {
     const FixTrack& track = chosen_track(c);
     const uint64_t rejected = rejected_candidates(counts);
+    double phases_per_slip = 0.0;
+    const bool slipping = phases_slip_too_often(*c.quality, &phases_per_slip);
     std::fputs("<div class=\"verdict\" id=\"verdict\"><strong>", out);
     if (c.frames == 0) {
         std::fputs("Nothing to use: no SiRF binary frame was found in this input.", out);
+    } else if (c.kinds.rinex_epochs > 0 && c.kinds.rinex_nav_records > 0 &&
+               2 * c.phase.valid >= c.phase.measurements && slipping) {
+        std::fprintf(out,
+                     "Good for code post-processing only: phases valid but slipping every %.0f observations "
+                     "(see Quality).",
+                     phases_per_slip);
     } else if (c.kinds.rinex_epochs > 0 && c.kinds.rinex_nav_records > 0 &&
                2 * c.phase.valid >= c.phase.measurements) {
         std::fputs(
@@ -122,6 +130,7 @@ void write_verdict(FILE* out, const ReportContext& c, const FrameSearchCounts& c
                          "<li>%llu measurement epochs; %.1f %% of their carrier phases are valid.</li>\n",
                          static_cast<unsigned long long>(c.matched_epochs),
                          percent(c.phase.valid, c.phase.measurements));
+            write_quality_verdict_line(out, *c.quality);
             // The observation kinds' own test of the byte order.
             if (byte_order_suspect(c.rtcm_epoch.tally)) {
                 std::fprintf(

@@ -2,6 +2,7 @@
 // tallies and time bins; the kinds' counts come from the kinds' own steps.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -366,6 +367,12 @@ void* report_context_create(const KindSetup& setup) {
     c->rtcm_epoch = ObservationEpoch{};
     c->rinex_epoch = ObservationEpoch{};
     ephemeris_store_init(&c->store);
+    c->quality = static_cast<QualityFigures*>(std::calloc(1, sizeof(QualityFigures)));
+    if (c->quality == nullptr) {
+        delete c;
+        return nullptr;
+    }
+    quality_init(c->quality, setup.qc.mask_degrees);
     c->counted_kinds = setup.counted_kinds;
     FixSourceSettings fixes;
     fixes.recording_day = setup.date_given ? setup.recording_day : kNoDay;
@@ -378,6 +385,7 @@ void* report_context_create(const KindSetup& setup) {
 void report_context_release(void* opaque) {
     auto* context = static_cast<ReportContext*>(opaque);
     if (context == nullptr) return;
+    std::free(context->quality);
     delete context;
 }
 
@@ -408,6 +416,7 @@ void report_handle_message(void* opaque, const DecodedMessage& message, FILE*) {
     auto* c = static_cast<ReportContext*>(opaque);
     const MessageRecord& record = message.record;
     ++c->kinds.dump_messages;  // the dump writes every decoded message
+    quality_take_message(c->quality, message);
     fix_source_take(&c->fixes, message.key, record, message.record_length, FixSink{count_track_point, c});
     switch (message.key) {
     case message_key(2): take_ecef(c, record_as<MeasuredNavigationRecord>(record)); break;

@@ -9,6 +9,7 @@
 #include "fix/fix_source.h"
 #include "kind/counted_kinds.h"
 #include "navmsg/ephemeris_store.h"
+#include "qc/quality_figures.h"
 #include "report/position_spread.h"
 #include "report/time_bins.h"
 
@@ -176,6 +177,9 @@ struct ReportContext {
     // The nmea kind's sentences, which the driver runs beside the page for its count (the
     // kind's own fix source decides which sentences a second gets); nullptr when unknown.
     const CountedKinds* counted_kinds;
+    // The Quality section's figures, gathered from the same messages as -o qc gathers them;
+    // zeroed pages of their own, which only the satellites seen touch.
+    QualityFigures* quality;
 };
 
 // Whether the page's GPS weeks were inferred from 10-bit counts without --date: the log

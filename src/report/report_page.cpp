@@ -73,6 +73,7 @@ const char* chosen_track_name(const ReportContext& c) {
 void report_write_page(ReportContext* c, FILE* out, const FrameSearchCounts* given) {
     const FrameSearchCounts counts = given != nullptr ? *given : FrameSearchCounts{};
     settle_kind_counts(c);
+    quality_finish(c->quality);
     const char* name = c->input_name[0] != '\0' ? c->input_name : "standard input";
     const char* base = std::strrchr(name, '/');
     base = base != nullptr && base[1] != '\0' ? base + 1 : name;
@@ -91,7 +92,8 @@ void report_write_page(ReportContext* c, FILE* out, const FrameSearchCounts* giv
     write_verdict(out, *c, counts);
     std::fputs(
         "<nav class=\"sections\">Sections: <a href=\"#receiver\">Receiver</a><a href=\"#census\">Messages</a>"
-        "<a href=\"#fix\">Fix</a><a href=\"#sky\">Sky</a><a href=\"#raw\">Raw measurements</a>"
+        "<a href=\"#fix\">Fix</a><a href=\"#sky\">Sky</a><a href=\"#raw\">Raw measurements</a><a "
+        "href=\"#quality\">Quality</a>"
         "<a href=\"#navigation\">Navigation data</a><a href=\"#outputs\">Outputs</a></nav>\n",
         out);
     write_receiver_section(out, *c);
@@ -99,6 +101,7 @@ void report_write_page(ReportContext* c, FILE* out, const FrameSearchCounts* giv
     write_fix_section(out, *c);
     write_sky_section(out, *c);
     write_raw_section(out, *c);
+    write_quality_section(out, *c);
     write_navigation_section(out, *c);
     write_outputs_section(out, *c);
     std::fprintf(

@@ -64,7 +64,7 @@ const Scope kScopes[] = {
      {"nmea", "rinex-nav", "rinex3-nav", "report", "csv", "gpx", "kml", "geojson"}},
     {"fixes", {"--fixes"}, {"csv"}},
     {"points", {"--points"}, {"geojson"}},
-    {"mask", {"--mask", "15"}, {"qc"}},
+    {"mask", {"--mask", "15"}, {"qc", "report"}},
 };
 
 struct Parsed {

@@ -73,7 +73,7 @@ const std::string kUsage =
     "Options for geojson:\n"
     "        --points                also a Point feature per fix\n"
     "\n"
-    "Options for qc:\n"
+    "Options for qc, report:\n"
     "        --mask DEG              elevation mask of the expected satellites, default: 10\n"
     "\n";
 const std::string kVersion = "skytrawl $Revision: 0.4 $\n";

@@ -70,11 +70,12 @@ TEST(ReportInBrowser, SamplePageLoadsWholeWithoutConsoleErrors) {
     }
     const std::string loaded = read_file(dom);
     for (const char* section :
-         {"receiver", "census", "fix", "sky", "raw", "navigation", "outputs", "verdict"}) {
+         {"receiver", "census", "fix", "sky", "raw", "quality", "navigation", "outputs", "verdict"}) {
         EXPECT_NE(loaded.find("id=\"" + std::string(section) + "\""), std::string::npos) << section;
     }
-    for (const char* plot : {"track", "height", "fix-kinds", "skyplot", "cno", "satellites-per-epoch",
-                             "clock-bias", "clock-drift"}) {
+    for (const char* plot :
+         {"track", "height", "fix-kinds", "skyplot", "cno", "satellites-per-epoch", "clock-bias",
+          "clock-drift", "completeness", "cno-elevation", "multipath-elevation"}) {
         EXPECT_NE(loaded.find("<svg id=\"" + std::string(plot) + "\""), std::string::npos) << plot;
     }
     EXPECT_NE(loaded.find("</html>"), std::string::npos);

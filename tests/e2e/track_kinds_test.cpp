@@ -211,6 +211,42 @@ TEST(TrackKinds, SegmentsFollowTheGapRule) {
     }
 }
 
+namespace {
+
+// A MID 41 with a fix of `nav_type` at 2024-02-08 12:00 plus `second_ms` of UTC.
+Bytes mid41_fix(uint16_t nav_type, uint32_t second_ms, int32_t latitude) {
+    PayloadBuilder p(41);
+    p.u16(0).u16(nav_type).u16(2300).u32(388818000 + second_ms).u16(2024).u8(2).u8(8).u8(12).u8(0);
+    p.u16(second_ms).u32(0x1F).i32(latitude).i32(-1234567).i32(30012).i32(25034).u8(0);
+    p.zeros(2 + 2 + 2 + 2 + 2 + 4 + 4 + 4 + 2 + 4 + 4 + 4 + 4 + 4 + 2 + 2).u8(5).u8(7).u8(0);
+    return p.bytes();
+}
+
+}  // namespace
+
+// The receiver's kind of fix, its milliseconds and its damaged records as GPX has them:
+// 3-D, DGPS (bit 7), dead reckoning (no <fix> value); a latitude past 90 degrees is no
+// point.
+TEST(TrackKinds, FixKindsTimesAndDamagedRecords) {
+    ScratchDir dir;
+    const std::string log = dir.write(
+        "fixes.sirf", sirf_frames({mid41_fix(4, 280, 471234567), mid41_fix(6 | 0x80, 1280, 471234567),
+                                   mid41_fix(4, 2280, 950000000), mid41_fix(7, 3000, -471234567)}));
+    const BinaryRun run = run_binary({"-o", "gpx", "-f", log});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(
+        run.out,
+        kGpxHead +
+            "<trk>\n<trkseg>\n"
+            "<trkpt lat=\"47.1234567\" lon=\"-0.1234567\"><ele>250.34</ele><time>2024-02-08T12:00:00.280Z"
+            "</time><fix>3d</fix><sat>5</sat><hdop>1.4</hdop></trkpt>\n"
+            "<trkpt lat=\"47.1234567\" lon=\"-0.1234567\"><ele>250.34</ele><time>2024-02-08T12:00:01.280Z"
+            "</time><fix>dgps</fix><sat>5</sat><hdop>1.4</hdop></trkpt>\n"
+            "<trkpt lat=\"-47.1234567\" lon=\"-0.1234567\"><ele>250.34</ele><time>2024-02-08T12:00:03Z"
+            "</time><sat>5</sat><hdop>1.4</hdop></trkpt>\n"
+            "</trkseg>\n</trk>\n</gpx>\n");
+}
+
 // MID 41 without a fix only: an empty but whole document, and the nothing-written rule.
 TEST(TrackKinds, ALogWithoutAFixGivesAnEmptyDocumentAndExitThree) {
     ScratchDir dir;

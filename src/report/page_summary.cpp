@@ -304,6 +304,7 @@ void write_outputs_section(FILE* out, const ReportContext& c) {
         {"rinex-nav", "rinex-nav, rinex3-nav", "ephemeris records", c.kinds.rinex_nav_records},
         {"rtcm-1002", "rtcm", "message 1002 frames (observations)", c.kinds.rtcm_1002},
         {"rtcm-1019", "rtcm", "message 1019 frames (ephemerides)", c.kinds.rtcm_1019},
+        {"csv", "csv", "table rows (a satellite of an observation epoch)", c.kinds.csv_rows},
         {"track", "gpx, kml, geojson", "track points (fix seconds)", c.kinds.track_points},
     };
     std::fputs(

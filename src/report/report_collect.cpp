@@ -306,7 +306,9 @@ void take_clock(ReportContext* c, const ClockStatusRecord& r) {
     ObservationEpoch& kept = c->rinex_epoch;
     set_epoch_clock(&kept, r);
     if (kept.observing) {
-        if (check_epoch_consistency(&kept, nullptr) > 0) ++c->kinds.rinex_epochs;
+        const uint32_t matched_slots = check_epoch_consistency(&kept, nullptr);
+        if (matched_slots > 0) ++c->kinds.rinex_epochs;
+        c->kinds.csv_rows += matched_slots;  // a row per satellite of the epoch
         reset_epoch(&kept);
     }
 }

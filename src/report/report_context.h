@@ -106,6 +106,7 @@ struct KindCounts {
     uint64_t rinex_nav_records;
     uint64_t rtcm_1002;
     uint64_t rtcm_1019;
+    uint64_t csv_rows;      // csv: a row per satellite of each observation epoch
     uint64_t track_points;  // gpx, kml and geojson: a point per sound fix of the fix source
 };
 

@@ -31,7 +31,12 @@ void broadcast_position(const SatelliteEphemeris& entry, double seconds_of_week,
     const double n = std::sqrt(kEarthGravity / (a * a * a)) + o.delta_n * kSemicircle;
     const double mean_anomaly = o.m0 + n * tk;
     double e_anomaly = mean_anomaly;
-    for (int i = 0; i < kKeplerSteps; ++i) e_anomaly = mean_anomaly + o.e * sine_cosine(e_anomaly).sine;
+    for (int i = 0; i < kKeplerSteps; ++i) {
+        const double next = mean_anomaly + o.e * sine_cosine(e_anomaly).sine;
+        const bool settled = std::fabs(next - e_anomaly) < 1e-14;
+        e_anomaly = next;
+        if (settled) break;
+    }
     // The argument of latitude from its sine and cosine, without an arc tangent.
     const auto [sin_e, cos_e] = sine_cosine(e_anomaly);
     const double radius_factor = 1.0 - o.e * cos_e;

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "navmsg/broadcast_orbit.h"
-#include "navmsg/sine_cosine.h"
 
 namespace skytrawl {
 
@@ -13,7 +12,6 @@ namespace {
 constexpr double kSemiMajor = 6378137.0;  // WGS-84
 constexpr double kFlattening = 1.0 / 298.257223563;
 constexpr double kEccentricity2 = kFlattening * (2.0 - kFlattening);
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
 constexpr double kWeek = 604800.0;
 // A receiver on the ground or in the air; farther is a damaged fix.
 constexpr double kLeastRadius = 6.0e6, kGreatestRadius = 6.9e6;
@@ -70,15 +68,6 @@ void sky_take_ecef(ExpectedSky* sky, double x, double y, double z) {
     sky->up[2] = sine;
     sky->has_position = true;
     for (ElevationGrid& g : sky->grid) g.valid = false;
-}
-
-void sky_take_geodetic(ExpectedSky* sky, double latitude_deg, double longitude_deg, double height_m) {
-    if (!(std::fabs(latitude_deg) <= 90.0 && std::fabs(longitude_deg) <= 180.0)) return;
-    const auto [s, c] = sine_cosine(latitude_deg * kDegree);
-    const auto [sin_lon, cos_lon] = sine_cosine(longitude_deg * kDegree);
-    const double n = kSemiMajor / std::sqrt(1.0 - kEccentricity2 * s * s);
-    sky_take_ecef(sky, (n + height_m) * c * cos_lon, (n + height_m) * c * sin_lon,
-                  (n * (1.0 - kEccentricity2) + height_m) * s);
 }
 
 double sky_elevation_sine(ExpectedSky* sky, const EphemerisStore& store, uint32_t prn, double time) {

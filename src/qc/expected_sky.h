@@ -26,9 +26,8 @@ struct ExpectedSky {
     ElevationGrid grid[kMaxPrn];
 };
 
-// A fix from MID 2 (ECEF) or MID 41 (geodetic); one far from the Earth's surface is left.
+// The receiver's position (ECEF, m) from a fix; one far from the Earth's surface is left.
 void sky_take_ecef(ExpectedSky* sky, double x, double y, double z);
-void sky_take_geodetic(ExpectedSky* sky, double latitude_deg, double longitude_deg, double height_m);
 
 // The sine of the elevation of GPS PRN `prn` at GPS time `time` (weeks x 604800 +
 // seconds), or NaN without a position or a complete, healthy ephemeris within reach.

@@ -6,6 +6,8 @@
 
 #include "codec/message_record.h"
 #include "epoch/drift_free_doppler.h"
+#include "fix/earth_position.h"
+#include "fix/solution_fix.h"
 #include "navmsg/sine_cosine.h"
 #include "qc/quality_figures.h"
 
@@ -275,6 +277,30 @@ void take_tracker(QualityFigures* q, const TrackerDataRecord& m4) {
     }
 }
 
+// The receiver's position: MID 2's own ECEF when the log has fixes there; else the fix
+// source's fix of each second (MID 67 SID 1, MID 41). MID 2 is not handed to the source,
+// whose geodetic values of it the position does not need.
+void take_ecef_fix(QualityFigures* q, const MeasuredNavigationRecord& m2) {
+    if (!mid2_has_fix(m2) || !position_within_reach(m2)) return;
+    sky_take_ecef(&q->sky, m2.x_position, m2.y_position, m2.z_position);
+    q->ecef_fixes = true;
+}
+
+void take_fix(void* target, const SecondFix& fix) {
+    auto* q = static_cast<QualityFigures*>(target);
+    if (!fix.has_fix || !fix.sound || q->ecef_fixes) return;
+    const GeodeticNavigationRecord& g = fix.solution.geodetic;
+    double ecef[3];
+    ecef_from_geodetic({g.latitude * 1e-7, g.longitude * 1e-7, g.altitude_ellipsoid * 0.01}, ecef);
+    sky_take_ecef(&q->sky, ecef[0], ecef[1], ecef[2]);
+}
+
+bool is_fix_source_key(MessageKey key) {
+    for (MessageKey k : kFixSourceKeys)
+        if (k == key && k != message_key(2)) return true;
+    return false;
+}
+
 }  // namespace
 
 void quality_init(QualityFigures* q, double mask_degrees) {
@@ -286,26 +312,16 @@ void quality_init(QualityFigures* q, double mask_degrees) {
     for (uint32_t i = 0; i < 256; ++i)
         q->tracker_sines[i] = static_cast<float>(sine_cosine(i * 0.5 * kDegree).sine);
     ephemeris_store_init(&q->store);
+    FixSourceSettings fixes;
+    fixes.quiet = true;  // the position alone is wanted, whatever its week
+    fix_source_start(&q->fixes, fixes);
 }
 
 void quality_take_message(QualityFigures* q, const DecodedMessage& message) {
+    if (is_fix_source_key(message.key))
+        fix_source_take(&q->fixes, message.key, message.record, message.record_length, FixSink{take_fix, q});
     switch (message.key) {
-    case message_key(2): {
-        const auto& m2 = record_as<MeasuredNavigationRecord>(message.record);
-        const uint32_t fix_kind = m2.mode1 & 7u;
-        if (fix_kind >= 3 && fix_kind <= 6) {
-            sky_take_ecef(&q->sky, m2.x_position, m2.y_position, m2.z_position);
-            q->ecef_fixes = q->sky.has_position;
-        }
-        break;
-    }
-    case message_key(41): {
-        const auto& m41 = record_as<GeodeticNavigationRecord>(message.record);
-        if (m41.nav_valid == 0 && !q->ecef_fixes)
-            sky_take_geodetic(&q->sky, m41.latitude * 1e-7, m41.longitude * 1e-7,
-                              m41.altitude_ellipsoid * 0.01);
-        break;
-    }
+    case message_key(2): take_ecef_fix(q, record_as<MeasuredNavigationRecord>(message.record)); break;
     case message_key(4): take_tracker(q, record_as<TrackerDataRecord>(message.record)); break;
     case message_key(7): close_epoch(q, record_as<ClockStatusRecord>(message.record)); break;
     case message_key(8): {

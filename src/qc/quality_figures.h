@@ -7,6 +7,7 @@
 
 #include "codec/decode_packet.h"
 #include "epoch/observation_epoch.h"
+#include "fix/fix_source.h"
 #include "navmsg/ephemeris_store.h"
 #include "qc/arc_fit.h"
 #include "qc/expected_sky.h"
@@ -19,10 +20,11 @@ inline constexpr double kSlipGapSeconds = 10.0;  // a longer gap in a phase arc 
 inline constexpr uint32_t kFineSpacingSlots = 1000;
 inline constexpr uint32_t kSpacingSlots = kFineSpacingSlots + 290;
 
-// MID 2 and 41 (the receiver's position), MID 4 (elevations), MID 7 (closes an epoch),
-// MID 8 (ephemerides), MID 28 (measurements).
-inline constexpr MessageKey kQcKeyList[] = {message_key(2), message_key(4),  message_key(7),
-                                            message_key(8), message_key(28), message_key(41)};
+// MID 2, 41 and 67 SID 1 (the receiver's position, by the fix source), MID 4
+// (elevations), MID 7 (closes an epoch), MID 8 (ephemerides), MID 28 (measurements).
+inline constexpr MessageKey kQcKeyList[] = {message_key(2),    message_key(4),  message_key(7),
+                                            message_key(8),    message_key(28), message_key(41),
+                                            message_key(67, 1)};
 inline constexpr KeySet kQcKeys{false, kQcKeyList};
 
 // Where a satellite's expected epochs came from.
@@ -83,10 +85,11 @@ struct QualityFigures {
     uint64_t clock_resets;  // steps of the receiver clock by about 1 ms
     uint64_t clock_sets;    // times more than a week from the epoch before: the span starts again
     // The receiver's position and the sky it sees.
+    FixSource fixes;  // MID 41 and MID 67 SID 1
+    bool ecef_fixes;  // MID 2 has given a fix: the position comes from there
     ExpectedSky sky;
     EphemerisStore store;
     uint32_t tracker_generation;  // MID 4 messages so far
-    bool ecef_fixes;              // MID 2 gives the position; MID 41 is then passed over
     bool ephemerides_changed;     // since the last epoch
     // Per satellite and per bin.
     uint8_t slot_of[256];  // slot + 1 of each satellite ID, 0 when it has none

@@ -50,7 +50,7 @@ void abandon_all(PlannedOutput* planned, uint32_t count) {
 
 bool open_input(RunContext* context) {
     if (context->input_path == nullptr) {
-        context->input_fd = 0;
+        context->input_fd = context->standard_input;
         return true;
     }
     context->input_fd = open_input_path(context, context->input_path);

@@ -59,7 +59,8 @@ int finish_options(RunContext* context, OptionsOutcome outcome) {
 // once, and how to name a log or a receiver instead (not to one who named it: -f -).
 void say_when_reading_the_terminal(const RunContext* context) {
     const bool named = context->options_given[option_row_named("infile")] || context->operand_count > 0;
-    if (named || context->receiver_setup != ReceiverSetup::None || isatty(0) != 1) return;
+    if (named || context->receiver_setup != ReceiverSetup::None || isatty(context->standard_input) != 1)
+        return;
     std::fprintf(stderr,
                  "%s: reading SiRF binary from the terminal (Ctrl-D ends it); name a log to convert it "
                  "(%s LOG) or a receiver's device (-f /dev/ttyUSB0)\n",
@@ -81,11 +82,17 @@ int end_after_setup(RunContext* context, SetupRunOutcome setup) {
 }  // namespace
 
 int run_skytrawl(int argc, char** argv) {
+    return run_skytrawl_reading(argc, argv, 0);
+}
+
+int run_skytrawl_reading(int argc, char** argv, int32_t standard_input) {
     RunContext* context = run_context_create();
     if (context == nullptr) {
         report_system_error(ENOMEM);
         return kExitFailure;
     }
+    context->standard_input = standard_input;
+    forget_stop_signal();
     // The C library prints the exponents of %e, %E and %g with at least two digits
     // (1.5e+01), which every output kind relies on; nothing to select here.
 

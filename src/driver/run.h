@@ -1,5 +1,6 @@
 // The whole run of the program: options, files, output kind, reader, exit status.
 #pragma once
+#include <cstdint>
 
 namespace skytrawl {
 
@@ -12,5 +13,8 @@ constexpr int kExitNothingWritten = 3;  // input read, but no data record writte
 constexpr int kExitBySignal = 128;
 
 int run_skytrawl(int argc, char** argv);
+// The same run with `standard_input` read as the standard input (a caller in the same
+// process that hands the log over through a descriptor of its own, left open).
+int run_skytrawl_reading(int argc, char** argv, int32_t standard_input);
 
 }  // namespace skytrawl

@@ -45,7 +45,7 @@ void run_context_release(RunContext* context) {
         if (side.output != nullptr) std::fclose(side.output);
         std::free(side.path);
     }
-    if (context->input_fd > 0) close(context->input_fd);
+    if (context->input_fd >= 0 && context->input_fd != context->standard_input) close(context->input_fd);
     if (context->output != nullptr && context->output != stdout) std::fclose(context->output);
     if (context->raw_copy != nullptr) std::fclose(context->raw_copy);
     context->~RunContext();

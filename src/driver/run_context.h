@@ -91,7 +91,8 @@ struct RunContext {
     char* output_path;       // -F; nullptr means the standard output
     const OutputKind* kind;  // -o
     KindSetup setup;         // -2 and the settings every kind is given
-    int32_t input_fd;        // 0 for the standard input, -1 before opening
+    int32_t input_fd;        // standard_input for the standard input, -1 before opening
+    int32_t standard_input;  // what the run reads as its standard input: 0, or a caller's descriptor
     uint8_t read_buffer[kReadBufferSize];
     uint32_t read_pos;     // first unread byte
     uint32_t read_end;     // number of valid bytes in read_buffer

@@ -50,6 +50,10 @@ bool hold_stop_signals() {
     return true;
 }
 
+void forget_stop_signal() {
+    received_signal = 0;
+}
+
 int32_t stop_signal() {
     return received_signal;
 }

@@ -23,6 +23,9 @@ bool install_stop_handlers();
 // Blocks the three signals for the reading. False (errno set) on a failure.
 bool hold_stop_signals();
 
+// Forgets a stop signal received by an earlier run in the same process.
+void forget_stop_signal();
+
 // The number of the first stop signal received, or 0.
 int32_t stop_signal();
 

@@ -219,17 +219,8 @@ void write_receiver_section(FILE* out, const ReportContext& c) {
 }
 
 void write_census_section(FILE* out, const ReportContext& c, const FrameSearchCounts& counts) {
-    uint64_t no_layout = 0, undecoded = 0;
-    for (const KeyCensus& k : c.mids) {
-        no_layout += k.no_layout;
-        undecoded += k.undecoded;
-    }
-    for (uint32_t i = 0; i < c.sid_count; ++i) {
-        no_layout += c.sids[i].census.no_layout;
-        undecoded += c.sids[i].census.undecoded;
-    }
-    no_layout += c.other_sids.no_layout;
-    undecoded += c.other_sids.undecoded;
+    const KeyCensus total = census_total(c);
+    const uint64_t no_layout = total.no_layout, undecoded = total.undecoded;
     std::fprintf(
         out,
         "<section id=\"census\"><h2>Message census</h2>\n<p class=\"meaning\">What the receiver sent, "

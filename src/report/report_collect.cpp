@@ -397,6 +397,18 @@ void settle_kind_counts(ReportContext* c) {
     c->kinds.nmea_sentences = known ? counted->nmea_sentences : kCountUnknown;
 }
 
+KeyCensus census_total(const ReportContext& c) {
+    KeyCensus total = c.other_sids;
+    auto add = [&total](const KeyCensus& k) {
+        total.frames += k.frames;
+        total.undecoded += k.undecoded;
+        total.no_layout += k.no_layout;
+    };
+    for (const KeyCensus& k : c.mids) add(k);
+    for (uint32_t i = 0; i < c.sid_count; ++i) add(c.sids[i].census);
+    return total;
+}
+
 void report_count_frame(void* opaque, const Packet& packet, uint32_t status) {
     auto* c = static_cast<ReportContext*>(opaque);
     ++c->frames;

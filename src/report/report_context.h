@@ -192,4 +192,7 @@ inline bool weeks_guessed(const ReportContext& c) {
 // Brings the counts of the kinds that hold back data to the end of the input.
 void settle_kind_counts(ReportContext* c);
 
+// The census of every message key together: frames, undecoded, without a layout.
+KeyCensus census_total(const ReportContext& c);
+
 }  // namespace skytrawl

@@ -31,10 +31,15 @@ void write_fix_row(void* target, const SecondFix& fix) {
     CsvContext* context = w->context;
     const GeodeticNavigationRecord& g = fix.solution.geodetic;
     if (!fix.has_fix || !window_keeps(context->window, g.extended_week, g.gps_tow / 1000.0)) return;
+    ++context->rows_written;
+    const FixRow row = fix_row(fix);
+    if (context->row_sink.fix != nullptr) {
+        context->row_sink.fix(context->row_sink.target, row);
+        return;
+    }
     if (!context->header_written) write_header_row(context, w->output);
     char text[kFixRowCapacity];
-    std::fwrite(text, 1, format_fix_row(text, fix), w->output);
-    ++context->rows_written;
+    std::fwrite(text, 1, format_fix_row(text, row), w->output);
 }
 
 void take_fix_message(CsvContext* context, const DecodedMessage& message, FILE* output) {
@@ -53,10 +58,16 @@ void close_epoch(CsvContext* context, const ClockStatusRecord& clock, FILE* outp
     if (context->align) align_epoch(&epoch, &context->alignment);
     if (epoch.match_count > 0 &&
         window_keeps_counted(&context->epochs, context->window, epoch.gps_week, epoch.epoch_time)) {
-        if (!context->header_written) write_header_row(context, output);
-        char text[kEpochRowsCapacity];
-        const size_t length = format_epoch_rows(text, epoch, context->directions, &context->rows_written);
-        std::fwrite(text, 1, length, output);
+        EpochRows rows;
+        take_epoch_rows(epoch, context->directions, &rows);
+        context->rows_written += rows.count;
+        if (context->row_sink.epoch != nullptr) {
+            context->row_sink.epoch(context->row_sink.target, rows);
+        } else {
+            if (!context->header_written) write_header_row(context, output);
+            char text[kEpochRowsCapacity];
+            std::fwrite(text, 1, format_epoch_rows(text, rows), output);
+        }
     }
     reset_epoch(&epoch);
 }
@@ -75,6 +86,10 @@ void* csv_context_create(const KindSetup& setup) {
     fixes.quiet = setup.quiet;
     fix_source_start(&context->fix_source, fixes);
     return context;
+}
+
+void csv_send_rows(void* context, const TableRowSink& sink) {
+    static_cast<CsvContext*>(context)->row_sink = sink;
 }
 
 void csv_context_release(void* context) {
@@ -110,7 +125,7 @@ void csv_finish(void* opaque_context, FILE* output) {
         fix_source_finish(&context->fix_source, FixSink{write_fix_row, &writer});
     }
     // A table without rows is still a table: its columns.
-    if (!context->header_written) write_header_row(context, output);
+    if (!context->header_written && context->row_sink.epoch == nullptr) write_header_row(context, output);
 }
 
 KindOutcome csv_outcome(void* opaque_context) {

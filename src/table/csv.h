@@ -17,7 +17,20 @@ inline constexpr MessageKey kCsvKeyList[] = {message_key(7),      message_key(28
                                              message_key(67, 1)};
 inline constexpr KeySet kCsvKeys{false, kCsvKeyList};
 
+struct EpochRows;
+struct FixRow;
+
+// Where a csv context hands its rows instead of writing them as text (the Python
+// module's tables): the same rows, window and order.
+struct TableRowSink {
+    void (*epoch)(void* target, const EpochRows& rows);
+    void (*fix)(void* target, const FixRow& row);
+    void* target;
+};
+
 void* csv_context_create(const KindSetup& setup);
+// Sends the context's rows to `sink`; no text is written then.
+void csv_send_rows(void* context, const TableRowSink& sink);
 void csv_context_release(void* context);
 void csv_handle_message(void* context, const DecodedMessage& message, FILE* output);
 // At the end of the input: the header row of a table that got no row.

@@ -6,6 +6,7 @@
 #include "epoch/observation_epoch.h"
 #include "epoch/time_window.h"
 #include "fix/fix_source.h"
+#include "table/csv.h"
 #include "table/satellite_directions.h"
 
 namespace skytrawl {
@@ -19,6 +20,7 @@ struct CsvContext {
     SatelliteDirections directions;
     bool fixes;  // --fixes: a row per fix second from the fix source
     FixSource fix_source;
+    TableRowSink row_sink;  // epoch nullptr: the rows are written as text
     bool header_written;
     uint64_t rows_written;
 };

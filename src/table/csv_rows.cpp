@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "epoch/gps_time.h"
-#include "epoch/slot_observables.h"
 #include "epoch/week_resolution.h"
 #include "table/decimal_cells.h"
 #include "text/number_text.h"
@@ -14,13 +13,13 @@ namespace skytrawl {
 
 namespace {
 
-// "2024-02-08T00:00:05.0000000Z": UTC to the 100 ns the epoch times are written with.
-size_t format_utc(char* out, size_t room, int32_t week, double seconds_of_week) {
+// UTC to the 100 ns the epoch times are written with; "" when it does not fit.
+void format_utc(char* out, size_t room, int32_t week, double seconds_of_week) {
     CalendarTime t{};
     gps_time_to_calendar(week, seconds_of_week - leap_seconds_at(week, seconds_of_week), &t);
     const int n = std::snprintf(out, room, "%04d-%02d-%02dT%02d:%02d:%010.7fZ", t.year, t.month, t.day,
                                 t.hour, t.minute, t.seconds);
-    return n > 0 && static_cast<size_t>(n) < room ? static_cast<size_t>(n) : 0;
+    if (n <= 0 || static_cast<size_t>(n) >= room) out[0] = '\0';
 }
 
 char* put_cell(char* out, double value, bool present) {
@@ -35,13 +34,13 @@ char* put_angle(char* out, int32_t tenths, bool known) {
     return out;
 }
 
-char* put_row(char* out, const char* time_cells, size_t time_length, uint32_t channel,
-              const ChannelSlot& slot, const SlotObservables& o, const SatelliteDirection& direction) {
+char* put_row(char* out, const char* time_cells, size_t time_length, const ObservationRow& row) {
+    const SlotObservables& o = row.observables;
     std::memcpy(out, time_cells, time_length);
     out += time_length;
-    out = put_decimal(out, slot.sv_id);
+    out = put_decimal(out, row.prn);
     *out++ = ',';
-    *out++ = slot.sv_id < 100 ? 'G' : 'S';
+    *out++ = row.system;
     *out++ = ',';
     out = put_cell(out, o.pseudorange, o.has_pseudorange);
     out = put_cell(out, o.carrier_phase, o.has_phase);
@@ -49,41 +48,52 @@ char* put_row(char* out, const char* time_cells, size_t time_length, uint32_t ch
     out = put_cell(out, o.cn0, true);
     if (o.has_phase) *out++ = o.lost_lock ? '1' : '0';
     *out++ = ',';
-    out = put_scaled(out, slot.time_in_track, 3);
+    out = put_scaled(out, row.lock_time_ms, 3);
     *out++ = ',';
     *out++ = o.has_phase && o.phase_locked ? '1' : '0';
     *out++ = ',';
-    out = put_angle(out, direction.elevation, direction.known);
-    out = put_angle(out, direction.azimuth, direction.known);
-    out = put_decimal(out, channel);
+    out = put_angle(out, row.direction.elevation, row.direction.known);
+    out = put_angle(out, row.direction.azimuth, row.direction.known);
+    out = put_decimal(out, row.channel);
     *out++ = '\n';
     return out;
 }
 
 }  // namespace
 
-size_t format_epoch_rows(char* text, const ObservationEpoch& epoch, const SatelliteDirections& directions,
-                         uint64_t* rows) {
+void take_epoch_rows(const ObservationEpoch& epoch, const SatelliteDirections& directions, EpochRows* rows) {
+    rows->gps_week = epoch.gps_week;
+    rows->tow = epoch.epoch_time;
+    format_utc(rows->utc, sizeof rows->utc, epoch.gps_week, epoch.epoch_time);
+    rows->count = 0;
+    for (uint32_t channel = 0; channel < kEpochChannelCount; ++channel) {
+        const ChannelSlot& slot = epoch.slots[channel];
+        if (slot.in_use == 0) continue;
+        ObservationRow& row = rows->rows[rows->count++];
+        row.channel = channel;
+        row.prn = slot.sv_id;
+        row.system = slot.sv_id < 100 ? 'G' : 'S';
+        row.observables = slot_observables(epoch, slot);
+        row.lock_time_ms = slot.time_in_track;
+        row.direction = directions.by_number[slot.sv_id & 0xFFu];
+    }
+}
+
+size_t format_epoch_rows(char* text, const EpochRows& rows) {
     // The time cells are the same on every row of the epoch.
     char time_cells[96];
-    char* t = put_decimal(time_cells, epoch.gps_week);
+    char* t = put_decimal(time_cells, rows.gps_week);
     *t++ = ',';
-    t = put_shortest(t, epoch.epoch_time);
+    t = put_shortest(t, rows.tow);
     *t++ = ',';
-    const size_t utc =
-        format_utc(t, sizeof time_cells - (t - time_cells) - 1, epoch.gps_week, epoch.epoch_time);
+    const size_t utc = std::strlen(rows.utc);
+    std::memcpy(t, rows.utc, utc);
     t += utc;
     *t++ = ',';
     const size_t time_length = static_cast<size_t>(t - time_cells);
 
     char* out = text;
-    for (uint32_t channel = 0; channel < kEpochChannelCount; ++channel) {
-        const ChannelSlot& slot = epoch.slots[channel];
-        if (slot.in_use == 0) continue;
-        out = put_row(out, time_cells, time_length, channel, slot, slot_observables(epoch, slot),
-                      directions.by_number[slot.sv_id & 0xFFu]);
-        ++*rows;
-    }
+    for (uint32_t i = 0; i < rows.count; ++i) out = put_row(out, time_cells, time_length, rows.rows[i]);
     return static_cast<size_t>(out - text);
 }
 

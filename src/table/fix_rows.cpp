@@ -20,26 +20,29 @@ char* put_text(char* out, const char* text) {
     return out + length;
 }
 
-// "2024-02-08T00:00:05.000Z" from the record's UTC fields (a leap second's 60 kept);
-// nothing when they hold no time (a damaged record).
-char* put_utc(char* out, const GeodeticNavigationRecord& g) {
+// A record's UTC fields hold a time unless damaged.
+bool holds_utc(const GeodeticNavigationRecord& g) {
     int64_t milliseconds = 0;
-    if (!fix_utc_milliseconds(g, &milliseconds) || g.utc_hour > 23 || g.utc_minute > 59 ||
-        g.utc_second >= 61000)
-        return out;
-    out = put_zero_padded(out, g.utc_year, 4);
+    return fix_utc_milliseconds(g, &milliseconds) && g.utc_hour <= 23 && g.utc_minute <= 59 &&
+           g.utc_second < 61000;
+}
+
+// "2024-02-08T00:00:05.000Z" (a leap second's 60 kept); nothing without a time.
+char* put_utc(char* out, const FixRow& row) {
+    if (!row.has_utc) return out;
+    out = put_zero_padded(out, row.utc_year, 4);
     *out++ = '-';
-    out = put_zero_padded(out, g.utc_month, 2);
+    out = put_zero_padded(out, row.utc_month, 2);
     *out++ = '-';
-    out = put_zero_padded(out, g.utc_day, 2);
+    out = put_zero_padded(out, row.utc_day, 2);
     *out++ = 'T';
-    out = put_zero_padded(out, g.utc_hour, 2);
+    out = put_zero_padded(out, row.utc_hour, 2);
     *out++ = ':';
-    out = put_zero_padded(out, g.utc_minute, 2);
+    out = put_zero_padded(out, row.utc_minute, 2);
     *out++ = ':';
-    out = put_zero_padded(out, g.utc_second / 1000u, 2);
+    out = put_zero_padded(out, row.utc_ms_of_minute / 1000u, 2);
     *out++ = '.';
-    out = put_zero_padded(out, g.utc_second % 1000u, 3);
+    out = put_zero_padded(out, row.utc_ms_of_minute % 1000u, 3);
     *out++ = 'Z';
     return out;
 }
@@ -53,9 +56,13 @@ const char* fix_kind_text(uint16_t nav_type) {
     return kind == 4 || kind == 6 ? "3d" : "2d";
 }
 
-// A dilution in fifths; 0 and kNoDop are none.
-char* put_dop(char* out, uint8_t fifths) {
-    if (fifths != 0 && fifths != kNoDop) out = put_scaled(out, fifths * 2, 1);
+// A dilution in fifths as tenths; 0 and kNoDop are none (-1).
+int32_t dop_tenths(uint8_t fifths) {
+    return fifths != 0 && fifths != kNoDop ? fifths * 2 : -1;
+}
+
+char* put_dop(char* out, int32_t tenths) {
+    if (tenths >= 0) out = put_scaled(out, tenths, 1);
     return comma(out);
 }
 
@@ -70,25 +77,52 @@ const char* source_text(FixOrigin origin) {
 
 }  // namespace
 
-size_t format_fix_row(char* text, const SecondFix& fix) {
+FixRow fix_row(const SecondFix& fix) {
     const GeodeticNavigationRecord& g = fix.solution.geodetic;
+    FixRow row{};
+    row.gps_week = g.extended_week;
+    row.tow_ms = g.gps_tow;
+    row.has_utc = holds_utc(g);
+    row.utc_year = g.utc_year;
+    row.utc_month = g.utc_month;
+    row.utc_day = g.utc_day;
+    row.utc_hour = g.utc_hour;
+    row.utc_minute = g.utc_minute;
+    row.utc_ms_of_minute = g.utc_second;
+    row.latitude_e7 = g.latitude;
+    row.longitude_e7 = g.longitude;
+    row.height_ellipsoid_cm = g.altitude_ellipsoid;
+    row.height_msl_cm = g.altitude_msl;
+    row.speed_cmps = g.speed_over_ground;
+    row.course_e2 = g.course_over_ground;
+    row.climb_cmps = g.climb_rate;
+    row.fix = fix_kind_text(g.nav_type);
+    row.satellites = g.svs_in_fix;
+    row.hdop_e1 = dop_tenths(g.hdop);
+    row.pdop_e1 = dop_tenths(fix.solution.pdop);
+    row.vdop_e1 = dop_tenths(fix.solution.vdop);
+    row.source = source_text(fix.origin);
+    return row;
+}
+
+size_t format_fix_row(char* text, const FixRow& row) {
     char* out = text;
-    out = comma(put_decimal(out, static_cast<uint32_t>(g.extended_week)));
-    out = comma(put_scaled(out, g.gps_tow, 3));
-    out = comma(put_utc(out, g));
-    out = comma(put_scaled(out, g.latitude, 7));
-    out = comma(put_scaled(out, g.longitude, 7));
-    out = comma(put_scaled(out, g.altitude_ellipsoid, 2));
-    out = comma(put_scaled(out, g.altitude_msl, 2));
-    out = comma(put_scaled(out, g.speed_over_ground, 2));
-    out = comma(put_scaled(out, g.course_over_ground, 2));
-    out = comma(put_scaled(out, g.climb_rate, 2));
-    out = comma(put_text(out, fix_kind_text(g.nav_type)));
-    out = comma(put_decimal(out, static_cast<uint32_t>(g.svs_in_fix)));
-    out = put_dop(out, g.hdop);
-    out = put_dop(out, fix.solution.pdop);
-    out = put_dop(out, fix.solution.vdop);
-    out = put_text(out, source_text(fix.origin));
+    out = comma(put_decimal(out, row.gps_week));
+    out = comma(put_scaled(out, row.tow_ms, 3));
+    out = comma(put_utc(out, row));
+    out = comma(put_scaled(out, row.latitude_e7, 7));
+    out = comma(put_scaled(out, row.longitude_e7, 7));
+    out = comma(put_scaled(out, row.height_ellipsoid_cm, 2));
+    out = comma(put_scaled(out, row.height_msl_cm, 2));
+    out = comma(put_scaled(out, row.speed_cmps, 2));
+    out = comma(put_scaled(out, row.course_e2, 2));
+    out = comma(put_scaled(out, row.climb_cmps, 2));
+    out = comma(put_text(out, row.fix));
+    out = comma(put_decimal(out, row.satellites));
+    out = put_dop(out, row.hdop_e1);
+    out = put_dop(out, row.pdop_e1);
+    out = put_dop(out, row.vdop_e1);
+    out = put_text(out, row.source);
     *out++ = '\n';
     return static_cast<size_t>(out - text);
 }

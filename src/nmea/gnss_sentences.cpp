@@ -8,8 +8,9 @@ namespace {
 
 constexpr uint32_t kSatelliteFields = 12;
 constexpr uint32_t kSatellitesPerPage = 4;
-constexpr uint32_t kGlonassOffset = 64;  // GLONASS slot n is NMEA 64 + n
-constexpr uint32_t kSbasOffset = 87;     // SBAS PRN 120 is NMEA 33
+constexpr uint32_t kMostSatellitesInView = 99;  // GSV's two digits
+constexpr uint32_t kGlonassOffset = 64;         // GLONASS slot n is NMEA 64 + n
+constexpr uint32_t kSbasOffset = 87;            // SBAS PRN 120 is NMEA 33
 
 void put_dop(BodyText& b, uint8_t dop) {
     if (dop != kNoDop) put_one_decimal(b, hdop_value(dop));
@@ -109,6 +110,7 @@ void emit_set_gsv(const GnssSatellite* set, uint32_t count, bool with_signal_id,
     for (uint32_t t = 0; t < kTalkers; ++t) {
         if (in_view[t] == 0) continue;
         any = true;
+        if (in_view[t] > kMostSatellitesInView) continue;  // a damaged set: out of the field
         const Talker talker = static_cast<Talker>(t);
         const uint32_t pages = (in_view[t] + kSatellitesPerPage - 1) / kSatellitesPerPage;
         uint32_t index = 0;

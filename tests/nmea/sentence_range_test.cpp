@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "nmea/gnss_sentences.h"
 #include "nmea/nmea_fixtures.h"
 #include "nmea/sentence_range.h"
 
@@ -61,6 +62,24 @@ TEST(SentenceRange, EachSentenceLeavesOutTheFieldsItCarries) {
         Geodetic g;
         c.damage(&g);
         EXPECT_EQ(types_written(g), c.written) << c.name;
+    }
+}
+
+// A damaged MID 67 set of more satellites of one system than GSV's two digits hold
+// gives no GSV for that system; the others keep theirs.
+TEST(SentenceRange, MoreThan99SatellitesInViewGiveNoGsv) {
+    for (uint32_t count : {99u, 100u}) {
+        std::vector<GnssSatellite> set(count + 1, GnssSatellite{});
+        for (uint32_t i = 0; i < count; ++i) set[i].info = static_cast<uint16_t>(1 + i % 32);  // GPS
+        set[count].info = 0x6000 | 11;                                                         // Galileo 11
+        std::string text;
+        const SentenceSink sink{[](void* target, const char* sentence, uint32_t length) {
+                                    static_cast<std::string*>(target)->append(sentence, length);
+                                },
+                                &text};
+        emit_set_gsv(set.data(), static_cast<uint32_t>(set.size()), false, sink);
+        EXPECT_EQ(text.find("$GPGSV") != std::string::npos, count == 99) << text;
+        EXPECT_NE(text.find("$GAGSV,1,1,01,11,"), std::string::npos) << text;
     }
 }
 

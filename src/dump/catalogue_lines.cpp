@@ -23,16 +23,20 @@ consteval CatalogueLine laid_out() {
     return {Entry, {kEntryLineSteps<Entry>, line_plan_build::max_length(Entry->line)}};
 }
 
-template <const auto& Group>
-consteval auto laid_out_group() {
-    return []<size_t... I>(std::index_sequence<I...>) {
-        return std::array<CatalogueLine, sizeof...(I)>{laid_out<Group[I]>()...};
-    }
-    (std::make_index_sequence<Group.size()>());
+template <const auto& Group, size_t... I>
+consteval std::array<CatalogueLine, sizeof...(I)> laid_out_group(std::index_sequence<I...>) {
+    return {laid_out<Group[I]>()...};
 }
 
-constexpr auto kLines = index_of(
-    with_catalogue_groups([]<const auto&... Groups>() { return sorted_items(laid_out_group<Groups>()...); }));
+// Every group's lines, sorted as the decoder's index sorts the entries.
+struct LayOutGroups {
+    template <const auto&... Groups>
+    consteval auto operator()() const {
+        return sorted_items(laid_out_group<Groups>(std::make_index_sequence<Groups.size()>())...);
+    }
+};
+
+constexpr auto kLines = index_of(with_catalogue_groups(LayOutGroups{}));
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The dump lines of messages whose blocks are counted by the message itself: a head and
 // one piece per block, as a table line with that many repetitions.
+#include <algorithm>
 #include <cstdio>
 
 #include "codec/records_ext43_50.h"
@@ -71,10 +72,12 @@ uint32_t mid68_line(const uint8_t* record, int32_t record_length, char* line, si
         std::snprintf(line, size, "68,%u,", static_cast<unsigned>(text[0]));
         return kStatusOk;
     }
-    // The precision keeps the read within the record whatever it holds.
+    // The precision keeps the read within the record whatever it holds; the text's line
+    // ends become spaces, as MID 255's do, so that the message stays one line.
     int width = record_length - 1;
-    std::snprintf(line, size, "68,%u,%*.*s", static_cast<unsigned>(text[0]), width, width,
-                  reinterpret_cast<const char*>(text + 1));
+    const int written = std::snprintf(line, size, "68,%u,%*.*s", static_cast<unsigned>(text[0]), width, width,
+                                      reinterpret_cast<const char*>(text + 1));
+    if (written > 0) keep_on_one_line(line, std::min(static_cast<size_t>(written), size - 1));
     return kStatusOk;
 }
 

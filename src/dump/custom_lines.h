@@ -18,6 +18,10 @@ using CustomLineFn = uint32_t (*)(const uint8_t* record, int32_t record_length, 
 // The function of a catalogue line of kind LineKind::Custom; nullptr for any other key.
 CustomLineFn custom_line_for(MessageKey key);
 
+// CR and LF among the first `n` characters of `text` become spaces: a text a message
+// carries stays on its dump line.
+void keep_on_one_line(char* text, size_t n);
+
 // The lines, by message.
 uint32_t error_line(const uint8_t* record, int32_t record_length, char* line, size_t size);         // 10
 uint32_t visible_list_line(const uint8_t* record, int32_t record_length, char* line, size_t size);  // 13

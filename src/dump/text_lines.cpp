@@ -24,6 +24,11 @@ void blank_every(char* text, size_t n, char c) {
 
 }  // namespace
 
+void keep_on_one_line(char* text, size_t n) {
+    blank_every(text, n, '\r');
+    blank_every(text, n, '\n');
+}
+
 uint32_t ok_to_send_line(const uint8_t* record, int32_t, char* line, size_t size) {
     std::snprintf(line, size, "OkToSend: %s", record[offsetof(R18, ok_to_send)] ? "1" : "0");
     return kStatusOk;
@@ -49,8 +54,7 @@ uint32_t development_text_line(const uint8_t* record, int32_t record_length, cha
     const size_t n = nul != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - text) : limit;
     std::memcpy(line, text, n);
     line[n] = '\0';
-    blank_every(line, n, '\r');
-    blank_every(line, n, '\n');
+    keep_on_one_line(line, n);
     return kStatusOk;
 }
 

@@ -179,6 +179,8 @@ TEST(Ext51To77Messages, Mid68Forms) {
     EXPECT_EQ(dump(PayloadBuilder(68).raw({0xE1, 0x00, 0x0A, 0x0B})), "68,225,00,0A,0B\r\n");
     EXPECT_EQ(dump(PayloadBuilder(68).raw({0xE1, 0x00})), "68,225,00\r\n");
     EXPECT_EQ(dump(PayloadBuilder(68).u8(5).text("ABC")), "68,5,ABC\r\n");
+    // Its line ends become spaces, as MID 255's: one message, one line.
+    EXPECT_EQ(dump(PayloadBuilder(68).u8(5).text("A\rB\nC\r\n")), "68,5,A B C  \r\n");
     // A zero inside the text ends it; it is right-aligned in the width of the whole text.
     EXPECT_EQ(dump(PayloadBuilder(68).raw({5, 65, 0, 66})), "68,5,  A\r\n");
     EXPECT_EQ(dump(PayloadBuilder(68).u8(7)), "68,7,\r\n");

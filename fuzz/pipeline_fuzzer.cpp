@@ -1,10 +1,9 @@
 // Feeds arbitrary bytes through the whole program: options, reader, every output kind
 // with its settings (support/run_variants.h), in both byte orders, from a file to a
 // file; and once more from a pipe fed in pieces, whose outputs must equal the file's.
-// A run that ends in a failure or a usage error is a finding too, and so is a RINEX file
-// the checker of the tests finds fault with, an nmea line that is no sentence or rtcm
-// output that is no stream of whole frames. The bytes also go through the scanner of a
-// receiver's answers during setup.
+// A run that ends in a failure or a usage error is a finding too, and so is output that
+// fails its kind's checks (output_checks.h). The rooms' own fuzzers (fuzz/run) explore
+// faster; this one holds the whole program to its end-to-end checks.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -21,10 +20,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "rtcm/crc24q.h"
-#include "setup/receiver_setup.h"
-#include "setup/traffic_scan.h"
-#include "support/rinex_check.h"
+#include "output_checks.h"
 #include "support/run_variants.h"
 
 using namespace skytrawl;
@@ -114,116 +110,11 @@ RunResult run_from_pipe(const std::vector<std::string>& variant, const uint8_t* 
     return result;
 }
 
-// A RINEX file the run wrote must pass the checker of the tests, but for the order of
-// the epochs: a damaged log's clock may step back, and its epochs go out as they come.
-void check_rinex(const std::string& text, const std::vector<std::string>& variant, const char* which) {
-    if (text.empty()) return;
-    bool faulty = false;
-    for (const std::string& fault : rinex_faults(text)) {
-        if (fault.find("does not advance") != std::string::npos ||
-            fault.find("is not the epochs' spacing") != std::string::npos)
-            continue;
-        std::fprintf(stderr, "%s\n", fault.c_str());
-        faulty = true;
-    }
-    if (!faulty) return;
-    print_command(which, variant);
-    std::abort();
-}
-
-// Every line of the nmea kind is a sentence: "$", printable ASCII, "*", its checksum in
-// two hexadecimal digits and CR LF; a standard one (not "$P...") at most NMEA 0183's 82
-// characters, whatever a damaged record holds (PSRF107 is as long as the ephemeris it
-// carries).
-void check_nmea(const std::string& text, const std::vector<std::string>& variant) {
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        const std::string line =
-            text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
-        start = end == std::string::npos ? text.size() : end + 1;
-        const size_t n = line.size();
-        bool sound =
-            n >= 6 && line[0] == '$' && line[n - 1] == '\n' && line[n - 2] == '\r' && line[n - 5] == '*';
-        uint8_t sum = 0;
-        for (size_t i = 1; sound && i < n - 5; ++i) {
-            sound = line[i] >= 0x20 && line[i] < 0x7F && line[i] != '*' && line[i] != '$';
-            sum ^= static_cast<uint8_t>(line[i]);
-        }
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", sum);
-        const bool proprietary = n > 1 && line[1] == 'P';
-        if (sound && line.compare(n - 4, 2, digits) == 0 && (proprietary || n <= 82)) continue;
-        std::fprintf(stderr, "not a sentence: %s\n", line.c_str());
-        print_command("a faulty NMEA line", variant);
-        std::abort();
-    }
-}
-
-// The rtcm kind's output is whole RTCM 3 frames: 0xD3, six zero bits, the length, a
-// payload of a message it sends, its CRC-24Q.
-void check_rtcm(const std::string& text, const std::vector<std::string>& variant) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    for (size_t at = 0; at < text.size();) {
-        const size_t left = text.size() - at;
-        const uint8_t* f = bytes + at;
-        const uint32_t length = left >= 3 ? (f[1] & 0x03u) << 8 | f[2] : 0;
-        bool sound = left >= 6 && f[0] == 0xD3 && (f[1] & 0xFC) == 0 && length >= 2 && length + 6 <= left;
-        if (sound) {
-            const uint32_t number = static_cast<uint32_t>(f[3]) << 4 | f[4] >> 4;
-            const ByteRange range{f, length + 3};
-            const uint32_t crc =
-                static_cast<uint32_t>(f[length + 3]) << 16 | f[length + 4] << 8 | f[length + 5];
-            sound = crc24q(&range, 1) == crc;
-            sound = sound && (number == 1002 || number == 1005 || number == 1006 || number == 1008 ||
-                              number == 1019 || number == 1033 || number == 1074 || number == 1077);
-        }
-        if (sound) {
-            at += length + 6;
-            continue;
-        }
-        std::fprintf(stderr, "no RTCM frame at byte %zu of %zu\n", at, text.size());
-        print_command("a faulty RTCM stream", variant);
-        std::abort();
-    }
-}
-
-// A track kind's output is nothing (no frame) or one whole document: its opening and
-// closing, latitudes and longitudes on Earth.
-void check_track(const std::string& text, const std::vector<std::string>& variant) {
-    if (text.empty()) return;
-    const std::string& kind = variant[1];
-    const std::string opening = kind == "geojson" ? "{\"type\":\"FeatureCollection\"" : "<?xml";
-    const std::string closing = kind == "gpx" ? "</gpx>\n" : kind == "kml" ? "</kml>\n" : "]}\n";
-    bool sound = text.compare(0, opening.size(), opening) == 0 && text.size() >= closing.size() &&
-                 text.compare(text.size() - closing.size(), closing.size(), closing) == 0;
-    for (const char* name : {"lat=\"", "lon=\""}) {
-        const double limit = name[1] == 'a' ? 90.0 : 180.0;
-        for (size_t at = text.find(name); sound && at != std::string::npos; at = text.find(name, at + 1)) {
-            const double value = std::strtod(text.c_str() + at + 5, nullptr);
-            sound = value >= -limit && value <= limit;
-        }
-    }
-    if (sound) return;
-    std::fprintf(stderr, "not a whole %s document (%zu bytes)\n", kind.c_str(), text.size());
-    print_command("a faulty track document", variant);
-    std::abort();
-}
-
-// The input as a receiver's answers during setup: through the traffic scanner, as the
-// setup reads them, every frame it recognises whole.
-void scan_as_setup_does(const uint8_t* data, size_t size) {
-    static TrafficScanner scanner;
-    traffic_scanner_reset(&scanner);
-    for (size_t i = 0; i < size; ++i) {
-        for (Heard heard = scan_byte(&scanner, data[i]); heard != Heard::Nothing;
-             heard = scan_queued(&scanner)) {
-            const uint32_t length = static_cast<uint32_t>(scanner.frame[2]) << 8 | scanner.frame[3];
-            if (heard == Heard::SirfFrame && scanner.frame_length != length + 8) std::abort();
-        }
-    }
-    const uint8_t* rest = nullptr;
-    if (scanner_queued_bytes(&scanner, &rest) > kSetupLeftoverCapacity) std::abort();
+// The command line in words, for a finding's message.
+std::string described(const std::vector<std::string>& variant) {
+    std::string text = "skytrawl";
+    for (const std::string& arg : variant) text += " '" + arg + "'";
+    return text;
 }
 
 }  // namespace
@@ -242,16 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ftruncate(input_file.fd, 0) != 0 ||
         pwrite(input_file.fd, data, size, 0) != static_cast<ssize_t>(size))
         std::abort();
-    scan_as_setup_does(data, size);
     for (const std::vector<std::string>& variant : kRunVariants) {
         run_variant(variant, true, Feed::file);
         const RunResult whole = run_variant(variant, false, Feed::file);
-        if (variant[1].rfind("rinex", 0) == 0) check_rinex(whole.output, variant, "a faulty RINEX file");
-        check_rinex(whole.nav, variant, "a faulty RINEX navigation file");
-        if (variant[1] == "nmea") check_nmea(whole.output, variant);
-        if (variant[1] == "rtcm") check_rtcm(whole.output, variant);
-        if (variant[1] == "gpx" || variant[1] == "kml" || variant[1] == "geojson")
-            check_track(whole.output, variant);
+        check_kind_output(variant[1], whole.output, described(variant));
+        check_rinex(whole.nav, described(variant) + " (its navigation file)");
         // The report names its input, so its page from a pipe differs; a page beside the
         // output is not compared.
         if (variant[1] == "report") continue;

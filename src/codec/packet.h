@@ -13,11 +13,13 @@ struct Packet {
 
 // What the reader's frame search passed over in a run, by reason.
 struct FrameSearchCounts {
-    uint64_t bad_length;     // a length field above the largest payload
-    uint64_t bad_end;        // no 0xB0 0xB3 behind the payload
-    uint64_t bad_checksum;   // the checksum bytes disagree with the payload
-    uint64_t cut_short;      // the input ended inside the candidate
-    uint64_t bytes_skipped;  // bytes outside every accepted frame
+    uint64_t bad_length;    // a length field above the largest payload
+    uint64_t bad_end;       // no 0xB0 0xB3 behind the payload
+    uint64_t bad_checksum;  // the checksum bytes disagree with the payload
+    uint64_t cut_short;     // the input ended inside the candidate
+    // Bytes the start-sequence search passed over (`skipped` of every packet and the
+    // input's tail); the 0xA0 of a rejected candidate is counted by its reason above.
+    uint64_t bytes_skipped;
     // Of a hex-text capture (hex_text set): lines that spell no bytes.
     uint64_t text_lines_skipped;
     bool hex_text;

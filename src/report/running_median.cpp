@@ -44,26 +44,29 @@ void median_add(RunningMedian* m, double value) {
     }
     ++m->count;
     double* q = m->heights;
-    uint32_t cell = 0;  // the markers k and k + 1 around the value
+    double* n = m->positions;
+    // The markers k and k + 1 around the value; the outer ones move out to it.
+    uint32_t k = 0;
     if (value < q[0]) {
         q[0] = value;
     } else if (value >= q[4]) {
         q[4] = value;
-        cell = 3;
+        k = 3;
     } else {
-        while (value >= q[cell + 1]) ++cell;
+        k = value < q[2] ? (value < q[1] ? 0 : 1) : (value < q[3] ? 2 : 3);
     }
-    for (uint32_t i = cell + 1; i < kMarkers; ++i) m->positions[i] += 1;
-    for (uint32_t i = 0; i < kMarkers; ++i) m->wanted[i] += kWantedStep[i];
+    for (uint32_t i = k + 1; i < kMarkers; ++i) n[i] += 1;
+    // The first marker's wanted rank stays 1.
+    for (uint32_t i = 1; i < kMarkers; ++i) m->wanted[i] += kWantedStep[i];
     for (uint32_t i = 1; i + 1 < kMarkers; ++i) {
-        const double off = m->wanted[i] - m->positions[i];
-        const bool up = off >= 1 && m->positions[i + 1] - m->positions[i] > 1;
-        const bool down = off <= -1 && m->positions[i - 1] - m->positions[i] < -1;
-        if (!up && !down) continue;
-        const int32_t d = up ? 1 : -1;
+        const double off = m->wanted[i] - n[i];
+        int32_t d = 0;
+        if (off >= 1 && n[i + 1] - n[i] > 1) d = 1;
+        if (off <= -1 && n[i - 1] - n[i] < -1) d = -1;
+        if (d == 0) continue;
         const double moved = parabolic(*m, i, d);
         q[i] = q[i - 1] < moved && moved < q[i + 1] ? moved : linear(*m, i, d);
-        m->positions[i] += d;
+        n[i] += d;
     }
 }
 

@@ -94,4 +94,12 @@ bool ephemeris_is_complete(const SatelliteEphemeris* entry) {
     return entry->has_subframe1 && entry->has_subframe2 && entry->has_subframe3;
 }
 
+bool ephemeris_record_due(int32_t store_result, const SatelliteEphemeris* entry) {
+    return store_result == kStoreEphemerisTaken && entry != nullptr && ephemeris_is_complete(entry);
+}
+
+bool ephemeris_broadcast_due(int32_t store_result, const SatelliteEphemeris* entry) {
+    return store_result >= kStoreNothingNew && entry != nullptr && ephemeris_is_complete(entry);
+}
+
 }  // namespace skytrawl

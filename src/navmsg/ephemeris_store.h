@@ -45,4 +45,12 @@ const SatelliteEphemeris* ephemeris_store_lookup(const EphemerisStore* store, ui
 // All three subframes are held and share one issue of data.
 bool ephemeris_is_complete(const SatelliteEphemeris* entry);
 
+// What the store's answer to a subframe gives the navigation outputs, for the
+// satellite's `entry` (nullptr: none). A navigation record (rinex-nav): the store took
+// a subframe 1, 2 or 3 and the ephemeris is then complete.
+bool ephemeris_record_due(int32_t store_result, const SatelliteEphemeris* entry);
+// A broadcast of the ephemeris (RTCM 1019): the store accepted the subframe, new or not,
+// while the ephemeris is complete.
+bool ephemeris_broadcast_due(int32_t store_result, const SatelliteEphemeris* entry);
+
 }  // namespace skytrawl

@@ -341,10 +341,8 @@ void take_subframe(ReportContext* c, const SubframeDataRecord& r) {
     }
     if (result == kStoreIonoUtcTaken) c->iono_utc_seen = 1;
     if (entry == nullptr) return;
-    const bool complete = ephemeris_is_complete(entry);
-    // rtcm sends message 1019 for every accepted subframe of a complete ephemeris.
-    if (complete) ++c->kinds.rtcm_1019;
-    if (result == kStoreEphemerisTaken && complete) {
+    if (ephemeris_broadcast_due(result, entry)) ++c->kinds.rtcm_1019;
+    if (ephemeris_record_due(result, entry)) {
         ++c->kinds.rinex_nav_records;
         ++sat->complete;
         note_issue(sat, entry->subframe2.sf2.iode);

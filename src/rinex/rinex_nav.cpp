@@ -80,7 +80,8 @@ int32_t process_subframe(RinexNavContext* context, const SubframeDataRecord& rec
     } else if (context->iono_written == 0 && result == kStoreIonoUtcTaken) {
         context->iono_written = write_iono_utc_lines(output, context, entry);
     }
-    if (result == kStoreEphemerisTaken) context->records_written += write_nav_record(output, context, entry);
+    if (ephemeris_record_due(result, entry))
+        context->records_written += write_nav_record(output, context, entry);
     return 0;
 }
 

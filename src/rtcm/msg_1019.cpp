@@ -45,7 +45,7 @@ int32_t write_msg_1019(RtcmContext* context, const SubframeDataRecord* record, F
     if (added < 0) return added;
     const SatelliteEphemeris* entry = ephemeris_store_lookup(&context->store, record->sv_id);
     if (entry == nullptr) return -1;
-    if (!ephemeris_is_complete(entry)) return 0;
+    if (!ephemeris_broadcast_due(added, entry)) return 0;
 
     const Subframe1Fields& sf1 = entry->subframe1.sf1;
     const Subframe2Fields& sf2 = entry->subframe2.sf2;

@@ -120,6 +120,8 @@ void rtcm_handle_message(void* opaque, const DecodedMessage& message, FILE* outp
         break;
     case message_key(8):
     case message_key(56, 5): {  // verified subframes of SiRFstarIV receivers, the same record
+        // A list without 1019 sends none (the store serves 1019 alone).
+        if (!choice(context->settings, RtcmMessage::Msg1019).selected) break;
         const SubframeDataRecord subframe = record_as<SubframeDataRecord>(message.record);
         if (write_msg_1019(context, &subframe, output) > 0) ++context->frames_written;
         break;

@@ -30,6 +30,30 @@ TEST(MessageRates, ListingTheDefaultsGivesTheDefaultStream) {
     EXPECT_EQ(read_file(dir / "reversed.rtcm"), stream);
 }
 
+// The list is the stream: a message left out of it is not sent, 1019 included.
+TEST(MessageRates, AMessageLeftOutOfTheListIsNotSent) {
+    TempDir dir;
+    const std::string log = simulated_log(dir, "--duration 60");
+    const struct {
+        std::vector<std::string> list;
+        std::map<uint32_t, bool> sent;
+    } cases[] = {
+        {{"--rtcm", "1074"}, {{1074, true}, {1002, false}, {1019, false}}},
+        {{"--rtcm", "1074,1019"}, {{1074, true}, {1002, false}, {1019, true}}},
+        {{"--rtcm", "1002"}, {{1002, true}, {1019, false}}},
+        {{}, {{1002, true}, {1019, true}, {1074, false}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(rtcm_into(log, dir / "stream.rtcm", c.list), 0);
+        std::map<uint32_t, size_t> frames;
+        for (const RtcmFrame& f : split_frames(read_file(dir / "stream.rtcm")))
+            ++frames[get_bits(f.payload.data(), 0, 12)];
+        for (const auto& [number, sent] : c.sent)
+            EXPECT_EQ(frames[number] > 0, sent)
+                << number << " with " << (c.list.empty() ? "the default" : c.list[1]);
+    }
+}
+
 // 15 minutes of log: without an interval each satellite's ephemeris goes out after
 // every subframe it sends; with 1019(60) once, then once a minute unless it changes.
 TEST(MessageRates, AnEphemerisIntervalCutsTheRepeats) {

@@ -8,6 +8,7 @@
 #include "driver/diagnostics.h"
 #include "driver/files.h"
 #include "driver/output_names.h"
+#include "driver/split_outputs.h"
 #include "rinex/creation_time.h"
 
 namespace skytrawl {
@@ -124,12 +125,19 @@ bool start_consumers(RunContext* context) {
 bool deliver_packet(RunContext* context, const Packet& packet) {
     MessageKey key = 0;
     const uint32_t users = payload_key(packet.payload, packet.length, &key) ? users_of(context, key) : 0;
-    if (context->naming != nullptr) note_epoch_for_names(context, packet.payload, packet.length);
-    if (users == 0 && context->frame_counters == 0) return true;
+    // The epochs' times, while --split or a name from the data watches them.
+    const bool timed = (context->split.span > 0.0 || context->naming != nullptr) &&
+                       (key == message_key(7) || key == message_key(28));
+    if (users == 0 && context->frame_counters == 0 && !timed) return true;
 
     DecodedMessage message;
     const uint32_t status = decode_packet(packet.payload, packet.length, context->setup.decode_options,
                                           context->clear_records, &message);
+    if (timed && status == kStatusOk) {
+        // A new piece begins before the frame is handed on; its names wait for its first epoch.
+        if (context->split.span > 0.0 && !split_at_message(context, message)) return false;
+        if (context->naming != nullptr) note_epoch_for_names(context, message);
+    }
     if (context->frame_counters != 0) count_frame(context, packet, status);
     if (status != kStatusOk) return true;
     for (uint32_t i = 0; i < context->consumer_count; ++i) {
@@ -178,7 +186,10 @@ KindOutcome consumers_outcome(RunContext* context) {
         const Consumer& consumer = context->consumers[i];
         if (consumer.state == nullptr || consumer.kind->outcome == nullptr || consumer.counted_only) continue;
         const KindOutcome outcome = consumer.kind->outcome(consumer.state);
-        if (i == 0) main = outcome;
+        if (i == 0) {
+            main = outcome;
+            main.records_written += consumer.earlier_records;
+        }
         // A side output left empty while the run goes on: said, not failed.
         if (i != 0 && outcome.records_written == 0 && context->frames_delivered != 0) {
             std::fprintf(stderr, "skytrawl: %s: %s wrote nothing: needs %s\n", consumer.path,
@@ -186,6 +197,37 @@ KindOutcome consumers_outcome(RunContext* context) {
         }
     }
     return main;
+}
+
+void end_consumer_piece(RunContext* context, uint32_t index) {
+    Consumer& consumer = context->consumers[index];
+    finish_consumer(consumer);
+    if (consumer.state != nullptr && consumer.kind->outcome != nullptr)
+        consumer.earlier_records += consumer.kind->outcome(consumer.state).records_written;
+    if (consumer.state != nullptr && consumer.kind->release != nullptr)
+        consumer.kind->release(consumer.state);
+    consumer.state = nullptr;
+    FILE* output = consumer.output;
+    consumer.output = nullptr;
+    if (index == 0) context->output = nullptr;
+    int32_t& recorded = output_errno_of(context, index);
+    const int32_t error = output != nullptr ? close_stream(output, recorded) : 0;
+    if (error != 0) {
+        report_error(index == 0 ? output_name(context) : consumer.path, error);
+        if (recorded == 0) recorded = error;
+    }
+}
+
+bool begin_consumer_piece(RunContext* context, uint32_t index, FILE* output) {
+    Consumer& consumer = context->consumers[index];
+    consumer.output = output;
+    if (index == 0) context->output = output;
+    consumer.finished = false;
+    if (consumer.kind->create == nullptr) return true;
+    consumer.state = consumer.kind->create(context->setup);
+    if (consumer.state != nullptr) return true;
+    report_system_error(ENOMEM);
+    return false;
 }
 
 void release_consumers(RunContext* context) {

@@ -39,6 +39,12 @@ void finish_consumers(RunContext* context);
 // output that got nothing; returns the main output's outcome: what the chosen kind wrote.
 KindOutcome consumers_outcome(RunContext* context);
 
+// --split: ends consumer `index`'s piece (its kind finishes and is released, its output
+// is flushed and closed, an error said with its file), and begins the next one on
+// `output` with a fresh state. begin is false when memory is exhausted (said).
+void end_consumer_piece(RunContext* context, uint32_t index);
+bool begin_consumer_piece(RunContext* context, uint32_t index, FILE* output);
+
 // Releases every consumer's state without any further write.
 void release_consumers(RunContext* context);
 

@@ -6,6 +6,7 @@
 #include "driver/output_kinds.h"
 #include "driver/output_names.h"
 #include "driver/setting_options.h"
+#include "driver/split_outputs.h"
 
 namespace skytrawl {
 
@@ -21,6 +22,7 @@ constexpr const char* kObservationFiles = "rinex rinex3";
 constexpr const char* kStation = "rinex rinex3 rtcm";
 constexpr const char* kEpochsMoved = "rinex rinex3 rtcm csv";
 constexpr const char* kWindowed = "nmea rinex rinex3 rtcm csv gpx kml geojson";
+constexpr const char* kSplit = "dump nmea rinex rinex-nav rtcm rinex3 rinex3-nav csv gpx kml geojson";
 constexpr const char* kTenBitWeeks = "nmea rinex-nav rinex3-nav report csv gpx kml geojson";
 
 }  // namespace
@@ -48,6 +50,8 @@ const OptionRow kOptionRows[] = {
     {"setup-nmea", 0, nullptr, "only bring the receiver on -f back to NMEA at -b (4800), then exit", nullptr,
      setting<take_setup_nmea>},
     {"report", 0, "FILE", "also write the report page (as -o report) to FILE", nullptr, setting<take_report>},
+    {"split", 0, "SPAN", "a file per SPAN of the data's GPS time (15m, 1h, 1d), aligned to the day", kSplit,
+     setting<take_split>},
     {"dir", 'd', "DIR", "put every output named by -F, -n, -r, --report or --name in DIR", nullptr,
      setting<take_output_folder>},
     {"help", 'h', nullptr, "Help", nullptr, take_help},

@@ -84,6 +84,7 @@ double epoch_spacing(const RunContext* context, const OutputNaming& n) {
     return n.epochs >= 2 ? n.second - n.first : 0.0;
 }
 double file_span(const RunContext* context, const OutputNaming& n) {
+    if (context->split.span > 0.0) return context->split.span;
     return n.epochs == 0 ? 0.0 : n.last - n.first + epoch_spacing(context, n);
 }
 
@@ -168,6 +169,31 @@ void give_name(RunContext* context, NamedOutput& output, bool at_end) {
     }
 }
 
+// Makes an empty part file beside `name` (in the folder `name` itself when
+// `is_folder`); its path into `part`. False, said on standard error, when it cannot.
+bool make_part_file(const char* name, bool is_folder, bool compressed, char* part, size_t size) {
+    const char* slash = is_folder ? name + std::strlen(name) : std::strrchr(name, '/');
+    const size_t folder_length = slash != nullptr ? static_cast<size_t>(slash - name) : 0;
+    const int length =
+        std::snprintf(part, size, "%.*s%sskytrawl-XXXXXX.part%s", static_cast<int>(folder_length), name,
+                      slash != nullptr ? "/" : "", compressed ? ".gz" : "");
+    if (length <= 0 || static_cast<size_t>(length) >= size) {
+        report(name, std::strerror(ENAMETOOLONG));
+        return false;
+    }
+    const int fd = mkstemps(part, compressed ? 8 : 5);
+    if (fd < 0) {
+        report(name, std::strerror(errno));
+        return false;
+    }
+    // The mode any output gets (0666 less the umask), not mkstemp's private 0600.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    close(fd);
+    return true;
+}
+
 // Takes `slot`'s name as one to complete from the data: a part file in its folder
 // writes it meanwhile.
 bool add_named_output(RunContext* context, char** slot, FILE** stream, StandardFile standard) {
@@ -178,19 +204,7 @@ bool add_named_output(RunContext* context, char** slot, FILE** stream, StandardF
     const bool compressed =
         standard != StandardFile::None ? context->standard_names_compressed : names_gzip_file(name);
     char part[PATH_MAX];
-    const int length =
-        std::snprintf(part, sizeof part, "%.*s%sskytrawl-XXXXXX.part%s", static_cast<int>(folder_length),
-                      name, slash != nullptr ? "/" : "", compressed ? ".gz" : "");
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof part) {
-        report(name, std::strerror(ENAMETOOLONG));
-        return false;
-    }
-    const int fd = mkstemps(part, compressed ? 8 : 5);
-    if (fd < 0) {
-        report(name, std::strerror(errno));
-        return false;
-    }
-    close(fd);
+    if (!make_part_file(name, false, compressed, part, sizeof part)) return false;
     char* part_copy = strdup(part);
     // A standard name keeps its folder only; a template is kept whole.
     char* kept = standard != StandardFile::None ? strndup(name, folder_length) : strdup(name);
@@ -363,10 +377,8 @@ int plan_named_outputs(RunContext* context) {
     return 0;
 }
 
-void note_epoch_for_names(RunContext* context, const uint8_t* payload, uint32_t length) {
-    if (length == 0 || payload[0] != 7) return;
-    DecodedMessage message;
-    if (decode_packet(payload, length, context->setup.decode_options, false, &message) != kStatusOk) return;
+void note_epoch_for_names(RunContext* context, const DecodedMessage& message) {
+    if (message.key != message_key(7)) return;
     const ClockStatusRecord clock = record_as<ClockStatusRecord>(message.record);
     if (clock.sv_count < kEpochMinimumSatellites) return;
     OutputNaming& n = *context->naming;
@@ -392,6 +404,51 @@ void note_epoch_for_names(RunContext* context, const uint8_t* payload, uint32_t 
     for (uint32_t i = 0; i < n.count; ++i) {
         if (n.outputs[i].standard == StandardFile::None) give_name(context, n.outputs[i], false);
     }
+}
+
+namespace {
+
+NamedOutput* output_on(RunContext* context, FILE** stream) {
+    OutputNaming* n = context->naming;
+    for (uint32_t i = 0; n != nullptr && i < n->count; ++i) {
+        if (n->outputs[i].stream == stream) return &n->outputs[i];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void name_piece(RunContext* context, FILE** stream) {
+    NamedOutput* output = output_on(context, stream);
+    if (output != nullptr && !output->named) give_name(context, *output, true);
+}
+
+void fail_naming(RunContext* context) {
+    if (context->naming != nullptr) context->naming->failed = true;
+}
+
+void start_piece_names(RunContext* context) {
+    if (context->naming != nullptr) context->naming->epochs = 0;
+}
+
+const char* next_piece_part(RunContext* context, FILE** stream) {
+    NamedOutput* output = output_on(context, stream);
+    if (output == nullptr) return nullptr;
+    const bool compressed = output->standard != StandardFile::None ? context->standard_names_compressed
+                                                                   : names_gzip_file(output->name);
+    char part[PATH_MAX];
+    if (!make_part_file(output->name, output->standard != StandardFile::None, compressed, part, sizeof part))
+        return nullptr;
+    char* copy = strdup(part);
+    if (copy == nullptr) {
+        unlink(part);
+        report_system_error(ENOMEM);
+        return nullptr;
+    }
+    std::free(*output->path);
+    *output->path = copy;
+    output->named = false;
+    return copy;
 }
 
 int32_t name_outputs_at_end(RunContext* context) {

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "codec/decode_packet.h"
 #include "driver/run_context.h"
 
 namespace skytrawl {
@@ -30,7 +31,17 @@ int plan_named_outputs(RunContext* context);
 
 // For every frame while a name waits: the epochs' times (MID 7 with 3 satellites or
 // more, kept by the time window); the names that the first epoch completes are given.
-void note_epoch_for_names(RunContext* context, const uint8_t* payload, uint32_t length);
+void note_epoch_for_names(RunContext* context, const DecodedMessage& message);
+
+// --split: gives the piece written on `stream` its name; forgets the epochs of the
+// pieces before; makes the part file of the next piece on `stream` and returns its path
+// (nullptr, said on standard error, when it cannot be made).
+void name_piece(RunContext* context, FILE** stream);
+void start_piece_names(RunContext* context);
+const char* next_piece_part(RunContext* context, FILE** stream);
+
+// Makes the run end with status 1 (a failure said already).
+void fail_naming(RunContext* context);
 
 // After the outputs are closed: the names still to give. Returns 0, or an error
 // number when a name could not be given (said on standard error).

@@ -18,6 +18,7 @@
 #include "driver/receiver_setup_run.h"
 #include "driver/run_context.h"
 #include "driver/run_end.h"
+#include "driver/split_outputs.h"
 #include "driver/stop_signals.h"
 
 namespace skytrawl {
@@ -108,6 +109,7 @@ int run_skytrawl_reading(int argc, char** argv, int32_t standard_input) {
     if (!open_input(context)) return release_with(context, stopped_or(kExitFailure));
     if (!line_speed_applies(context) || !receiver_setup_applies(context))
         return release_with(context, kExitUsageError);
+    if (!split_names_agree(context)) return release_with(context, kExitUsageError);
     if (const int refused = plan_named_outputs(context)) return release_with(context, refused);
     switch (open_run_outputs(context)) {
     case OutputsOpened::Open: break;

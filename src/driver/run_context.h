@@ -54,6 +54,16 @@ enum class StandardNames : uint32_t {
     Rinex3,  // the IGS long names
 };
 
+// --split (split_outputs.h).
+struct SplitState {
+    double span;  // s; 0: no split
+    bool piece_known;
+    int64_t piece;  // the piece in hand: its start over the span
+    bool clock_known;
+    double clock;           // the last clock's time, s since the GPS epoch
+    bool measurement_seen;  // a measurement after that clock has been looked at
+};
+
 // The largest frame the reader accepts: 8 bytes of framing around the payload.
 constexpr uint32_t kLargestFrame = 1024;
 // The read buffer holds many frames, so that a file is read in few system calls (a
@@ -73,12 +83,13 @@ constexpr uint32_t kMaxOptionRows = 96;
 // on the main output (-F); each further one is a side output with its own file.
 struct Consumer {
     const OutputKind* kind;
-    void* state;           // from kind->create; nullptr for a kind without state
-    FILE* output;          // nullptr until the run starts
-    char* path;            // a side output's file (owned); nullptr for the main output
-    int32_t output_errno;  // a side output's first failed write; the main one's is in RunContext
-    bool finished;         // kind->finish has run
-    bool counted_only;     // run beside a report for its count alone: writes into /dev/null
+    void* state;               // from kind->create; nullptr for a kind without state
+    FILE* output;              // nullptr until the run starts
+    char* path;                // a side output's file (owned); nullptr for the main output
+    int32_t output_errno;      // a side output's first failed write; the main one's is in RunContext
+    bool finished;             // kind->finish has run
+    bool counted_only;         // run beside a report for its count alone: writes into /dev/null
+    uint64_t earlier_records;  // what the pieces before this one wrote (--split)
 };
 
 struct RunContext;
@@ -139,6 +150,7 @@ struct RunContext {
     StandardNames standard_names;
     bool standard_names_compressed;  // --name rinex2.gz, rinex3.gz
     OutputNaming* naming;            // nullptr unless a name waits for the data
+    SplitState split;                // --split
     // The input's form and the readers it takes: inflating compressed input, spelling hex text.
     InputForm input_form;
     GzipInput* gzip_input;         // nullptr unless the input is gzip-compressed

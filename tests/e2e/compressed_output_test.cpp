@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/live_run.h"
+#include "support/output_files.h"
 #include "support/program_run.h"
 
 namespace {
@@ -24,11 +25,6 @@ Bytes bytes_of_file(const std::string& path) {
 }  // namespace
 
 namespace {
-
-struct FixedNow {
-    FixedNow() { setenv("SKYTRAWL_NOW", "1362492420", 1); }
-    ~FixedNow() { unsetenv("SKYTRAWL_NOW"); }
-};
 
 // The file inflated by zcat (gzip -t first); the text "gzip -t failed" when it is no
 // sound gzip file.

@@ -8,18 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/output_files.h"
 #include "support/program_run.h"
 
 namespace {
 
 // The kinds that write a file of their own from the log (the page names its input).
 const char* const kKinds[] = {"dump", "nmea", "rinex", "rinex-nav", "rinex3", "rinex3-nav", "rtcm"};
-
-// The creation date is fixed, so that files of separate runs can be compared.
-struct FixedNow {
-    FixedNow() { setenv("SKYTRAWL_NOW", "1362492420", 1); }
-    ~FixedNow() { unsetenv("SKYTRAWL_NOW"); }
-};
 
 Bytes bytes_of(const std::string& text) {
     return Bytes(text.begin(), text.end());

@@ -58,8 +58,10 @@ TEST(OptionEffect, EveryAdmittedOptionChangesTheOutput) {
     for (uint32_t i = 0; i < kOptionRowCount; ++i) {
         const OptionRow& row = kOptionRows[i];
         const std::string name = row.name;
-        // --name moves the output into a file named from the data (its tests: output_names_test).
-        if (row.kinds == nullptr || name == "date" || name == "nav" || name == "name") continue;
+        // --name and --split move the output into files named from the data (their tests:
+        // output_names_test, split_test).
+        if (row.kinds == nullptr || name == "date" || name == "nav" || name == "name" || name == "split")
+            continue;
         const Effect* effect = effect_of(row.name);
         ASSERT_NE(effect, nullptr) << "no case for --" << name;
         for (uint32_t k = 0; k < output_kind_count(); ++k) {

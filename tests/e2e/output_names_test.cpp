@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "support/output_files.h"
 #include "support/program_run.h"
 #include "support/rinex_check.h"
 
@@ -16,19 +17,6 @@ namespace {
 
 // A log of 20 minutes from 2024-02-08 12:00 GPS (week 2300, Thursday), at 1 Hz.
 constexpr const char* kLogOptions = "--tow 388800 --duration 1200";
-
-struct FixedNow {
-    FixedNow() { setenv("SKYTRAWL_NOW", "1362492420", 1); }
-    ~FixedNow() { unsetenv("SKYTRAWL_NOW"); }
-};
-
-// The names of the files in `folder`.
-std::set<std::string> files_in(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename());
-    return names;
-}
 
 std::string inflated(const std::string& path) {
     const std::string plain = path + ".inflated";

@@ -14,20 +14,6 @@ namespace skytrawl {
 
 namespace {
 
-struct CensusReading {
-    void* report;
-    uint32_t decode_options;
-    DecodedMessage message;
-};
-
-// Every frame with the decoder's status, as the report counts it.
-bool count_frame(void* state, const Packet& packet) {
-    CensusReading& r = *static_cast<CensusReading*>(state);
-    const uint32_t status = decode_packet(packet.payload, packet.length, r.decode_options, false, &r.message);
-    report_count_frame(r.report, packet, status);
-    return true;
-}
-
 py::dict key_census(uint32_t mid, int32_t sid, const KeyCensus& k) {
     const MessageKey key = sid < 0 ? message_key(mid) : message_key(mid, static_cast<uint32_t>(sid));
     const CatalogueEntry* entry = catalogue_find(key);
@@ -84,16 +70,7 @@ py::dict census(py::handle source, bool gsw230) {
     ReadingRun run(source, "report", words);
     void* report = report_context_create(run.setup());
     if (report == nullptr) throw std::bad_alloc();
-    auto* reading = new (std::nothrow) CensusReading{report, run.setup().decode_options, {}};
-    if (reading == nullptr) {
-        report_context_release(report);
-        throw std::bad_alloc();
-    }
-    {
-        py::gil_scoped_release unlocked;
-        run.read_on(count_frame, reading);
-    }
-    delete reading;
+    read_into_kind(run, kEveryKey, report, nullptr, report_count_frame);
     py::dict result = census_dict(*static_cast<const ReportContext*>(report), run.context().frame_counts);
     report_context_release(report);
     run.raise_read_failure();

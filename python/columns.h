@@ -32,6 +32,7 @@ class Columns {
   public:
     // The columns in order; `types` one per name.
     Columns(std::initializer_list<std::pair<const char*, ColumnType>> columns);
+    void add(const char* name, ColumnType type) { columns_.push_back(Column{name, type, {}, {}, {}}); }
     Column& operator[](size_t i) { return columns_[i]; }
     size_t rows() const;
     // Room for `rows` rows: address space alone until they come (pages untouched are

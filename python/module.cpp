@@ -5,6 +5,7 @@
 
 #include "census.h"
 #include "convert.h"
+#include "ephemerides.h"
 #include "errors.h"
 #include "messages.h"
 #include "tables.h"
@@ -95,4 +96,22 @@ PYBIND11_MODULE(skytrawl, module) {
         "course_deg, climb_mps, fix, satellites, hdop, pdop, vdop (NaN when not given), source. "
         "date (a datetime.date or \"YYYY-MM-DD\") is --date, for logs with 10-bit weeks only. "
         "as_numpy gives a numpy structured array instead.");
+
+    module.def(
+        "ephemerides",
+        [](py::handle source, py::handle date, bool gsw230, bool as_numpy) {
+            py::dict settings;
+            settings["date"] = date;
+            settings["gsw230"] = gsw230;
+            return ephemeris_table(source, settings, as_numpy);
+        },
+        py::arg("source"), py::kw_only(), py::arg("date") = py::none(), py::arg("gsw230") = false,
+        py::arg("as_numpy") = false,
+        "ephemerides(source, *, date=None, gsw230=False, as_numpy=False)\n\n"
+        "The complete broadcast ephemerides the rinex-nav kind writes, one row per record in its "
+        "order, as a pandas DataFrame: prn, toc (GPS time as datetime64), then under their RINEX "
+        "names in SI units (seconds, metres, radians): af0, af1, af2, iode, crs, delta_n, m0, cuc, "
+        "e, cus, sqrt_a, toe, cic, omega0, cis, i0, crc, omega, omega_dot, idot, codes_l2, week "
+        "(the full GPS week, resolved as the navigation kinds do), l2p_flag, accuracy (m), health, "
+        "tgd, iodc, transmission_time. date is --date. as_numpy gives a numpy structured array.");
 }

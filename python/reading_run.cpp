@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "codec/status.h"
 #include "driver/diagnostics.h"
 #include "driver/files.h"
 #include "driver/live_input.h"
@@ -145,6 +146,38 @@ void ReadingRun::raise_read_failure() {
 
 bool reading_uses(const KeySet& keys, const Packet& packet, MessageKey* key) {
     return payload_key(packet.payload, packet.length, key) && key_set_has(keys, *key);
+}
+
+namespace {
+
+struct KindFeed {
+    const KeySet& keys;
+    void* state;
+    KindHandle handle;
+    KindCount count;
+    uint32_t decode_options;
+    DecodedMessage message;
+};
+
+bool feed_kind(void* opaque, const Packet& packet) {
+    KindFeed& feed = *static_cast<KindFeed*>(opaque);
+    MessageKey key;
+    const bool used = feed.handle != nullptr && reading_uses(feed.keys, packet, &key);
+    if (!used && feed.count == nullptr) return true;
+    const uint32_t status =
+        decode_packet(packet.payload, packet.length, feed.decode_options, false, &feed.message);
+    if (feed.count != nullptr) feed.count(feed.state, packet, status);
+    if (used && status == kStatusOk) feed.handle(feed.state, feed.message, nullptr);
+    return true;
+}
+
+}  // namespace
+
+void read_into_kind(ReadingRun& run, const KeySet& keys, void* state, KindHandle handle, KindCount count) {
+    auto feed =
+        std::make_unique<KindFeed>(KindFeed{keys, state, handle, count, run.setup().decode_options, {}});
+    py::gil_scoped_release unlocked;
+    run.read_on(feed_kind, feed.get());
 }
 
 }  // namespace skytrawl

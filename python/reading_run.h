@@ -57,4 +57,14 @@ class ReadingRun {
 // The key of a payload and whether `keys` holds it (the frames a reading decodes).
 bool reading_uses(const KeySet& keys, const Packet& packet, MessageKey* key);
 
+// A kind's entry points as the driver calls them (see driver/output_kinds.h); either may
+// be nullptr.
+using KindHandle = void (*)(void* state, const DecodedMessage& message, FILE* output);
+using KindCount = void (*)(void* state, const Packet& packet, uint32_t status);
+
+// Reads the whole log into a kind's state as the driver would feed it: every frame to
+// `count` with its decoding status, each decoded message of `keys` to `handle` (no
+// output stream: the state hands its results elsewhere). Releases the GIL while it reads.
+void read_into_kind(ReadingRun& run, const KeySet& keys, void* state, KindHandle handle, KindCount count);
+
 }  // namespace skytrawl

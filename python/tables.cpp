@@ -143,22 +143,6 @@ void take_fix(void* target, const FixRow& row) {
     c[kSource].add_text(row.source);
 }
 
-// The csv kind's handling of every frame it uses, its rows sent to the columns.
-struct TableReading {
-    void* csv;
-    uint32_t decode_options;
-    DecodedMessage message;
-};
-
-bool take_frame(void* state, const Packet& packet) {
-    TableReading& r = *static_cast<TableReading*>(state);
-    MessageKey key;
-    if (!reading_uses(kCsvKeys, packet, &key)) return true;
-    if (decode_packet(packet.payload, packet.length, r.decode_options, false, &r.message) == kStatusOk)
-        csv_handle_message(r.csv, r.message, nullptr);
-    return true;
-}
-
 py::object read_table(py::handle source, const std::vector<std::string>& words, Columns& columns,
                       bool as_numpy, uint64_t bytes_per_row) {
     ReadingRun run(source, "csv", words);
@@ -166,17 +150,11 @@ py::object read_table(py::handle source, const std::vector<std::string>& words, 
     void* csv = csv_context_create(run.setup());
     if (csv == nullptr) throw std::bad_alloc();
     csv_send_rows(csv, TableRowSink{take_epoch, take_fix, &columns});
-    auto* reading = new (std::nothrow) TableReading{csv, run.setup().decode_options, {}};
-    if (reading == nullptr) {
-        csv_context_release(csv);
-        throw std::bad_alloc();
-    }
+    read_into_kind(run, kCsvKeys, csv, csv_handle_message, nullptr);
     {
         py::gil_scoped_release unlocked;
-        run.read_on(take_frame, reading);
         csv_finish(csv, nullptr);
     }
-    delete reading;
     csv_context_release(csv);
     run.raise_read_failure();
     return columns.to_python(as_numpy);

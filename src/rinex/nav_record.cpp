@@ -1,5 +1,6 @@
 #include "rinex/nav_record.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "epoch/gps_time.h"
@@ -25,28 +26,22 @@ double ura_to_metres(int32_t ura_index) {
     return 6145.0;
 }
 
-int32_t write_nav_record(FILE* output, const RinexNavContext* context, const SatelliteEphemeris* entry) {
-    if (!ephemeris_is_complete(entry)) return 0;
+bool nav_record_values(const RinexNavContext* context, const SatelliteEphemeris* entry,
+                       NavRecordValues* values) {
+    if (!ephemeris_is_complete(entry)) return false;
     const SubframeRecord& first = entry->subframe1;
     const Subframe1Fields& clock = first.sf1;
     const Subframe2Fields& orbit2 = entry->subframe2.sf2;
     const Subframe3Fields& orbit3 = entry->subframe3.sf3;
 
-    const uint32_t full_week = full_broadcast_week(*context, clock.week);
-    CalendarTime epoch{};
-    gps_time_to_calendar(static_cast<int32_t>(full_week), static_cast<double>(clock.toc), &epoch);
-
-    if (context->version == 3) {
-        // "G05 2013 01 03 00 00 00": the system, the PRN in two digits, a four-digit year.
-        std::fprintf(output, "G%02u %04d %02d %02d %02d %02d %02d%19.12E%19.12E%19.12E\n",
-                     unsigned{first.sv_id} % 100, epoch.year, epoch.month, epoch.day, epoch.hour,
-                     epoch.minute, static_cast<int>(epoch.seconds), clock.af0, clock.af1, clock.af2);
-    } else {
-        std::fprintf(output, "%2u%3u%3u%3u%3u%3u%5.1f%19.12E%19.12E%19.12E\n", unsigned{first.sv_id},
-                     static_cast<unsigned>(epoch.year % 100), static_cast<unsigned>(epoch.month),
-                     static_cast<unsigned>(epoch.day), static_cast<unsigned>(epoch.hour),
-                     static_cast<unsigned>(epoch.minute), epoch.seconds, clock.af0, clock.af1, clock.af2);
-    }
+    values->prn = first.sv_id;
+    values->full_week = full_broadcast_week(*context, clock.week);
+    values->epoch = CalendarTime{};
+    gps_time_to_calendar(static_cast<int32_t>(values->full_week), static_cast<double>(clock.toc),
+                         &values->epoch);
+    values->clock[0] = clock.af0;
+    values->clock[1] = clock.af1;
+    values->clock[2] = clock.af2;
     const double orbit[25] = {static_cast<double>(orbit2.iode),
                               orbit2.crs,
                               orbit2.delta_n * kPi,
@@ -65,13 +60,34 @@ int32_t write_nav_record(FILE* output, const RinexNavContext* context, const Sat
                               orbit3.omega_dot * kPi,
                               orbit3.idot * kPi,
                               static_cast<double>(clock.l2_code),
-                              static_cast<double>(full_week),
+                              static_cast<double>(values->full_week),
                               static_cast<double>(clock.l2p_flag),
                               ura_to_metres(clock.ura_index),
                               static_cast<double>(clock.health),
                               clock.tgd,
                               static_cast<double>(clock.iodc),
                               static_cast<double>(first.tow)};
+    std::copy(orbit, orbit + 25, values->orbit);
+    return true;
+}
+
+int32_t write_nav_record(FILE* output, const RinexNavContext* context, const SatelliteEphemeris* entry) {
+    NavRecordValues values;
+    if (!nav_record_values(context, entry, &values)) return 0;
+    const CalendarTime& epoch = values.epoch;
+    const double* clock = values.clock;
+    if (context->version == 3) {
+        // "G05 2013 01 03 00 00 00": the system, the PRN in two digits, a four-digit year.
+        std::fprintf(output, "G%02u %04d %02d %02d %02d %02d %02d%19.12E%19.12E%19.12E\n", values.prn % 100,
+                     epoch.year, epoch.month, epoch.day, epoch.hour, epoch.minute,
+                     static_cast<int>(epoch.seconds), clock[0], clock[1], clock[2]);
+    } else {
+        std::fprintf(output, "%2u%3u%3u%3u%3u%3u%5.1f%19.12E%19.12E%19.12E\n", values.prn,
+                     static_cast<unsigned>(epoch.year % 100), static_cast<unsigned>(epoch.month),
+                     static_cast<unsigned>(epoch.day), static_cast<unsigned>(epoch.hour),
+                     static_cast<unsigned>(epoch.minute), epoch.seconds, clock[0], clock[1], clock[2]);
+    }
+    const double* orbit = values.orbit;
     // The orbit lines are indented by 3 columns in RINEX 2, by 4 in RINEX 3.
     const char* indent = context->version == 3 ? "    " : "   ";
     for (int line = 0; line < 6; ++line) {

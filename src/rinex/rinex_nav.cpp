@@ -74,6 +74,13 @@ int32_t process_subframe(RinexNavContext* context, const SubframeDataRecord& rec
     if (result <= kStoreNothingNew) return result;
     const SatelliteEphemeris* entry = ephemeris_store_lookup(&context->store, record.sv_id);
     if (entry == nullptr) return -1;
+    if (context->record_sink.take != nullptr) {
+        if (result == kStoreEphemerisTaken && ephemeris_is_complete(entry)) {
+            context->record_sink.take(context->record_sink.target, *context, *entry);
+            ++context->records_written;
+        }
+        return 0;
+    }
 
     if (context->header_written == 0) {
         context->header_written = write_nav_header(output, context, entry);

@@ -11,6 +11,16 @@ namespace skytrawl {
 inline constexpr size_t kNavHeaderTextSize = 21;  // 20 characters and the terminator
 inline constexpr int32_t kNoMid7Week = 1024;      // full week assumed before any MID 7
 
+struct SatelliteEphemeris;
+struct RinexNavContext;
+
+// Where a context hands each complete ephemeris instead of writing the file (the
+// Python module's table): the same records in the same order.
+struct NavRecordSink {
+    void (*take)(void* target, const RinexNavContext& context, const SatelliteEphemeris& entry);
+    void* target;
+};
+
 struct RinexNavContext {
     uint32_t version;  // 2 (RINEX 2.10) or 3 (RINEX 3.04)
     char program_name[kNavHeaderTextSize];
@@ -25,7 +35,8 @@ struct RinexNavContext {
     int32_t date_week;     // the full week of --date, or -1: before a full week, the
                            // 10-bit broadcast weeks are completed to the one nearest it
     EphemerisStore store;
-    uint64_t records_written;  // ephemeris records
+    uint64_t records_written;   // ephemeris records
+    NavRecordSink record_sink;  // take nullptr: the records are written as text
 };
 
 // The full week of a 10-bit broadcast week: in the 1024-week era of the receiver's week,

@@ -79,6 +79,24 @@ TEST(QualitySummary, LogWithAGapAsAWhole) {
               "slips_per_1000=2.67 mp_rms=0.766 cn0=38.7 lli=0 jumps=0 gaps=7 from=orbit+mid4\n");
 }
 
+// A receiver that sets its clock during the log (a week and more away): the span, the
+// interval and the arcs start again at the new time; no gap and no slip is made of it.
+TEST(QualitySummary, ClockSetDuringTheLogStartsTheSpanAgain) {
+    TempDir dir;
+    Bytes log = log_of(dir, "early.sirf", "--week 2290 --duration 30");
+    const Bytes later = log_of(dir, "later.sirf", "--duration 120");
+    log.insert(log.end(), later.begin(), later.end());
+    const ProgramRun r = run_program({"-o", "qc"}, {Stdin::pipe, log});
+    EXPECT_EQ(r.status, 0);
+    for (const char* line :
+         {"\nepochs                150\n", "\nclock set in the log  1, the span from the last\n",
+          "\nfirst epoch           2024-02-08 00:00:00.000 GPS\n", "\nspan                  119.000 s\n",
+          "\ngaps                  0 over twice the interval\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    const std::string total = r.out.substr(r.out.find("\nTOTAL "));
+    EXPECT_NE(total.find(" slips=0 "), std::string::npos) << r.out;
+}
+
 TEST(QualitySummary, LogWithoutRawMeasurementsWritesAnEmptySummaryAndSaysWhy) {
     TempDir dir;
     const std::string path = simulated_log(dir, "--generation sirf2 --duration 30");

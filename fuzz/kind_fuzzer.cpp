@@ -36,8 +36,6 @@ struct Setting {
     KindSetup setup;
 };
 std::vector<Setting> settings;
-FrameSearchCounts no_frame_counts;
-CountedKinds no_counted_kinds;
 
 MemoryFile output;  // the output given with -F
 
@@ -63,8 +61,6 @@ void add_setting(const std::vector<std::string>& variant, bool gsw230) {
     setting.setup.input_path = nullptr;  // the one pointer into the context
     for (size_t i = 1; i < args.size(); ++i) setting.what += (i > 1 ? " " : "") + args[i];
     setting.setup.now = 1362492420;  // the RINEX creation date, fixed
-    setting.setup.frame_counts = &no_frame_counts;
-    setting.setup.counted_kinds = &no_counted_kinds;
     settings.push_back(setting);
 }
 

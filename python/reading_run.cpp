@@ -105,8 +105,6 @@ ReadingRun::ReadingRun(py::handle source, const char* kind, const std::vector<st
     context_->input_kind = InputKind::Plain;
     context_->setup.input_path = context_->input_path;
     context_->setup.now = creation_time_now();
-    context_->setup.frame_counts = &context_->frame_counts;
-    context_->setup.counted_kinds = &context_->counted_kinds;
 }
 
 ReadingRun::~ReadingRun() {

@@ -86,9 +86,7 @@ bool add_side_output(RunContext* context, const OutputKind* kind, const char* pa
 bool start_consumers(RunContext* context) {
     context->setup.input_path = context->input_path;
     context->setup.now = creation_time_now();
-    context->setup.frame_counts = &context->frame_counts;
     context->setup.frames_delivered = &context->frames_delivered;
-    context->setup.counted_kinds = &context->counted_kinds;
     Consumer& main = context->consumers[0];
     main.kind = context->kind;
     main.output = context->output;
@@ -177,7 +175,14 @@ void finish_consumers(RunContext* context) {
         finish_consumer(consumer);
         context->counted_kinds = {true, consumer.kind->outcome(consumer.state).records_written};
     }
-    for (uint32_t i = 0; i < context->consumer_count; ++i) finish_consumer(context->consumers[i]);
+    // Then the counts go to the kinds that read them, and every other kind finishes.
+    const RunCounts counts{context->frame_counts, context->counted_kinds};
+    for (uint32_t i = 0; i < context->consumer_count; ++i) {
+        Consumer& consumer = context->consumers[i];
+        if (consumer.finished || consumer.output == nullptr) continue;
+        if (consumer.kind->take_counts != nullptr) consumer.kind->take_counts(consumer.state, counts);
+        finish_consumer(consumer);
+    }
 }
 
 KindOutcome consumers_outcome(RunContext* context) {

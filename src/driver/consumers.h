@@ -31,8 +31,9 @@ bool deliver_packet(RunContext* context, const Packet& packet);
 bool hand_on_outputs_of_consumers(RunContext* context);
 
 // Runs every consumer's finish once, those run for their counts first (their counts
-// then go into context->counted_kinds); later calls do nothing. At the end of input or
-// when the run is stopped.
+// then go into context->counted_kinds), then hands the run's counts to the kinds that
+// read them before their finish; later calls do nothing. At the end of input or when
+// the run is stopped.
 void finish_consumers(RunContext* context);
 
 // Every consumer's end-of-run diagnostics (standard error), with a line for each side

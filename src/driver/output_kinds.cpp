@@ -104,6 +104,7 @@ constexpr OutputKind kOutputKinds[] = {
      .create = report_context_create,
      .count_frame = report_count_frame,
      .handle = report_handle_message,
+     .take_counts = report_take_counts,
      .finish = report_finish,
      .outcome = page_written,
      .release = report_context_release,

@@ -21,7 +21,7 @@ struct OutputKind {
     const char* name;   // the -o value, case-sensitive
     KeySet keys;        // the messages it uses; no other message is decoded for it
     bool whole_record;  // reads the record's whole image: bytes no field fills must read 0
-    // Reads KindSetup::counted_kinds: the driver runs the nmea kind beside it for its count.
+    // Reads the run's counts (take_counts): the driver runs the nmea kind beside it for its count.
     bool reads_counted_kinds;
     // Returns the kind's state (nullptr when memory is exhausted). Absent for a kind
     // that keeps no state; its other entry points are then given nullptr.
@@ -30,6 +30,9 @@ struct OutputKind {
     // handle). For a kind that takes stock of the input; absent for the others.
     void (*count_frame)(void* state, const Packet& packet, uint32_t status);
     void (*handle)(void* state, const DecodedMessage& message, FILE* output);
+    // Once, when the input ends or the run is stopped, before finish: the run's counts,
+    // for a kind that reads them (reads_counted_kinds). Never writes. May be absent.
+    void (*take_counts)(void* state, const RunCounts& counts);
     // Once, when the input ends or the run is stopped: may still write. May be absent.
     void (*finish)(void* state, FILE* output);
     // After the last packet (and any finish): the kind's end-of-run diagnostics on

@@ -21,27 +21,23 @@
 namespace skytrawl {
 
 struct KindSetup {
-    uint32_t decode_options;  // -2: kAlternateDoubleOrder, else 0
-    const char* input_path;   // -f; nullptr: the standard input
-    int64_t now;              // when the run started, seconds since 1970 (SKYTRAWL_NOW or the clock)
-    bool date_given;          // --date: the day of the recording, for 10-bit GPS weeks
-    int64_t recording_day;    // days since 1970-01-01
-    // The reader's counts of what its frame search passed over, complete at finish.
-    const FrameSearchCounts* frame_counts;
-    const uint64_t* frames_delivered;  // the frames it accepted, complete at finish
-    // What the kinds run beside only for their counts wrote, complete at finish.
-    const CountedKinds* counted_kinds;
-    bool quiet;               // a kind run only for its count: no advice on standard error
-    LiveSettings live;        // input from a receiver while it runs
-    StationSettings station;  // --position, --antenna-delta, --antenna, --receiver
-    RinexSettings rinex;      // --marker, --observer, --agency, --comment, ...
-    TimeWindow window;        // --start, --end, --interval, --tolerance
-    RtcmSettings rtcm;        // --rtcm, --station-id
-    bool align;               // --align, for rinex and rtcm
-    ReportSettings report;    // the report page
-    TableSettings table;      // --fixes, for csv
-    TrackSettings track;      // --points
-    QcSettings qc;            // --mask
+    uint32_t decode_options;           // -2: kAlternateDoubleOrder, else 0
+    const char* input_path;            // -f; nullptr: the standard input
+    int64_t now;                       // when the run started, seconds since 1970 (SKYTRAWL_NOW or the clock)
+    bool date_given;                   // --date: the day of the recording, for 10-bit GPS weeks
+    int64_t recording_day;             // days since 1970-01-01
+    const uint64_t* frames_delivered;  // the frames the reader accepted, complete at finish
+    bool quiet;                        // a kind run only for its count: no advice on standard error
+    LiveSettings live;                 // input from a receiver while it runs
+    StationSettings station;           // --position, --antenna-delta, --antenna, --receiver
+    RinexSettings rinex;               // --marker, --observer, --agency, --comment, ...
+    TimeWindow window;                 // --start, --end, --interval, --tolerance
+    RtcmSettings rtcm;                 // --rtcm, --station-id
+    bool align;                        // --align, for rinex and rtcm
+    ReportSettings report;             // the report page
+    TableSettings table;               // --fixes, for csv
+    TrackSettings track;               // --points
+    QcSettings qc;                     // --mask
 };
 
 }  // namespace skytrawl

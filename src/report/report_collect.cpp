@@ -361,7 +361,6 @@ void* report_context_create(const KindSetup& setup) {
     const char* input_name = setup.input_path;
     std::snprintf(c->input_name, sizeof c->input_name, "%s", input_name != nullptr ? input_name : "");
     c->gsw230 = setup.decode_options != 0 ? 1 : 0;
-    c->frame_counts = setup.frame_counts;
     c->weeks = week_resolution_start(setup.date_given ? setup.recording_day : kNoDay, setup.now);
     c->quiet = setup.quiet;
     c->rtcm_epoch = ObservationEpoch{};
@@ -373,7 +372,6 @@ void* report_context_create(const KindSetup& setup) {
         return nullptr;
     }
     quality_init(c->quality, setup.qc.mask_degrees);
-    c->counted_kinds = setup.counted_kinds;
     FixSourceSettings fixes;
     fixes.recording_day = setup.date_given ? setup.recording_day : kNoDay;
     fixes.now = setup.now;
@@ -390,9 +388,8 @@ void report_context_release(void* opaque) {
 }
 
 void settle_kind_counts(ReportContext* c) {
-    const CountedKinds* counted = c->counted_kinds;
-    const bool known = counted != nullptr && counted->nmea_known;
-    c->kinds.nmea_sentences = known ? counted->nmea_sentences : kCountUnknown;
+    const bool known = c->counts_given && c->counts.kinds.nmea_known;
+    c->kinds.nmea_sentences = known ? c->counts.kinds.nmea_sentences : kCountUnknown;
 }
 
 KeyCensus census_total(const ReportContext& c) {
@@ -448,10 +445,16 @@ void report_handle_message(void* opaque, const DecodedMessage& message, FILE*) {
     }
 }
 
+void report_take_counts(void* opaque, const RunCounts& counts) {
+    auto* c = static_cast<ReportContext*>(opaque);
+    c->counts = counts;
+    c->counts_given = true;
+}
+
 void report_finish(void* opaque, FILE* output) {
     auto* c = static_cast<ReportContext*>(opaque);
     fix_source_finish(&c->fixes, FixSink{count_track_point, c});
-    report_write_page(c, output, c->frame_counts);
+    report_write_page(c, output, c->counts_given ? &c->counts.frames : nullptr);
     if (weeks_guessed(*c) && !c->quiet) {
         std::fputs(
             "skytrawl: the GPS weeks of the report were inferred from their 10-bit counts as the latest such "

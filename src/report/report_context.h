@@ -121,7 +121,8 @@ struct ReportContext {
     FixSource fixes;  // the track kinds' points, counted
     char input_name[256];
     uint32_t gsw230;
-    const FrameSearchCounts* frame_counts;  // the reader's, read when the page is written
+    RunCounts counts;   // the reader's and the counted kinds', handed over at the end
+    bool counts_given;  // report_take_counts ran
 
     // The receiver and the time span.
     SoftwareVersionRecord version;
@@ -177,7 +178,6 @@ struct ReportContext {
     KindCounts kinds;
     // The nmea kind's sentences, which the driver runs beside the page for its count (the
     // kind's own fix source decides which sentences a second gets); nullptr when unknown.
-    const CountedKinds* counted_kinds;
     // The Quality section's figures, gathered from the same messages as -o qc gathers them;
     // zeroed pages of their own, which only the satellites seen touch.
     QualityFigures* quality;

@@ -111,12 +111,11 @@ std::string run_unfiltered(const Bytes& input, const OutputKind* kind, uint32_t 
     context->output = std::tmpfile();
     KindSetup setup{};
     setup.decode_options = options;
-    setup.frame_counts = &context->frame_counts;
-    setup.counted_kinds = &counted;
     EveryPacket every{kind, kind->create ? kind->create(setup) : nullptr, options};
     context->packet_sink = hand_every_packet;
     context->sink_state = &every;
     read_packets(context);
+    if (kind->take_counts) kind->take_counts(every.state, {context->frame_counts, counted});
     if (kind->finish) kind->finish(every.state, context->output);
     if (kind->release) kind->release(every.state);
     const std::string text = contents(context->output);

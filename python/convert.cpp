@@ -42,7 +42,10 @@ py::object convert(py::handle source, const std::string& kind, py::handle output
     }
     log.close_reading_end();
     if (input >= 0) ::close(input);
-    if (run.status >= kExitBySignal && PyErr_CheckSignals() != 0) throw py::error_already_set();
+    // A stop signal the run took (its handler was the run's) is the interpreter's again:
+    // Ctrl-C ends the run as it ends the program, then raises KeyboardInterrupt.
+    if (run.status > kExitBySignal) PyErr_SetInterruptEx(run.status - kExitBySignal);
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     log.raise_feeding_error();
     if (run.status != kExitSuccess) raise_program_error(run.diagnostics, run.status);
     // Notes of a run that succeeded go where the program's would: standard error.

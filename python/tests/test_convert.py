@@ -2,6 +2,7 @@
 
 import datetime
 import os
+import signal
 
 import pytest
 
@@ -108,3 +109,23 @@ def test_runs_follow_each_other_in_one_process():
     with pytest.raises(skytrawl.Error):
         skytrawl.convert(SAMPLE, "nmea", start="bad")
     assert skytrawl.convert(SAMPLE, "nmea") == run_program(["-o", "nmea", SAMPLE])[1]
+
+
+def test_ctrl_c_ends_the_run_and_raises_keyboard_interrupt():
+    # The signal comes while the run reads: the run ends as the program ends on it, the
+    # interpreter gets its handlers back and raises; the next run is whole.
+    data = open(SAMPLE, "rb").read()
+
+    class Interrupted:
+        def __init__(self):
+            self.pieces = [data[:60000], data[60000:]]
+
+        def read(self, size):
+            if len(self.pieces) == 1:
+                os.kill(os.getpid(), signal.SIGINT)
+            return self.pieces.pop(0) if self.pieces else b""
+
+    with pytest.raises(KeyboardInterrupt):
+        skytrawl.convert(Interrupted(), "nmea")
+    assert signal.getsignal(signal.SIGINT) is signal.default_int_handler
+    assert skytrawl.convert(data, "nmea") == run_program(["-o", "nmea"], stdin=data)[1]

@@ -15,6 +15,8 @@ namespace {
 // Phases this many or fewer per slip leave carrier-phase work no fixed ambiguity.
 constexpr double kPhasesPerSlipForCodeOnly = 100.0;
 constexpr double kCompletenessForRtk = 90.0;  // %
+// Fewer phases than this per slip: a carrier-phase solution re-fixes its ambiguities often.
+constexpr double kPhasesPerSlipForSteadyRtk = 1000.0;
 
 uint32_t satellites_by_prn(const QualityFigures& q, uint32_t* order) {
     uint32_t n = 0;
@@ -100,6 +102,11 @@ void write_completeness_plot(FILE* out, const QualityFigures& q, const uint32_t*
                 "<title>%s: %.1f %%</title></rect>",
                 x, plot_y(f, share), width, plot_y(f, 0) - plot_y(f, share), style_colour(0), name, share);
             ++drawn;
+        } else {
+            // Seen but never expected (below the mask, or no elevation known).
+            std::fprintf(
+                out, "<text x=\"%.1f\" y=\"%.1f\" class=\"tick\" text-anchor=\"middle\">not expected</text>",
+                x + width / 2, plot_y(f, 0) - 4);
         }
         std::fprintf(out, "<text x=\"%.1f\" y=\"%.1f\" class=\"tick\" text-anchor=\"middle\">%s</text>\n",
                      x + width / 2, f.top + f.height + 14, name);
@@ -225,6 +232,11 @@ static void write_quality_meaning(FILE* out, const QualityFigures& q) {
             "Phases valid but slipping every %.0f observations: code post-processing only; RTK and PPP "
             "would keep losing their ambiguities.",
             per_slip);
+    } else if (per_slip < kPhasesPerSlipForSteadyRtk) {
+        std::fprintf(out,
+                     "Phases valid but slipping every %.0f observations: RTK will lose its fix often and PPP "
+                     "converge slowly; check the antenna's view and cable.",
+                     per_slip);
     } else if (std::isfinite(complete) && complete < kCompletenessForRtk) {
         std::fprintf(out,
                      "Phases hold, but only %.1f %% of the expected observations are there: RTK will fix "

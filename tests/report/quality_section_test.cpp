@@ -37,6 +37,8 @@ TEST(QualitySection, AgreesWithTheQcKindAndJudgesThePhases) {
     } cases[] = {
         {"--duration 1200", "<strong>Good for post-processing:",
          "Phases hold and the expected satellites are there: good for RTK"},
+        {"--duration 1200 --slips 12",
+         "<strong>Good for post-processing:", "RTK will lose its fix often and PPP converge slowly"},
         {"--duration 1200 --slips 60 --unflagged-slips 60",
          "<strong>Good for code post-processing only: phases valid but slipping every ",
          "Phases valid but slipping every "},

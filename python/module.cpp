@@ -19,6 +19,9 @@ PYBIND11_MODULE(skytrawl, module) {
         "tables (pandas or numpy), the broadcast ephemerides and every output kind of the skytrawl "
         "program. A log (`source`) is a path, a bytes-like object or a binary file object; each "
         "function reads it once, in constant memory, with the interpreter free while C++ works.";
+    // Each docstring starts with the Python signature, defaults and keywords as they read.
+    py::options options;
+    options.disable_function_signatures();
     define_errors(module);
     define_messages(module);
 

@@ -1,9 +1,11 @@
 // Sine and cosine by the classic kernel polynomials (fdlibm's coefficients) after a
 // three-part reduction by pi/2: exact to a few units of the last place for the angles of
-// orbits (|x| below 1e5 rad), constexpr, and without the C library's tables, whose pages
-// would otherwise be the largest part of a quality run's resident memory.
+// orbits (|x| below 1e5 rad; NaN from 1e9 on), constexpr, and without the C library's
+// tables, whose pages would otherwise be the largest part of a quality run's resident
+// memory.
 #pragma once
 #include <cstdint>
+#include <limits>
 
 namespace skytrawl {
 
@@ -17,6 +19,9 @@ constexpr SineCosine sine_cosine(double x) {
     constexpr double kHalfPiHigh = 1.57079632673412561417e+00;
     constexpr double kHalfPiMiddle = 6.07710050650619224932e-11;
     constexpr double kHalfPiLow = 2.02226624879595063154e-21;
+    // A damaged ephemeris (a semi-major axis of 0) gives angles that are no number.
+    if (!(x > -1e9 && x < 1e9))
+        return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
     const double scaled = x * kTwoOverPi;
     const int64_t k = static_cast<int64_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
     const double kd = static_cast<double>(k);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "driver/run_end.h"
 #include "output_checks.h"
 #include "support/run_variants.h"
 

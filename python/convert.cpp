@@ -8,6 +8,7 @@
 
 #include "command_words.h"
 #include "driver/run.h"
+#include "driver/run_end.h"
 #include "errors.h"
 #include "log_source.h"
 #include "program_run.h"

@@ -3,6 +3,7 @@
 #include <pybind11/eval.h>
 
 #include "driver/run.h"
+#include "driver/run_end.h"
 
 namespace py = pybind11;
 

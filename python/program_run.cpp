@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "driver/run.h"
+#include "driver/run_end.h"
 
 namespace skytrawl {
 

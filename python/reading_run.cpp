@@ -13,9 +13,10 @@
 #include "driver/options.h"
 #include "driver/reader.h"
 #include "driver/run.h"
+#include "driver/run_end.h"
+#include "epoch/run_clock.h"
 #include "errors.h"
 #include "program_run.h"
-#include "rinex/creation_time.h"
 
 namespace py = pybind11;
 
@@ -104,7 +105,7 @@ ReadingRun::ReadingRun(py::handle source, const char* kind, const std::vector<st
     // Reads as the program reads a regular file: straight on, waiting where it must.
     context_->input_kind = InputKind::Plain;
     context_->setup.input_path = context_->input_path;
-    context_->setup.now = creation_time_now();
+    context_->setup.now = run_clock_now();
 }
 
 ReadingRun::~ReadingRun() {

@@ -9,7 +9,7 @@
 #include "driver/files.h"
 #include "driver/output_names.h"
 #include "driver/split_outputs.h"
-#include "rinex/creation_time.h"
+#include "epoch/run_clock.h"
 
 namespace skytrawl {
 
@@ -85,7 +85,7 @@ bool add_side_output(RunContext* context, const OutputKind* kind, const char* pa
 
 bool start_consumers(RunContext* context) {
     context->setup.input_path = context->input_path;
-    context->setup.now = creation_time_now();
+    context->setup.now = run_clock_now();
     context->setup.frames_delivered = &context->frames_delivered;
     Consumer& main = context->consumers[0];
     main.kind = context->kind;

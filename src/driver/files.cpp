@@ -9,8 +9,8 @@
 
 #include "driver/diagnostics.h"
 #include "driver/gzip_output.h"
-#include "driver/live_input.h"
 #include "driver/stop_signals.h"
+#include "driver/terminal_device.h"
 
 namespace skytrawl {
 
@@ -39,6 +39,21 @@ struct PlannedOutput {
     FILE** stream;
     HeldOutput held;
 };
+
+// Opens `path` read-only for the run: a character device through terminal_open (no
+// controlling terminal, no wait for modem lines), anything else as it is. A terminal
+// is kept in context->terminal. Returns the descriptor, or -1 with errno set.
+int32_t open_input_path(RunContext* context, const char* path) {
+    struct stat path_stat;
+    if (stat(path, &path_stat) == 0 && S_ISCHR(path_stat.st_mode)) {
+        // Receiver setup talks to the receiver too.
+        const int32_t access = context->receiver_setup != ReceiverSetup::None ? O_RDWR : O_RDONLY;
+        const int32_t fd = terminal_open(path, access);
+        if (fd >= 0 && isatty(fd)) context->terminal.fd = fd;
+        return fd;
+    }
+    return open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+}
 
 void abandon_all(PlannedOutput* planned, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {

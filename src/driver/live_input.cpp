@@ -42,18 +42,6 @@ bool hand_on_outputs(RunContext* context) {
 
 }  // namespace
 
-int32_t open_input_path(RunContext* context, const char* path) {
-    struct stat path_stat;
-    if (stat(path, &path_stat) == 0 && S_ISCHR(path_stat.st_mode)) {
-        // Receiver setup talks to the receiver too.
-        const int32_t access = context->receiver_setup != ReceiverSetup::None ? O_RDWR : O_RDONLY;
-        const int32_t fd = terminal_open(path, access);
-        if (fd >= 0 && isatty(fd)) context->terminal.fd = fd;
-        return fd;
-    }
-    return open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
-}
-
 bool line_speed_applies(const RunContext* context) {
     if (context->line_speed == 0 || context->terminal.fd >= 0) return true;
     if (context->input_path == nullptr) {

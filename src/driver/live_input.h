@@ -16,11 +16,6 @@ namespace skytrawl {
 // raw device returns at least one byte): a USB adapter pulled out, a closed pty.
 constexpr int32_t kDeviceHungUp = -1;
 
-// Opens `path` read-only for the run: a character device through terminal_open (no
-// controlling terminal, no wait for modem lines), anything else as it is. A terminal
-// is kept in context->terminal. Returns the descriptor, or -1 with errno set.
-int32_t open_input_path(RunContext* context, const char* path);
-
 // -b sets the speed of a terminal device named by -f alone: false, with a message on
 // standard error, when a speed is given for any other input.
 bool line_speed_applies(const RunContext* context);

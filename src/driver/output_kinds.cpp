@@ -4,10 +4,8 @@
 
 #include "dump/dump.h"
 #include "nmea/nmea.h"
-#include "nmea/nmea_context.h"
 #include "qc/qc.h"
 #include "report/report.h"
-#include "rinex/creation_time.h"
 #include "rinex/rinex_nav.h"
 #include "rinex/rinex_obs.h"
 #include "rtcm/rtcm.h"

@@ -5,7 +5,6 @@
 
 #include "driver/diagnostics.h"
 #include "driver/live_input.h"
-#include "driver/run.h"
 
 namespace skytrawl {
 

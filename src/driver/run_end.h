@@ -6,6 +6,14 @@
 
 namespace skytrawl {
 
+// Exit statuses of the program.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;         // allocation, open, read or write failure; bad -o value
+constexpr int kExitUsageError = 2;      // unknown option or missing option argument; -b misused
+constexpr int kExitNothingWritten = 3;  // input read, but no data record written
+// 128 + n: stopped by signal n (SIGINT, SIGTERM, SIGHUP), or SIGPIPE's for a consumer gone
+constexpr int kExitBySignal = 128;
+
 struct RunEnd {
     int32_t read_error;   // read_errno: 0, an error number or kDeviceHungUp
     int32_t write_error;  // of the output: 0 or an error number

@@ -9,9 +9,7 @@
 
 #include "epoch/time_window.h"
 #include "kind/counted_kinds.h"
-#include "kind/live_settings.h"
 #include "kind/qc_settings.h"
-#include "kind/report_settings.h"
 #include "kind/rinex_settings.h"
 #include "kind/rtcm_settings.h"
 #include "kind/table_settings.h"
@@ -28,13 +26,11 @@ struct KindSetup {
     int64_t recording_day;             // days since 1970-01-01
     const uint64_t* frames_delivered;  // the frames the reader accepted, complete at finish
     bool quiet;                        // a kind run only for its count: no advice on standard error
-    LiveSettings live;                 // input from a receiver while it runs
     StationSettings station;           // --position, --antenna-delta, --antenna, --receiver
     RinexSettings rinex;               // --marker, --observer, --agency, --comment, ...
     TimeWindow window;                 // --start, --end, --interval, --tolerance
     RtcmSettings rtcm;                 // --rtcm, --station-id
     bool align;                        // --align, for rinex and rtcm
-    ReportSettings report;             // the report page
     TableSettings table;               // --fixes, for csv
     TrackSettings track;               // --points
     QcSettings qc;                     // --mask

@@ -4,8 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include "epoch/time_window.h"
-
 namespace skytrawl {
 
 inline constexpr uint32_t kMaxStationId = 4095;
@@ -33,8 +31,6 @@ struct RtcmSettings {
     RtcmMessageChoice messages[static_cast<uint32_t>(RtcmMessage::Count)] = {{true, 0}, {}, {}, {},
                                                                              {true, 0}, {}, {}, {}};
     uint32_t station_id = 0;
-    bool align = false;  // epochs moved to the nearest whole second (the driver's --align)
-    TimeWindow window;   // the observation messages' epochs (--start, --end, --interval)
 };
 
 inline const RtcmMessageChoice& choice(const RtcmSettings& s, RtcmMessage m) {

@@ -1,35 +1,10 @@
 #include "rinex/creation_time.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
 #include "epoch/gps_time.h"
 
 namespace skytrawl {
-
-namespace {
-
-bool parse_fixed_now(const char* text, int64_t* seconds) {
-    if (text == nullptr) return false;
-    const char* digits = (*text == '-') ? text + 1 : text;
-    if (*digits < '0' || *digits > '9') return false;
-    char* end = nullptr;
-    errno = 0;
-    long long value = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    *seconds = static_cast<int64_t>(value);
-    return true;
-}
-
-}  // namespace
-
-int64_t creation_time_now() {
-    int64_t fixed = 0;
-    if (parse_fixed_now(std::getenv(kCreationTimeVariable), &fixed)) return fixed;
-    return static_cast<int64_t>(std::time(nullptr));
-}
 
 void format_creation_date(int64_t unix_seconds, char* text, size_t size) {
     static constexpr const char* kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -46,6 +21,14 @@ void format_creation_date_3(int64_t unix_seconds, char* text, size_t size) {
     calendar_from_unix_seconds(unix_seconds, &now);
     std::snprintf(text, size, "%04d%02d%02d %02d%02d%02d UTC", now.year, now.month, now.day, now.hour,
                   now.minute, static_cast<int>(now.seconds));
+}
+
+void format_creation_date_of(uint32_t version, int64_t unix_seconds, char* text, size_t size) {
+    if (version == 3) {
+        format_creation_date_3(unix_seconds, text, size);
+    } else {
+        format_creation_date(unix_seconds, text, size);
+    }
 }
 
 }  // namespace skytrawl

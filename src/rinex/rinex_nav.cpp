@@ -14,16 +14,12 @@
 
 namespace skytrawl {
 
-RinexNavContext* rinex_nav_context_create(uint32_t version) {
+RinexNavContext* rinex_nav_context_create(uint32_t version, int64_t now) {
     RinexNavContext* context = new (std::nothrow) RinexNavContext{};
     if (context == nullptr) return nullptr;
     context->version = version;
     std::snprintf(context->program_name, sizeof context->program_name, "%s", "skytrawl");
-    if (version == 3) {
-        format_creation_date_3(creation_time_now(), context->creation_date, sizeof context->creation_date);
-    } else {
-        format_creation_date(creation_time_now(), context->creation_date, sizeof context->creation_date);
-    }
+    format_creation_date_of(version, now, context->creation_date, sizeof context->creation_date);
     context->current_week = kNoMid7Week;
     context->date_week = -1;
     ephemeris_store_init(&context->store);
@@ -33,7 +29,7 @@ RinexNavContext* rinex_nav_context_create(uint32_t version) {
 namespace {
 
 void* context_for(const KindSetup& setup, uint32_t version) {
-    RinexNavContext* context = rinex_nav_context_create(version);
+    RinexNavContext* context = rinex_nav_context_create(version, setup.now);
     if (context != nullptr && setup.date_given) context->date_week = gps_week_of_day(setup.recording_day);
     return context;
 }

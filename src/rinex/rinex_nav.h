@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "codec/decode_packet.h"
+#include "epoch/run_clock.h"
 #include "kind/kind_outcome.h"
 #include "kind/kind_setup.h"
 
@@ -18,8 +19,9 @@ inline constexpr KeySet kRinexNavKeys{false, kRinexNavKeyList};
 struct RinexNavContext;
 
 // Returns a new context for RINEX `version` 2 (2.10, -o rinex-nav) or 3 (3.04,
-// -o rinex3-nav), or nullptr when memory is exhausted.
-RinexNavContext* rinex_nav_context_create(uint32_t version = 2);
+// -o rinex3-nav), its header dated `now` (the run's clock), or nullptr when memory is
+// exhausted.
+RinexNavContext* rinex_nav_context_create(uint32_t version = 2, int64_t now = run_clock_now());
 // The same from the run's setup, for -o rinex-nav and -o rinex3-nav.
 void* rinex_nav_context_create(const KindSetup& setup);
 void* rinex3_nav_context_create(const KindSetup& setup);

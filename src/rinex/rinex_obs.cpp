@@ -29,7 +29,7 @@ bool is_position_fix(uint8_t mode1) {
 
 }  // namespace
 
-RinexObsContext* rinex_obs_context_create(const RinexObsSetup& setup) {
+RinexObsContext* rinex_obs_context_create(const RinexObsSetup& setup, int64_t now) {
     RinexObsContext* context = new (std::nothrow) RinexObsContext{};
     if (context == nullptr) return nullptr;
     context->version = setup.version;
@@ -38,20 +38,16 @@ RinexObsContext* rinex_obs_context_create(const RinexObsSetup& setup) {
     context->window = setup.window;
     context->align = setup.align;
     std::snprintf(context->program_name, sizeof context->program_name, "%s", "skytrawl");
-    if (setup.version == 3) {
-        format_creation_date_3(creation_time_now(), context->creation_date, sizeof context->creation_date);
-    } else {
-        format_creation_date(creation_time_now(), context->creation_date, sizeof context->creation_date);
-    }
+    format_creation_date_of(setup.version, now, context->creation_date, sizeof context->creation_date);
     return context;
 }
 
 void* rinex_obs_context_create(const KindSetup& setup) {
-    return rinex_obs_context_create(setup_of(setup, 2));
+    return rinex_obs_context_create(setup_of(setup, 2), setup.now);
 }
 
 void* rinex3_obs_context_create(const KindSetup& setup) {
-    return rinex_obs_context_create(setup_of(setup, 3));
+    return rinex_obs_context_create(setup_of(setup, 3), setup.now);
 }
 
 void rinex_obs_context_release(void* context) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "codec/decode_packet.h"
+#include "epoch/run_clock.h"
 #include "epoch/time_window.h"
 #include "kind/kind_outcome.h"
 #include "kind/kind_setup.h"
@@ -30,7 +31,8 @@ struct RinexObsSetup {
 };
 
 // Returns a new context with copies of the settings, or nullptr when memory is exhausted.
-RinexObsContext* rinex_obs_context_create(const RinexObsSetup& setup);
+// `now` (the run's clock) dates the header.
+RinexObsContext* rinex_obs_context_create(const RinexObsSetup& setup, int64_t now = run_clock_now());
 // The same from the run's setup, for -o rinex (version 2) and -o rinex3 (version 3).
 void* rinex_obs_context_create(const KindSetup& setup);
 void* rinex3_obs_context_create(const KindSetup& setup);

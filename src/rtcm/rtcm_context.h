@@ -7,6 +7,7 @@
 #include "codec/records_status.h"
 #include "epoch/epoch_alignment.h"
 #include "epoch/observation_epoch.h"
+#include "epoch/time_window.h"
 #include "kind/rtcm_settings.h"
 #include "navmsg/ephemeris_store.h"
 #include "rtcm/descriptors.h"
@@ -29,6 +30,8 @@ struct RtcmContext {
     EphemerisStore store;     // subframes of every satellite, for message 1019
     uint64_t frames_written;  // frames handed to the output
     RtcmSettings settings;
+    bool align;         // --align: epochs moved to the nearest whole second
+    TimeWindow window;  // the observation messages' epochs (--start, --end, --interval)
     EpochsKept epochs;  // what the window and --align left of the observation epochs
     StationSettings station;
     bool station_messages;  // 1005, 1006, 1008 or 1033 selected

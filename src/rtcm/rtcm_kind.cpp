@@ -23,8 +23,8 @@ void* rtcm_context_create(const KindSetup& setup) {
     context->frames_written = 0;
     ephemeris_store_init(&context->store);
     context->settings = setup.rtcm;
-    context->settings.align = setup.align;
-    context->settings.window = setup.window;
+    context->align = setup.align;
+    context->window = setup.window;
     context->station = setup.station;
     context->now = -1.0;
     for (double& t : context->last_sent) t = -1.0;
@@ -33,7 +33,7 @@ void* rtcm_context_create(const KindSetup& setup) {
     context->plain_1002 = choice(s, RtcmMessage::Msg1002).selected &&
                           choice(s, RtcmMessage::Msg1002).interval == 0 &&
                           !choice(s, RtcmMessage::Msg1074).selected &&
-                          !choice(s, RtcmMessage::Msg1077).selected && !s.align && s.station_id == 0;
+                          !choice(s, RtcmMessage::Msg1077).selected && !context->align && s.station_id == 0;
     return context;
 }
 
@@ -53,9 +53,8 @@ namespace {
 // observations to send is counted.
 bool in_window(RtcmContext* context) {
     const ObservationEpoch& epoch = context->epoch;
-    if (epoch.match_count == 0)
-        return window_keeps(context->settings.window, epoch.gps_week, epoch.epoch_time);
-    return window_keeps_counted(&context->epochs, context->settings.window, epoch.gps_week, epoch.epoch_time);
+    if (epoch.match_count == 0) return window_keeps(context->window, epoch.gps_week, epoch.epoch_time);
+    return window_keeps_counted(&context->epochs, context->window, epoch.gps_week, epoch.epoch_time);
 }
 
 void send_observations(RtcmContext* context, FILE* output) {
@@ -63,7 +62,7 @@ void send_observations(RtcmContext* context, FILE* output) {
     const RtcmSettings& s = context->settings;
     // Every epoch is aligned, sent or not, so that the next one has its rates; without
     // --align every observation message gets the ranges of its millisecond tag.
-    if (s.align) {
+    if (context->align) {
         align_epoch(&epoch, &context->alignment);
     } else {
         move_epoch_to_tag(&epoch);

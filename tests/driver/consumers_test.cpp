@@ -111,6 +111,7 @@ std::string run_unfiltered(const Bytes& input, const OutputKind* kind, uint32_t 
     context->output = std::tmpfile();
     KindSetup setup{};
     setup.decode_options = options;
+    setup.now = 1362492420;
     EveryPacket every{kind, kind->create ? kind->create(setup) : nullptr, options};
     context->packet_sink = hand_every_packet;
     context->sink_state = &every;

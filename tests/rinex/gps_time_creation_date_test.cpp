@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "epoch/run_clock.h"
 #include "rinex/creation_time.h"
 
 using namespace skytrawl;
@@ -33,19 +34,19 @@ TEST(CreationDate, ExtremeFixedClocksFormat) {
 }
 
 TEST(CreationDate, FixedClockFromTheEnvironment) {
-    ASSERT_EQ(setenv(kCreationTimeVariable, "1362492420", 1), 0);
-    EXPECT_EQ(creation_time_now(), 1362492420);
-    ASSERT_EQ(setenv(kCreationTimeVariable, "-86400", 1), 0);
-    EXPECT_EQ(creation_time_now(), -86400);
+    ASSERT_EQ(setenv(kRunClockVariable, "1362492420", 1), 0);
+    EXPECT_EQ(run_clock_now(), 1362492420);
+    ASSERT_EQ(setenv(kRunClockVariable, "-86400", 1), 0);
+    EXPECT_EQ(run_clock_now(), -86400);
     for (const char* unusable : {"", "12x", " 12", "99999999999999999999999"}) {
-        ASSERT_EQ(setenv(kCreationTimeVariable, unusable, 1), 0);
+        ASSERT_EQ(setenv(kRunClockVariable, unusable, 1), 0);
         int64_t before = static_cast<int64_t>(std::time(nullptr));
-        int64_t now = creation_time_now();
+        int64_t now = run_clock_now();
         EXPECT_GE(now, before) << "'" << unusable << "' falls back to the real clock";
         EXPECT_LE(now, before + 5);
     }
-    unsetenv(kCreationTimeVariable);
-    EXPECT_NEAR(static_cast<double>(creation_time_now()), static_cast<double>(std::time(nullptr)), 5);
+    unsetenv(kRunClockVariable);
+    EXPECT_NEAR(static_cast<double>(run_clock_now()), static_cast<double>(std::time(nullptr)), 5);
 }
 
 }  // namespace

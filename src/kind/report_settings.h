@@ -1,8 +1,0 @@
-// Part of the run's KindSetup: the report page.
-#pragma once
-
-namespace skytrawl {
-
-struct ReportSettings {};
-
-}  // namespace skytrawl

@@ -10,24 +10,17 @@
 #include <regex>
 #include <sstream>
 
-#include "binary_run.h"
 #include "support/external_tools.h"
+#include "support/program_run.h"
 
 namespace {
 
 // A log of simulator runs one after the other, each with its own options.
-std::string joined_log(const ScratchDir& dir, const std::vector<std::string>& runs) {
-    const std::string simulate = simulator_path(std::getenv("SKYTRAWL_BIN"));
+std::string joined_log(const TempDir& dir, const std::vector<std::string>& runs) {
     std::string bytes;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const std::string piece = dir.path("piece" + std::to_string(i) + ".sirf");
-        const std::string command = simulate + " " + runs[i] + " -o " + quoted(piece);
-        EXPECT_EQ(run(command), 0) << command;
-        bytes += read_file(piece);
-    }
-    const std::string path = dir.path("log.sirf");
-    dir.write("log.sirf", Bytes(bytes.begin(), bytes.end()));
-    return path;
+    for (size_t i = 0; i < runs.size(); ++i)
+        bytes += read_file(simulated_log(dir, runs[i], "piece" + std::to_string(i) + ".sirf"));
+    return dir.write("log.sirf", Bytes(bytes.begin(), bytes.end()));
 }
 
 size_t count_of(const std::string& text, const std::string& what) {
@@ -53,7 +46,7 @@ const std::vector<std::string> kGapLog = {"--duration 3", "--tow 345630 --durati
 }  // namespace
 
 TEST(TrackKinds, AGapMakesTwoSegmentsInEveryFormat) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string log = joined_log(dir, kGapLog);
     const std::string gpx =
         kGpxHead +
@@ -119,21 +112,21 @@ TEST(TrackKinds, AGapMakesTwoSegmentsInEveryFormat) {
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"-f", log});
-        const BinaryRun run = run_binary(args);
+        const ProgramRun run = run_program(args);
         EXPECT_EQ(run.status, 0) << c.args[1];
         EXPECT_EQ(run.err, "") << c.args[1];
         EXPECT_EQ(run.out, c.expected) << c.args[1];
     }
     // The report counts the points by the same steps.
-    const BinaryRun report = run_binary({"-o", "report", "-f", log});
+    const ProgramRun report = run_program({"-o", "report", "-f", log});
     EXPECT_NE(report.out.find("<td class=\"n\" id=\"count-track\">5</td>"), std::string::npos);
 }
 
 // One segment, one point: the line repeats it (a LineString has two or more positions).
 TEST(TrackKinds, ALoneFixIsALineOfTwoEqualPositions) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string log = joined_log(dir, {"--duration 1"});
-    const BinaryRun run = run_binary({"-o", "geojson", "-f", log});
+    const ProgramRun run = run_program({"-o", "geojson", "-f", log});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(
         run.out,
@@ -146,9 +139,9 @@ TEST(TrackKinds, ALoneFixIsALineOfTwoEqualPositions) {
 // South of the equator, west of Greenwich and below the ellipsoid, by less than a unit:
 // the sign before the zero.
 TEST(TrackKinds, SmallNegativeValuesKeepTheirSign) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string log = joined_log(dir, {"--llh -0.00001,-0.5,-20 --duration 1"});
-    const BinaryRun run = run_binary({"-o", "gpx", "-f", log});
+    const ProgramRun run = run_program({"-o", "gpx", "-f", log});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("<trkpt lat=\"-0.0000034\" lon=\"-0.4999964\"><ele>-22.62</ele>"),
               std::string::npos)
@@ -174,9 +167,9 @@ TEST(TrackKinds, EveryGenerationsFixesAsPoints) {
          "<fix>3d</fix><sat>13</sat><hdop>0.8</hdop><vdop>1.2</vdop><pdop>1.6</pdop></trkpt>\n"},
     };
     for (const auto& c : cases) {
-        ScratchDir dir;
+        TempDir dir;
         const std::string log = joined_log(dir, {std::string("--duration 2 --generation ") + c.generation});
-        const BinaryRun run = run_binary({"-o", "gpx", "--date", "2024-02-08", "-f", log});
+        const ProgramRun run = run_program({"-o", "gpx", "--date", "2024-02-08", "-f", log});
         EXPECT_EQ(run.status, 0) << c.generation;
         EXPECT_EQ(run.err, "") << c.generation;
         EXPECT_EQ(run.out, kGpxHead + "<trk>\n<trkseg>\n" + c.points + "</trkseg>\n</trk>\n</gpx>\n")
@@ -201,11 +194,11 @@ TEST(TrackKinds, SegmentsFollowTheGapRule) {
         {{"--duration 31", "--tow 345720 --duration 31"}, {"--interval", "30"}, 2},  // 90 s
     };
     for (const auto& c : cases) {
-        ScratchDir dir;
+        TempDir dir;
         const std::string log = joined_log(dir, c.runs);
         std::vector<std::string> args = {"-o", "gpx", "-f", log};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const BinaryRun run = run_binary(args);
+        const ProgramRun run = run_program(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(count_of(run.out, "<trkseg>"), c.segments) << c.runs[0] << " / " << c.runs.back();
     }
@@ -228,11 +221,11 @@ Bytes mid41_fix(uint16_t nav_type, uint32_t second_ms, int32_t latitude) {
 // 3-D, DGPS (bit 7), dead reckoning (no <fix> value); a latitude past 90 degrees is no
 // point.
 TEST(TrackKinds, FixKindsTimesAndDamagedRecords) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string log = dir.write(
         "fixes.sirf", sirf_frames({mid41_fix(4, 280, 471234567), mid41_fix(6 | 0x80, 1280, 471234567),
                                    mid41_fix(4, 2280, 950000000), mid41_fix(7, 3000, -471234567)}));
-    const BinaryRun run = run_binary({"-o", "gpx", "-f", log});
+    const ProgramRun run = run_program({"-o", "gpx", "-f", log});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(
         run.out,
@@ -249,7 +242,7 @@ TEST(TrackKinds, FixKindsTimesAndDamagedRecords) {
 
 // MID 41 without a fix only: an empty but whole document, and the nothing-written rule.
 TEST(TrackKinds, ALogWithoutAFixGivesAnEmptyDocumentAndExitThree) {
-    ScratchDir dir;
+    TempDir dir;
     PayloadBuilder mid41(41);
     mid41.u16(0).u16(0).u16(2300).u32(345600000).zeros(91 - 11);
     const std::string log = dir.write("nofix.sirf", sirf_frames({mid41.bytes(), mid41.bytes()}));
@@ -262,7 +255,7 @@ TEST(TrackKinds, ALogWithoutAFixGivesAnEmptyDocumentAndExitThree) {
         {"geojson", "{\"type\":\"FeatureCollection\",\"features\":[\n\n]}\n"},
     };
     for (const auto& c : cases) {
-        const BinaryRun run = run_binary({"-o", c.kind, "-f", log});
+        const ProgramRun run = run_program({"-o", c.kind, "-f", log});
         EXPECT_EQ(run.status, 3) << c.kind;
         EXPECT_EQ(run.out, c.document) << c.kind;
         EXPECT_EQ(run.err, "skytrawl: " + log + ": -o " + c.kind +
@@ -307,27 +300,27 @@ std::vector<Point> unicsv_points(const std::string& csv) {
 // xmllint finds both well-formed; as many points as the nmea kind writes GGA sentences.
 TEST(TrackPeers, GpsbabelReadsEveryPointOfTheGpxAndKmlTracks) {
     if (!tool_available("gpsbabel")) GTEST_SKIP() << "gpsbabel is not installed";
-    ScratchDir dir;
+    TempDir dir;
     const std::string log = joined_log(dir, {"--duration 90 --faults 300", "--tow 345720 --duration 60"});
-    const BinaryRun nmea = run_binary({"-o", "nmea", "-f", log});
+    const ProgramRun nmea = run_program({"-o", "nmea", "-f", log});
     const size_t fixes = count_of(nmea.out, "GPGGA");
     ASSERT_GT(fixes, 140u);
-    const BinaryRun gpx = run_binary({"-o", "gpx", "-F", dir.path("t.gpx"), "-f", log});
-    const BinaryRun kml = run_binary({"-o", "kml", "-F", dir.path("t.kml"), "-f", log});
+    const ProgramRun gpx = run_program({"-o", "gpx", "-F", dir / "t.gpx", "-f", log});
+    const ProgramRun kml = run_program({"-o", "kml", "-F", dir / "t.kml", "-f", log});
     ASSERT_EQ(gpx.status, 0);
     ASSERT_EQ(kml.status, 0);
-    const std::vector<Point> ours = gpx_points(read_file(dir.path("t.gpx")));
+    const std::vector<Point> ours = gpx_points(read_file(dir / "t.gpx"));
     ASSERT_EQ(ours.size(), fixes);
     if (tool_available("xmllint")) {
-        EXPECT_EQ(run("xmllint --noout " + quoted(dir.path("t.gpx")) + " " + quoted(dir.path("t.kml"))), 0);
+        EXPECT_EQ(run("xmllint --noout " + quoted(dir / "t.gpx") + " " + quoted(dir / "t.kml")), 0);
     } else {
         ADD_FAILURE() << "xmllint is not installed (libxml2-utils): the well-formedness was not checked";
     }
     for (const char* format : {"gpx", "kml"}) {
         SCOPED_TRACE(format);
-        const std::string csv = dir.path(std::string(format) + ".csv");
+        const std::string csv = (dir / std::string(format) + ".csv");
         ASSERT_EQ(run(std::string("gpsbabel -t -i ") + format + " -f " +
-                      quoted(dir.path(std::string("t.") + format)) + " -o unicsv,utc=0 -F " + quoted(csv)),
+                      quoted((dir / std::string("t.") + format)) + " -o unicsv,utc=0 -F " + quoted(csv)),
                   0);
         const std::vector<Point> read = unicsv_points(read_file(csv));
         ASSERT_EQ(read.size(), ours.size());
@@ -343,11 +336,10 @@ TEST(TrackPeers, GpsbabelReadsEveryPointOfTheGpxAndKmlTracks) {
 // longitude first (the log lies at 50 N 10 E), a Point per fix, the track's segments.
 TEST(TrackPeers, PythonsJsonReadsTheGeojsonLongitudeFirst) {
     if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "/usr/bin/python3 is not installed";
-    ScratchDir dir;
+    TempDir dir;
     const std::string log = joined_log(dir, {"--duration 30", "--tow 345660 --duration 30"});
-    const size_t fixes = count_of(run_binary({"-o", "nmea", "-f", log}).out, "GPGGA");
-    const BinaryRun conversion =
-        run_binary({"-o", "geojson", "--points", "-F", dir.path("t.json"), "-f", log});
+    const size_t fixes = count_of(run_program({"-o", "nmea", "-f", log}).out, "GPGGA");
+    const ProgramRun conversion = run_program({"-o", "geojson", "--points", "-F", dir / "t.json", "-f", log});
     ASSERT_EQ(conversion.status, 0);
     const std::string check =
         "import json, sys\n"
@@ -361,11 +353,10 @@ TEST(TrackPeers, PythonsJsonReadsTheGeojsonLongitudeFirst) {
         "    lon, lat, h = p['geometry']['coordinates']\n"
         "    assert abs(lon - 10) < 1e-3 and abs(lat - 50) < 1e-3, (lon, lat)\n"
         "print(len(points))\n";
-    const std::string script = dir.path("check.py");
+    const std::string script = dir / "check.py";
     dir.write("check.py", Bytes(check.begin(), check.end()));
-    const std::string out = dir.path("out.txt");
-    ASSERT_EQ(
-        run("/usr/bin/python3 " + quoted(script) + " " + quoted(dir.path("t.json")) + " > " + quoted(out)),
-        0);
+    const std::string out = dir / "out.txt";
+    ASSERT_EQ(run("/usr/bin/python3 " + quoted(script) + " " + quoted(dir / "t.json") + " > " + quoted(out)),
+              0);
     EXPECT_EQ(std::stoul(read_file(out)), fixes);
 }

@@ -12,6 +12,9 @@ constexpr const char* kClassNames[kFixClasses] = {"no fix", "2D", "3D", "dead re
 // Fills that stay apart in grey: empty, hatched, solid, dotted.
 constexpr const char* kClassFills[kFixClasses] = {"#ffffff", "url(#hatch)", "#20314f", "url(#dots)"};
 
+// About the width of one character of an 11 px label, for placing it.
+constexpr double kLabelCharWidth = 6.2;
+
 void write_track(FILE* out, const ReportContext& c, const FixTrack& t) {
     const TimeAxis& axis = c.axis;
     // Metres from the median position, which the bins' sums (from the first fix) are moved to.
@@ -62,13 +65,19 @@ void write_track(FILE* out, const ReportContext& c, const FixTrack& t) {
         f.left + f.width / 2, f.top + f.height + 30, f.top + f.height / 2, f.top + f.height / 2);
     if (radius > 0) {
         const double r = radius / (2 * half) * f.width;
-        std::fprintf(
-            out,
-            "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke=\"#b34700\" "
-            "stroke-dasharray=\"6 3\"/>"
-            "<text x=\"%.1f\" y=\"%.1f\" class=\"end-label\" text-anchor=\"end\">95 %%: %s%.2f m</text>\n",
-            plot_x(f, me), plot_y(f, mn), r, plot_x(f, me) + r * 0.72 - 3, plot_y(f, mn) - r * 0.72 - 3,
-            spread_radius_under_cell(t.spread) ? "under " : "", radius);
+        char label[48];
+        const int length = std::snprintf(label, sizeof label, "95 %%: %s%.2f m",
+                                         spread_radius_under_cell(t.spread) ? "under " : "", radius);
+        // Ends at the circle's upper right, unless that puts its start off the plot's left
+        // edge (a small circle near it): then it starts there.
+        const double end_x = plot_x(f, me) + r * 0.72 - 3;
+        const bool fits_before = end_x - length * kLabelCharWidth >= 0;
+        std::fprintf(out,
+                     "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke=\"#b34700\" "
+                     "stroke-dasharray=\"6 3\"/>"
+                     "<text x=\"%.1f\" y=\"%.1f\" class=\"end-label\" text-anchor=\"%s\">%s</text>\n",
+                     plot_x(f, me), plot_y(f, mn), r, fits_before ? end_x : end_x + 6,
+                     plot_y(f, mn) - r * 0.72 - 3, fits_before ? "end" : "start", label);
     }
     std::fputs("<polyline class=\"line\" fill=\"none\" stroke=\"#1f4e9c\" stroke-width=\"1.4\" points=\"",
                out);

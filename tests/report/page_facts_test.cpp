@@ -121,6 +121,22 @@ TEST_F(PageFacts, SpreadIsMeasuredFromTheMedianNotFromAFarFirstFix) {
     EXPECT_NE(html.find("Track: east and north metres from the median position"), std::string::npos);
 }
 
+TEST_F(PageFacts, RadiusLabelStaysOnTheTrackPlot) {
+    // A first fix 1.5 km east: the median's small circle sits near the plot's left edge.
+    std::vector<Bytes> payloads{mid41({465000000, 75000000 + 195700}, 1000)};
+    for (uint32_t i = 1; i <= 60; ++i) payloads.push_back(mid41({465000000, 75000000}, 1000 + i));
+    const std::string html = report(payloads).html;
+    const std::regex label(
+        "<text x=\"(-?\\d+\\.\\d)\" y=\"[^\"]*\" class=\"end-label\" text-anchor=\"(end|start)\">"
+        "(95 %: [^<]*)</text>");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(html, m, label)) << html;
+    // About 6.2 px a character of the 11 px label.
+    const double left = std::stod(m[1]) - (m[2] == "end" ? 6.2 * m[3].length() : 0.0);
+    EXPECT_GE(left, 0.0) << m[0];
+    EXPECT_LE(left + 6.2 * m[3].length(), 420.0) << m[0];
+}
+
 TEST_F(PageFacts, SpreadBelowOneCellReadsUnderTheCell) {
     std::vector<Bytes> payloads;
     for (uint32_t i = 0; i < 30; ++i) payloads.push_back(mid41({465000000, 75000000}, 2000 + i));

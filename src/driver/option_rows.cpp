@@ -6,6 +6,7 @@
 #include "driver/output_kinds.h"
 #include "driver/output_names.h"
 #include "driver/setting_options.h"
+#include "driver/several_logs.h"
 #include "driver/split_outputs.h"
 
 namespace skytrawl {
@@ -54,6 +55,7 @@ const OptionRow kOptionRows[] = {
      setting<take_split>},
     {"dir", 'd', "DIR", "put every output named by -F, -n, -r, --report or --name in DIR", nullptr,
      setting<take_output_folder>},
+    {"jobs", 'j', "N", "several logs: convert up to N at once, default: 1", nullptr, setting<take_jobs>},
     {"help", 'h', nullptr, "Help", nullptr, take_help},
     {"version", 'v', nullptr, "Show version", nullptr, take_version},
 

@@ -85,19 +85,19 @@ void add_operand(RunContext* context, char* operand) {
     context->operands[context->operand_count++] = operand;
 }
 
-// One operand is the input, as -f names it; beside -f or beside another it is refused.
+// One operand is the input, as -f names it; beside -f it is refused. Of several, the
+// run converts the one chosen (see several_logs.h), and the run as named none.
 OptionsOutcome take_operands(RunContext* context) {
     if (context->operand_count == 0) return OptionsOutcome::Run;
     const char* operand = context->operands[0];
-    if (context->operand_count > 1) {
-        std::fprintf(stderr, "%s: %s %s: one input at a time; name one log or device\n", kProgramName,
-                     operand, context->operands[1]);
-        return OptionsOutcome::BadValue;
-    }
     if (context->options_given[option_row_named("infile")]) {
         std::fprintf(stderr, "%s: %s: the input is named by -f %s already\n", kProgramName, operand,
                      context->input_path != nullptr ? context->input_path : "-");
         return OptionsOutcome::BadValue;
+    }
+    if (context->operand_count > 1) {
+        if (context->chosen_operand < 0) return OptionsOutcome::Run;
+        operand = context->operands[context->chosen_operand];
     }
     if (std::strcmp(operand, "-") == 0) return OptionsOutcome::Run;
     context->input_path = strdup(operand);

@@ -13,6 +13,7 @@
 #include "codec/decode_packet.h"
 #include "codec/records_navigation.h"
 #include "codec/status.h"
+#include "driver/claimed_names.h"
 #include "driver/diagnostics.h"
 #include "driver/file_identity.h"
 #include "driver/gzip_output.h"
@@ -159,6 +160,15 @@ void give_name(RunContext* context, NamedOutput& output, bool at_end) {
     if (const char* clash = name_clash(context, output, name)) {
         std::fprintf(stderr, "%s: %s: %s; what was written is in %s\n", kProgramName, name, clash,
                      *output.path);
+        context->naming->failed = true;
+        return;
+    }
+    int32_t other = -1;
+    if (!claim_output_name(name, &other)) {
+        const bool known = other >= 0 && static_cast<uint32_t>(other) < context->operand_count;
+        std::fprintf(stderr,
+                     "%s: %s: the name of an output of %s as well; refusing; what was written is in %s\n",
+                     kProgramName, name, known ? context->operands[other] : "another log", *output.path);
         context->naming->failed = true;
         return;
     }

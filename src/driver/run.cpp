@@ -18,6 +18,7 @@
 #include "driver/receiver_setup_run.h"
 #include "driver/run_context.h"
 #include "driver/run_end.h"
+#include "driver/several_logs.h"
 #include "driver/split_outputs.h"
 #include "driver/stop_signals.h"
 
@@ -80,25 +81,27 @@ int end_after_setup(RunContext* context, SetupRunOutcome setup) {
     return status;
 }
 
-}  // namespace
-
-int run_skytrawl(int argc, char** argv) {
-    return run_skytrawl_reading(argc, argv, 0);
-}
-
-int run_skytrawl_reading(int argc, char** argv, int32_t standard_input) {
+// The run of the command line, or with several logs the run of operand `log` alone
+// (-1: as the command line names its input).
+int run_log(int argc, char** argv, int32_t standard_input, int32_t log) {
     RunContext* context = run_context_create();
     if (context == nullptr) {
         report_system_error(ENOMEM);
         return kExitFailure;
     }
     context->standard_input = standard_input;
-    forget_stop_signal();
+    context->chosen_operand = log;
+    // A stop that came for a run of several logs ends the log in hand as well.
+    if (log < 0) forget_stop_signal();
     // The C library prints the exponents of %e, %E and %g with at least two digits
     // (1.5e+01), which every output kind relies on; nothing to select here.
 
     const OptionsOutcome outcome = parse_options(context, argc, argv);
     if (outcome != OptionsOutcome::Run) return finish_options(context, outcome);
+    if (log < 0 && context->operand_count > 1) {
+        const int status = run_several_logs(context, argc, argv, standard_input, run_log);
+        return release_with(context, status);
+    }
 
     // The stop handlers before any file is opened: an early signal ends the run as a
     // late one does, never by the default action once an output was truncated.
@@ -149,6 +152,16 @@ int run_skytrawl_reading(int argc, char** argv, int32_t standard_input) {
     }
     run_context_release(context);
     return status;
+}
+
+}  // namespace
+
+int run_skytrawl(int argc, char** argv) {
+    return run_skytrawl_reading(argc, argv, 0);
+}
+
+int run_skytrawl_reading(int argc, char** argv, int32_t standard_input) {
+    return run_log(argc, argv, standard_input, -1);
 }
 
 }  // namespace skytrawl

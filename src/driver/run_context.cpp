@@ -27,6 +27,7 @@ RunContext* run_context_create() {
     context->input_fd = -1;
     context->terminal.fd = -1;
     context->consumer_count = 1;
+    context->chosen_operand = -1;
     return context;
 }
 

@@ -144,7 +144,11 @@ struct RunContext {
     bool options_in_names[kMaxOptionRows];
     char** arguments;        // argv as read, with the program's own name first (the array is owned)
     char** operands;         // the arguments that are not options, inside `arguments`
-    uint32_t operand_count;  // at most one, the input, for now
+    uint32_t operand_count;  // one, the input; or several logs, each converted on its own
+    // Several logs: the operand this run converts, or -1 for the run as the command line
+    // names it (which, with several, converts none and hands each to a run of its own).
+    int32_t chosen_operand;
+    uint32_t jobs;  // -j: logs converted at once; 0 when not given (one at a time)
     // Output names from the data (output_names.h).
     char* output_folder;  // -d; nullptr for none
     StandardNames standard_names;

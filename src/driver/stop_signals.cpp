@@ -50,6 +50,10 @@ bool hold_stop_signals() {
     return true;
 }
 
+bool release_stop_signals() {
+    return sigprocmask(SIG_UNBLOCK, &stop_set, nullptr) == 0;
+}
+
 void forget_stop_signal() {
     received_signal = 0;
 }

@@ -23,6 +23,10 @@ bool install_stop_handlers();
 // Blocks the three signals for the reading. False (errno set) on a failure.
 bool hold_stop_signals();
 
+// Lets the three signals through again (between two logs of a run, so that opening
+// the next one can be interrupted as the first could). False (errno set) on a failure.
+bool release_stop_signals();
+
 // Forgets a stop signal received by an earlier run in the same process.
 void forget_stop_signal();
 

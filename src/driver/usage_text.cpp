@@ -98,6 +98,8 @@ void print_heading(FILE* stream, const OptionRow& row) {
 void print_usage(FILE* stream) {
     std::fprintf(stream, "%s - Sirf binary logger\t\t%s\n", kProgramName, kRevision);
     std::fprintf(stream, "\nUsage:\n    %s [-h] [options] [infile]\n", kProgramName);
+    std::fprintf(stream, "    %s [options] [-j N] LOG...  (each log on its own: name outputs by templates)\n",
+                 kProgramName);
     bool printed[kMaxOptionRows] = {};
     for (uint32_t first = 0; first < kOptionRowCount; ++first) {
         if (printed[first]) continue;

@@ -39,6 +39,7 @@ const Scope kScopes[] = {
     {"split",
      {"--split", "1h", "-F", "%H"},
      {"dump", "nmea", "rinex", "rinex-nav", "rtcm", "rinex3", "rinex3-nav", "csv", "gpx", "kml", "geojson"}},
+    {"jobs", {"-j", "2"}, {}},
     {"help", {"-h"}, {}},
     {"version", {"-v"}, {}},
     {"nav", {"-n", "x.nav"}, {"rinex", "rinex3"}},

@@ -57,10 +57,11 @@ const OptionsCase kCases[] = {
     {{"-o", "dump", "log.sirf", "-2"}, OptionsOutcome::Run, "log.sirf", nullptr, "dump", 1, false},
     {{"-o", "dump", "--", "-2"}, OptionsOutcome::Run, "-2", nullptr, "dump", 0, false},
     {{"-F", "out", "-"}, OptionsOutcome::Run, nullptr, "out", "nmea", 0, false},
-    // Beside -f, or beside another operand, it is refused with a message.
+    // Beside -f it is refused with a message; several are several logs, none the input
+    // of the run that hands each to a run of its own.
     {{"-f", "a", "b"}, OptionsOutcome::BadValue, "a", nullptr, "nmea", 0, true},
     {{"b", "-f", "-"}, OptionsOutcome::BadValue, nullptr, nullptr, "nmea", 0, true},
-    {{"a", "-o", "dump", "b"}, OptionsOutcome::BadValue, nullptr, nullptr, "dump", 0, true},
+    {{"a", "-o", "dump", "b"}, OptionsOutcome::Run, nullptr, nullptr, "dump", 0, false},
     {{"-o", "Dump"}, OptionsOutcome::WrongOutputType, nullptr, nullptr, "nmea", 0, false},
     {{"-o", "dump", "-f", "x", "-o", "rinex-na"},
      OptionsOutcome::WrongOutputType,

@@ -15,6 +15,9 @@ TEST(InputOperand, NamesTheInputAsMinusFDoesAndIsRefusedBesideAnother) {
     const ProgramRun named = run_program({"-o", "dump", "-f", a});
     ASSERT_EQ(named.status, 0);
     ASSERT_EQ(named.out, "190,01,AB\r\n228,FF\r\n");
+    const std::string several_to_stdout =
+        "skytrawl: several logs to the standard output; name each log's output by a template (-F %i.obs) or "
+        "by --name\n";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -25,11 +28,8 @@ TEST(InputOperand, NamesTheInputAsMinusFDoesAndIsRefusedBesideAnother) {
         {{"-o", "dump", "--", a}, 0, named.out, ""},
         {{"-f", a, b}, 2, "", "skytrawl: " + b + ": the input is named by -f " + a + " already\n"},
         {{b, "-o", "dump", "--infile=-"}, 2, "", "skytrawl: " + b + ": the input is named by -f - already\n"},
-        {{a, b}, 2, "", "skytrawl: " + a + " " + b + ": one input at a time; name one log or device\n"},
-        {{"-o", "dump", a, "--", b},
-         2,
-         "",
-         "skytrawl: " + a + " " + b + ": one input at a time; name one log or device\n"},
+        {{a, b}, 2, "", several_to_stdout},
+        {{"-o", "dump", a, "--", b}, 2, "", several_to_stdout},
         {{(dir / "none.sirf")}, 1, "", "skytrawl: " + (dir / "none.sirf") + ": No such file or directory\n"},
     };
     for (const auto& c : cases) {

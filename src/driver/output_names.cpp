@@ -176,6 +176,12 @@ void give_name(RunContext* context, NamedOutput& output, bool at_end) {
         std::fprintf(stderr, "%s: %s: %s; what was written is in %s\n", kProgramName, name,
                      std::strerror(errno), *output.path);
         context->naming->failed = true;
+        return;
+    }
+    // Messages about the file name it by its name from now on.
+    if (char* given = strdup(name)) {
+        std::free(*output.path);
+        *output.path = given;
     }
 }
 

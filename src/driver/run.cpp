@@ -134,9 +134,10 @@ int run_log(int argc, char** argv, int32_t standard_input, int32_t log) {
     // device unplugged), so that what was converted is written out whole (the held fix,
     // the header lines filled at the end, the report page).
     if (context->output_errno == 0) finish_consumers(context);
+    // The names the end completes, before the end-of-run lines name the files.
+    const int32_t naming_error = name_outputs_at_end(context);
     const KindOutcome kind_outcome = consumers_outcome(context);
     release_consumers(context);
-    const int32_t naming_error = name_outputs_at_end(context);
     const int32_t side_error = close_side_outputs(context);
     RunEnd end{read_error, close_output(context), close_raw_copy(context), stop_signal_pending()};
     end_live_input(context);

@@ -148,6 +148,14 @@ void give_name(RunContext* context, NamedOutput& output, bool at_end) {
             stat(*output.path, &part_stat) == 0 && part_stat.st_size == 0) {
             unlink(*output.path);
             output.named = true;
+            // What the messages about it name now: the name asked for.
+            char asked[PATH_MAX];
+            std::snprintf(asked, sizeof asked, "%s%s", output.name,
+                          output.standard != StandardFile::None ? "/(the file --name names)" : "");
+            if (char* given = strdup(asked)) {
+                std::free(*output.path);
+                *output.path = given;
+            }
             return;
         }
         std::fprintf(stderr, "%s: %s: no epoch in the log to name the file by; what was written is in %s\n",

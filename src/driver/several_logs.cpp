@@ -13,6 +13,7 @@
 #include "driver/diagnostics.h"
 #include "driver/name_template.h"
 #include "driver/run.h"
+#include "driver/run_end.h"
 #include "driver/stop_signals.h"
 
 namespace skytrawl {

@@ -228,13 +228,15 @@ SetupResult wait_for_binary(Session& s, uint32_t baud) {
 SetupResult send_port_sentence(Session& s, PortProtocol protocol, uint32_t baud) {
     char sentence[48];
     const uint32_t n = build_set_port_sentence(protocol, baud, sentence, sizeof sentence);
-    return write_all(s, sentence, n) ? SetupResult::Ready : failure(s);
+    if (n == 0) errno = EINVAL;  // a speed the sentence cannot carry
+    return n != 0 && write_all(s, sentence, n) ? SetupResult::Ready : failure(s);
 }
 
 // A binary command that changes the port: its answer comes at the old speed, if at all
 // (some receivers change at once); a rejection ends the setup.
 SetupResult send_port_command(Session& s, const uint8_t* frame, uint32_t length) {
-    if (!write_all(s, frame, length)) return failure(s);
+    if (length == 0) errno = EINVAL;  // a speed the command cannot carry
+    if (length == 0 || !write_all(s, frame, length)) return failure(s);
     const uint8_t mid = frame[4];
     const Waited answer = wait_for(s, Want::Answer, kAnswer, mid);
     if (answer == Waited::Rejected) return report_rejection(s, mid);

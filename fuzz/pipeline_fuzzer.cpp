@@ -118,6 +118,14 @@ std::string described(const std::vector<std::string>& variant) {
     return text;
 }
 
+// The qc summary names its input (the file, or the standard input from a pipe); the rest
+// of it must not depend on the reads.
+std::string without_input_name(const std::string& output) {
+    const size_t line = output.find("\ninput ");
+    if (line == std::string::npos) return output;
+    return output.substr(0, line) + output.substr(output.find('\n', line + 1));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -143,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // output is not compared.
         if (variant[1] == "report") continue;
         const RunResult piecewise = run_from_pipe(variant, data, size);
-        if (piecewise.status != whole.status || piecewise.output != whole.output ||
+        if (piecewise.status != whole.status ||
+            without_input_name(piecewise.output) != without_input_name(whole.output) ||
             piecewise.nav != whole.nav) {
             std::fprintf(stderr, "from a pipe: status %d, %zu bytes; from the file: status %d, %zu bytes\n",
                          piecewise.status, piecewise.output.size(), whole.status, whole.output.size());

@@ -147,9 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const RunResult whole = run_variant(variant, false, Feed::file);
         check_kind_output(variant[1], whole.output, described(variant));
         check_rinex(whole.nav, described(variant) + " (its navigation file)");
-        // The report names its input, so its page from a pipe differs; a page beside the
-        // output is not compared.
-        if (variant[1] == "report") continue;
+        // The report and qc name their input, so theirs from a pipe differ; a page beside
+        // the output is not compared.
+        if (variant[1] == "report" || variant[1] == "qc") continue;
         const RunResult piecewise = run_from_pipe(variant, data, size);
         if (piecewise.status != whole.status ||
             without_input_name(piecewise.output) != without_input_name(whole.output) ||

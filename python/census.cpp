@@ -1,6 +1,7 @@
 #include "census.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "codec/catalogue.h"
@@ -68,11 +69,12 @@ py::dict census(py::handle source, bool gsw230) {
     std::vector<std::string> words;
     if (gsw230) words.emplace_back("-2");
     ReadingRun run(source, "report", words);
-    void* report = report_context_create(run.setup());
-    if (report == nullptr) throw std::bad_alloc();
-    read_into_kind(run, kEveryKey, report, nullptr, report_count_frame);
-    py::dict result = census_dict(*static_cast<const ReportContext*>(report), run.context().frame_counts);
-    report_context_release(report);
+    const std::unique_ptr<void, void (*)(void*)> report(report_context_create(run.setup()),
+                                                        report_context_release);
+    if (!report) throw std::bad_alloc();
+    read_into_kind(run, kEveryKey, report.get(), nullptr, report_count_frame);
+    py::dict result =
+        census_dict(*static_cast<const ReportContext*>(report.get()), run.context().frame_counts);
     run.raise_read_failure();
     return result;
 }

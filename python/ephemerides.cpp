@@ -1,6 +1,7 @@
 #include "ephemerides.h"
 
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "codec/status.h"
@@ -65,11 +66,11 @@ py::object ephemeris_table(py::handle source, const py::dict& settings, bool as_
     append_option_words(settings, &words);
     ReadingRun run(source, "rinex-nav", words);
     Columns columns = ephemeris_columns();
-    void* nav = rinex_nav_context_create(run.setup());
-    if (nav == nullptr) throw std::bad_alloc();
-    static_cast<RinexNavContext*>(nav)->record_sink = NavRecordSink{take_record, &columns};
-    read_into_kind(run, kRinexNavKeys, nav, rinex_nav_handle_message, nullptr);
-    rinex_nav_context_release(nav);
+    const std::unique_ptr<void, void (*)(void*)> nav(rinex_nav_context_create(run.setup()),
+                                                     rinex_nav_context_release);
+    if (!nav) throw std::bad_alloc();
+    static_cast<RinexNavContext*>(nav.get())->record_sink = NavRecordSink{take_record, &columns};
+    read_into_kind(run, kRinexNavKeys, nav.get(), rinex_nav_handle_message, nullptr);
     run.raise_read_failure();
     return columns.to_python(as_numpy);
 }

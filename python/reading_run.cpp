@@ -155,8 +155,12 @@ struct KindFeed {
     KindHandle handle;
     KindCount count;
     uint32_t decode_options;
+    uint32_t until_look;  // frames before the reading looks for a signal to the interpreter
     DecodedMessage message;
 };
+
+// Frames read between two looks for Ctrl-C: a few milliseconds of reading.
+constexpr uint32_t kFramesBetweenLooks = 1u << 16;
 
 bool feed_kind(void* opaque, const Packet& packet) {
     KindFeed& feed = *static_cast<KindFeed*>(opaque);
@@ -167,16 +171,25 @@ bool feed_kind(void* opaque, const Packet& packet) {
         decode_packet(packet.payload, packet.length, feed.decode_options, false, &feed.message);
     if (feed.count != nullptr) feed.count(feed.state, packet, status);
     if (used && status == kStatusOk) feed.handle(feed.state, feed.message, nullptr);
-    return true;
+    return --feed.until_look != 0;
 }
 
 }  // namespace
 
 void read_into_kind(ReadingRun& run, const KeySet& keys, void* state, KindHandle handle, KindCount count) {
     auto feed =
-        std::make_unique<KindFeed>(KindFeed{keys, state, handle, count, run.setup().decode_options, {}});
-    py::gil_scoped_release unlocked;
-    run.read_on(feed_kind, feed.get());
+        std::make_unique<KindFeed>(KindFeed{keys, state, handle, count, run.setup().decode_options, 0, {}});
+    for (;;) {
+        feed->until_look = kFramesBetweenLooks;
+        bool ended;
+        {
+            py::gil_scoped_release unlocked;
+            ended = run.read_on(feed_kind, feed.get());
+        }
+        // Ctrl-C stops a long reading here, as KeyboardInterrupt.
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+        if (ended) return;
+    }
 }
 
 }  // namespace skytrawl

@@ -64,7 +64,8 @@ using KindCount = void (*)(void* state, const Packet& packet, uint32_t status);
 
 // Reads the whole log into a kind's state as the driver would feed it: every frame to
 // `count` with its decoding status, each decoded message of `keys` to `handle` (no
-// output stream: the state hands its results elsewhere). Releases the GIL while it reads.
+// output stream: the state hands its results elsewhere). Releases the GIL while it reads,
+// taking it back between pieces of the log to raise a pending KeyboardInterrupt.
 void read_into_kind(ReadingRun& run, const KeySet& keys, void* state, KindHandle handle, KindCount count);
 
 }  // namespace skytrawl

@@ -1,5 +1,6 @@
 #include "tables.h"
 
+#include <memory>
 #include <new>
 
 #include "codec/status.h"
@@ -147,15 +148,14 @@ py::object read_table(py::handle source, const std::vector<std::string>& words, 
                       bool as_numpy, uint64_t bytes_per_row) {
     ReadingRun run(source, "csv", words);
     columns.reserve(run.size_hint() / bytes_per_row + 64);
-    void* csv = csv_context_create(run.setup());
-    if (csv == nullptr) throw std::bad_alloc();
-    csv_send_rows(csv, TableRowSink{take_epoch, take_fix, &columns});
-    read_into_kind(run, kCsvKeys, csv, csv_handle_message, nullptr);
+    const std::unique_ptr<void, void (*)(void*)> csv(csv_context_create(run.setup()), csv_context_release);
+    if (!csv) throw std::bad_alloc();
+    csv_send_rows(csv.get(), TableRowSink{take_epoch, take_fix, &columns});
+    read_into_kind(run, kCsvKeys, csv.get(), csv_handle_message, nullptr);
     {
         py::gil_scoped_release unlocked;
-        csv_finish(csv, nullptr);
+        csv_finish(csv.get(), nullptr);
     }
-    csv_context_release(csv);
     run.raise_read_failure();
     return columns.to_python(as_numpy);
 }

@@ -76,3 +76,26 @@ def test_refused_settings_raise_with_the_programs_text():
     with pytest.raises(skytrawl.Error) as raised:
         skytrawl.observations(SAMPLE, interval="often")
     assert raised.value.status == 2 and "--interval often" in raised.value.message
+
+
+def test_ctrl_c_stops_a_long_reading():
+    # A log of 200 samples read from a file object that sends SIGINT with its second
+    # piece: the reading stops within a bounded stretch of it, not at its end.
+    import os
+    import signal
+
+    data = open(SAMPLE, "rb").read()
+
+    class Long:
+        pieces = 0
+
+        def read(self, size):
+            self.pieces += 1
+            if self.pieces == 2:
+                os.kill(os.getpid(), signal.SIGINT)
+            return data if self.pieces <= 200 else b""
+
+    log = Long()
+    with pytest.raises(KeyboardInterrupt):
+        skytrawl.observations(log)
+    assert log.pieces < 100

@@ -60,7 +60,9 @@ void find_transform(const DumpLine& line, uint16_t image_offset, FieldPlan* plan
 }
 
 const EntryPlan& plan_of(const CatalogueEntry* entry) {
-    static std::unordered_map<const CatalogueEntry*, std::unique_ptr<EntryPlan>> plans;
+    // Kept until the process ends, never destroyed: its Python texts must not be released
+    // after the interpreter is gone.
+    static auto& plans = *new std::unordered_map<const CatalogueEntry*, std::unique_ptr<EntryPlan>>;
     auto found = plans.find(entry);
     if (found != plans.end()) return *found->second;
     auto plan = std::make_unique<EntryPlan>();

@@ -133,7 +133,7 @@ bool deliver_packet(RunContext* context, const Packet& packet) {
                                           context->clear_records, &message);
     if (timed && status == kStatusOk) {
         // A new piece begins before the frame is handed on; its names wait for its first epoch.
-        if (context->split.span > 0.0 && !split_at_message(context, message)) return false;
+        if (context->split.span > 0.0 && !split_at_message(context, packet, message)) return false;
         if (context->naming != nullptr) note_epoch_for_names(context, message);
     }
     if (context->frame_counters != 0) count_frame(context, packet, status);

@@ -451,6 +451,15 @@ void fail_naming(RunContext* context) {
     if (context->naming != nullptr) context->naming->failed = true;
 }
 
+bool names_wait_for_data(RunContext* context, FILE** stream) {
+    return output_on(context, stream) != nullptr;
+}
+
+const char* raw_copy_name(RunContext* context) {
+    const NamedOutput* output = output_on(context, &context->raw_copy);
+    return output != nullptr ? output->name : context->raw_path;
+}
+
 void start_piece_names(RunContext* context) {
     if (context->naming != nullptr) context->naming->epochs = 0;
 }

@@ -38,6 +38,9 @@ void note_epoch_for_names(RunContext* context, const DecodedMessage& message);
 // (nullptr, said on standard error, when it cannot be made).
 void name_piece(RunContext* context, FILE** stream);
 void start_piece_names(RunContext* context);
+// Whether the output on `stream` waits for its name from the data; the raw copy's name as asked for.
+bool names_wait_for_data(RunContext* context, FILE** stream);
+const char* raw_copy_name(RunContext* context);
 const char* next_piece_part(RunContext* context, FILE** stream);
 
 // Makes the run end with status 1 (a failure said already).

@@ -1,5 +1,9 @@
 #include "driver/split_outputs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +15,11 @@
 #include "driver/consumers.h"
 #include "driver/diagnostics.h"
 #include "driver/files.h"
+#include "driver/gzip_output.h"
 #include "driver/name_template.h"
 #include "driver/output_kinds.h"
 #include "driver/output_names.h"
+#include "driver/raw_copy.h"
 
 namespace skytrawl {
 
@@ -53,13 +59,52 @@ bool frame_time(RunContext* context, const DecodedMessage& message, double* seco
     return true;
 }
 
+// Whether the raw copy is cut too (see split_outputs.h).
+bool raw_copy_is_split(RunContext* context) {
+    return context->raw_copy != nullptr && context->raw_path != nullptr &&
+           names_wait_for_data(context, &context->raw_copy) &&
+           name_has_time_keywords(raw_copy_name(context)) && context->input_form == InputForm::Binary &&
+           context->gzip_input == nullptr && !names_gzip_file(raw_copy_name(context));
+}
+
+// Ends the raw copy's piece before `frame`: the bytes read from it on were written into
+// this piece already and are taken back, to begin the next one. False when it failed.
+bool end_raw_piece(RunContext* context, const uint8_t* frame, size_t* tail) {
+    *tail = static_cast<size_t>(context->read_buffer + context->read_end - frame);
+    FILE* copy = context->raw_copy;
+    struct stat copy_stat;
+    if (std::fflush(copy) != 0 || fstat(fileno(copy), &copy_stat) != 0 ||
+        ftruncate(fileno(copy), copy_stat.st_size - static_cast<off_t>(*tail)) != 0) {
+        report_error(context->raw_path, errno);
+        return false;
+    }
+    if (close_raw_copy(context) != 0) {
+        report_error(context->raw_path, context->raw_errno);
+        return false;
+    }
+    name_piece(context, &context->raw_copy);
+    return true;
+}
+
+bool begin_raw_piece(RunContext* context, const uint8_t* frame, size_t tail) {
+    const char* part = next_piece_part(context, &context->raw_copy);
+    context->raw_copy = part != nullptr ? open_output_file(context, part, OutputRole::RawCopy) : nullptr;
+    return context->raw_copy != nullptr && write_raw_copy(context, frame, tail);
+}
+
 // Ends every cut output's piece and begins the next.
-bool begin_next_pieces(RunContext* context) {
+bool begin_next_pieces(RunContext* context, const uint8_t* frame) {
     for (uint32_t i = 0; i < context->consumer_count; ++i) {
         if (!consumer_is_split(context, i)) continue;
         FILE** stream = i == 0 ? &context->output : &context->consumers[i].output;
         end_consumer_piece(context, i);
         name_piece(context, stream);
+    }
+    const bool raw_split = raw_copy_is_split(context);
+    size_t tail = 0;
+    if (raw_split && !end_raw_piece(context, frame, &tail)) {
+        fail_naming(context);
+        return false;
     }
     start_piece_names(context);
     for (uint32_t i = 0; i < context->consumer_count; ++i) {
@@ -74,6 +119,10 @@ bool begin_next_pieces(RunContext* context) {
             fail_naming(context);  // said already; the run ends with status 1
             return false;
         }
+    }
+    if (raw_split && !begin_raw_piece(context, frame, tail)) {
+        fail_naming(context);
+        return false;
     }
     return true;
 }
@@ -129,7 +178,7 @@ bool consumer_is_split(const RunContext* context, uint32_t index) {
     return kind != find_output_kind("report") && kind != find_output_kind("qc");
 }
 
-bool split_at_message(RunContext* context, const DecodedMessage& message) {
+bool split_at_message(RunContext* context, const Packet& packet, const DecodedMessage& message) {
     double seconds = 0.0;
     if (!frame_time(context, message, &seconds)) return true;
     SplitState& split = context->split;
@@ -141,7 +190,7 @@ bool split_at_message(RunContext* context, const DecodedMessage& message) {
     }
     if (piece <= split.piece) return true;
     split.piece = piece;
-    return begin_next_pieces(context);
+    return begin_next_pieces(context, packet.payload - 4);
 }
 
 }  // namespace skytrawl

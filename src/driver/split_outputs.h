@@ -2,7 +2,8 @@
 // over the log. Pieces are aligned to the GPS day (a span of 15m starts pieces at 00:00,
 // 00:15, ...); each is a whole file of its kind, from a fresh start of the kind (a RINEX
 // header of its own, ephemerides as they are received in it, an RTCM stream that starts
-// anew), named from its own first epoch. The report page and the raw copy stay whole.
+// anew), named from its own first epoch. The report page and the quality figures stay
+// whole; the raw copy is cut too where it can be (split_at_message).
 #pragma once
 #include <cstdint>
 
@@ -25,8 +26,11 @@ bool consumer_is_split(const RunContext* context, uint32_t index);
 
 // For every frame while --split is given: at the first measurement (MID 28) or clock
 // (MID 7) of an epoch in the next piece, every cut output ends its piece and begins
-// the next, before the frame is handed on. False when an output could not be begun
+// the next, before the frame is handed on. The raw copy is cut at that frame's first
+// byte when its name holds a time keyword, the input is binary as read (neither
+// compressed nor hex text) and the copy is not compressed: its pieces concatenate to
+// the bytes read; otherwise it stays whole. False when an output could not be begun
 // (said on standard error): the run must stop.
-bool split_at_message(RunContext* context, const DecodedMessage& message);
+bool split_at_message(RunContext* context, const Packet& packet, const DecodedMessage& message);
 
 }  // namespace skytrawl

@@ -104,6 +104,32 @@ TEST(Split, StatelessKindsConcatenateToTheWholeOutput) {
     }
 }
 
+// The raw copy cut at the frame that begins each hour: its pieces concatenate to the
+// log, and each converts to that hour's piece.
+TEST(Split, RawCopyPiecesConcatenateToTheBytesRead) {
+    const TempDir dir;
+    const std::string log = simulated_log(dir, kThreeHours);
+    const FixedNow now;
+    const std::string out = dir / "out";
+    std::filesystem::create_directory(out);
+    const ProgramRun split = run_program(
+        {"-o", "rinex", "-f", log, "--split", "1h", "-d", out, "-F", "%h.obs", "-r", "raw-%h.sirf"});
+    ASSERT_EQ(split.status, 0) << split.err;
+    std::string raw;
+    for (const char* hour : {"12", "13", "14"}) {
+        const std::string piece = out + "/raw-" + hour + ".sirf";
+        raw += read_file(piece);
+        ASSERT_EQ(run_program({"-o", "rinex", "-f", piece, "-F", dir / "again.obs"}).status, 0);
+        EXPECT_TRUE(read_file(dir / "again.obs") == read_file(out + "/" + hour + ".obs")) << hour;
+    }
+    EXPECT_TRUE(raw == read_file(log));
+    // A name without a time keyword keeps the copy whole.
+    const ProgramRun whole = run_program(
+        {"-o", "rinex", "-f", log, "--split", "1h", "-F", out + "/w%h.obs", "-r", dir / "whole.sirf"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_TRUE(read_file(dir / "whole.sirf") == read_file(log));
+}
+
 TEST(Split, CompressedIgsPiecesAreReadByRtklib) {
     if (!tool_available("rnx2rtkp")) GTEST_SKIP() << "rnx2rtkp (RTKLIB) is not installed";
     const TempDir dir;

@@ -106,7 +106,7 @@ void take_clock_and_spacing(QualityFigures* q, double time) {
 double elevation_now(QualityFigures* q, const QcSatellite& s, double time, bool* from_ephemeris) {
     *from_ephemeris = false;
     if (s.sv_id <= kMaxPrn) {
-        const double e = sky_elevation_sine(&q->sky, q->store, s.sv_id, time);
+        const double e = sky_elevation_sine(&q->sky, *q->ephemerides, s.sv_id, time);
         if (std::isfinite(e)) {
             *from_ephemeris = true;
             return e;
@@ -246,7 +246,7 @@ void close_epoch(QualityFigures* q, const ClockStatusRecord& clock) {
     if (q->ephemerides_changed) {
         q->ephemerides_changed = false;
         for (uint32_t prn = 1; prn <= kMaxPrn; ++prn) {
-            if (ephemeris_is_complete(ephemeris_store_lookup(&q->store, prn))) satellite_of(q, prn);
+            if (ephemeris_is_complete(ephemeris_store_lookup(q->ephemerides, prn))) satellite_of(q, prn);
         }
     }
     for (uint32_t i = 0; i < q->satellite_count; ++i) {
@@ -303,7 +303,7 @@ bool is_fix_source_key(MessageKey key) {
 
 }  // namespace
 
-void quality_init(QualityFigures* q, double mask_degrees) {
+void quality_init(QualityFigures* q, double mask_degrees, const EphemerisStore* shared_store) {
     q->epoch = ObservationEpoch{};
     q->mask_degrees = mask_degrees;
     q->mask_sine = sine_cosine(mask_degrees * kDegree).sine;
@@ -311,7 +311,8 @@ void quality_init(QualityFigures* q, double mask_degrees) {
         q->bin_edges[i] = sine_cosine((i + 1) * 10.0 * kDegree).sine;
     for (uint32_t i = 0; i < 256; ++i)
         q->tracker_sines[i] = static_cast<float>(sine_cosine(i * 0.5 * kDegree).sine);
-    ephemeris_store_init(&q->store);
+    q->ephemerides = shared_store != nullptr ? shared_store : &q->store;
+    if (shared_store == nullptr) ephemeris_store_init(&q->store);
     FixSourceSettings fixes;
     fixes.quiet = true;  // the position alone is wanted, whatever its week
     fix_source_start(&q->fixes, fixes);
@@ -324,9 +325,14 @@ void quality_take_message(QualityFigures* q, const DecodedMessage& message) {
     case message_key(2): take_ecef_fix(q, record_as<MeasuredNavigationRecord>(message.record)); break;
     case message_key(4): take_tracker(q, record_as<TrackerDataRecord>(message.record)); break;
     case message_key(7): close_epoch(q, record_as<ClockStatusRecord>(message.record)); break;
-    case message_key(8): {
+    case message_key(8):
+    case message_key(56, 5): {
         const auto& m8 = record_as<SubframeDataRecord>(message.record);
-        if (ephemeris_store_add(&m8, &q->store) == kStoreEphemerisTaken) q->ephemerides_changed = true;
+        if (q->ephemerides != &q->store) {
+            q->ephemerides_changed = true;  // the owner of the store takes the subframe
+        } else if (ephemeris_store_add(&m8, &q->store) == kStoreEphemerisTaken) {
+            q->ephemerides_changed = true;
+        }
         break;
     }
     case message_key(28):

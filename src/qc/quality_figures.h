@@ -21,10 +21,11 @@ inline constexpr uint32_t kFineSpacingSlots = 1000;
 inline constexpr uint32_t kSpacingSlots = kFineSpacingSlots + 290;
 
 // MID 2, 41 and 67 SID 1 (the receiver's position, by the fix source), MID 4
-// (elevations), MID 7 (closes an epoch), MID 8 (ephemerides), MID 28 (measurements).
-inline constexpr MessageKey kQcKeyList[] = {message_key(2),    message_key(4),  message_key(7),
-                                            message_key(8),    message_key(28), message_key(41),
-                                            message_key(67, 1)};
+// (elevations), MID 7 (closes an epoch), MID 8 and MID 56 SID 5 (ephemerides; the
+// latter the verified subframes of SiRFstarIV receivers), MID 28 (measurements).
+inline constexpr MessageKey kQcKeyList[] = {message_key(2),  message_key(4),     message_key(7),
+                                            message_key(8),  message_key(56, 5), message_key(28),
+                                            message_key(41), message_key(67, 1)};
 inline constexpr KeySet kQcKeys{false, kQcKeyList};
 
 // Where a satellite's expected epochs came from.
@@ -88,9 +89,10 @@ struct QualityFigures {
     FixSource fixes;  // MID 41 and MID 67 SID 1
     bool ecef_fixes;  // MID 2 has given a fix: the position comes from there
     ExpectedSky sky;
-    EphemerisStore store;
-    uint32_t tracker_generation;  // MID 4 messages so far
-    bool ephemerides_changed;     // since the last epoch
+    EphemerisStore store;               // its own, unless one is shared
+    const EphemerisStore* ephemerides;  // the store read
+    uint32_t tracker_generation;        // MID 4 messages so far
+    bool ephemerides_changed;           // since the last epoch
     // Per satellite and per bin.
     uint8_t slot_of[256];  // slot + 1 of each satellite ID, 0 when it has none
     uint32_t satellite_count;
@@ -102,7 +104,9 @@ struct QualityFigures {
 
 // Sets up a record whose bytes are all zero (value-initialised or from calloc, which
 // leaves the pages of satellites never seen untouched).
-void quality_init(QualityFigures* q, double mask_degrees);
+// With `shared_store` the ephemerides are read from that store, which its owner feeds
+// with every MID 8 (the report's); else the record keeps its own.
+void quality_init(QualityFigures* q, double mask_degrees, const EphemerisStore* shared_store = nullptr);
 void quality_take_message(QualityFigures* q, const DecodedMessage& message);
 // Closes the open arcs; once, at the end of the input (later calls do nothing).
 void quality_finish(QualityFigures* q);

@@ -371,7 +371,7 @@ void* report_context_create(const KindSetup& setup) {
         delete c;
         return nullptr;
     }
-    quality_init(c->quality, setup.qc.mask_degrees);
+    quality_init(c->quality, setup.qc.mask_degrees, &c->store);
     FixSourceSettings fixes;
     fixes.recording_day = setup.date_given ? setup.recording_day : kNoDay;
     fixes.now = setup.now;

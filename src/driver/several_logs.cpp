@@ -14,17 +14,20 @@
 #include "driver/name_template.h"
 #include "driver/run.h"
 #include "driver/run_end.h"
+#include "driver/split_outputs.h"
 #include "driver/stop_signals.h"
 
 namespace skytrawl {
 
 namespace {
 
-// The order of the statuses, worst last: 0, 3, 128 + n, 1 (2 ends the run at once).
+// The order of the statuses, worst last: 0, 3, 128 + n, 1, and 2 (the command line
+// refused: no log converted).
 int severity(int status) {
     if (status == kExitSuccess) return 0;
     if (status == kExitNothingWritten) return 1;
     if (status > kExitBySignal) return 2;
+    if (status == kExitUsageError) return 4;
     return 3;
 }
 
@@ -135,16 +138,18 @@ int run_at_once(const RunContext* plan, int argc, char** argv, int32_t standard_
     waiting = mask;
     for (int number : {SIGCHLD, SIGINT, SIGTERM, SIGHUP}) sigdelset(&waiting, number);
     int status = kExitSuccess;
-    int32_t forwarded = 0;
+    int32_t stop_sent = 0;
+    bool starting = true;
     uint32_t next = 0;
     for (;;) {
         const int32_t stop = stop_signal_pending();
-        if (stop != 0 && forwarded == 0) {
+        if (stop != 0 && stop_sent == 0) {
             // Each child ends its log as a stop ends a run; no further log is started.
             for (uint32_t i = 0; i < children.running; ++i) kill(children.pids[i], stop);
-            forwarded = stop;
+            stop_sent = stop;
+            starting = false;
         }
-        while (forwarded == 0 && next < plan->operand_count && children.running < plan->jobs) {
+        while (starting && next < plan->operand_count && children.running < plan->jobs) {
             std::fflush(stdout);
             std::fflush(stderr);
             const pid_t pid = fork();
@@ -153,7 +158,7 @@ int run_at_once(const RunContext* plan, int argc, char** argv, int32_t standard_
             if (pid < 0) {
                 report_system_error(errno);
                 status = worse(status, kExitFailure);
-                forwarded = -1;  // start no further log; wait for those running
+                starting = false;  // wait for those running
                 break;
             }
             children.pids[children.running++] = pid;
@@ -161,10 +166,11 @@ int run_at_once(const RunContext* plan, int argc, char** argv, int32_t standard_
         }
         if (children.running == 0) break;
         if (!reap_ended(&children, &status)) sigsuspend(&waiting);
+        if (status == kExitUsageError) starting = false;  // the command line's, not a log's
     }
     sigaction(SIGCHLD, &previous, nullptr);
     sigprocmask(SIG_SETMASK, &mask, nullptr);
-    return forwarded > 0 ? worse(status, kExitBySignal + forwarded) : status;
+    return stop_sent != 0 ? worse(status, kExitBySignal + stop_sent) : status;
 }
 
 }  // namespace
@@ -184,7 +190,7 @@ bool take_jobs(RunContext* context, const char* value) {
 }
 
 int run_several_logs(const RunContext* plan, int argc, char** argv, int32_t standard_input, LogRun run_log) {
-    if (!outputs_are_templates(plan)) return kExitUsageError;
+    if (!outputs_are_templates(plan) || !split_names_agree(plan)) return kExitUsageError;
     // A stop between two logs is taken as one during them, never by the default action.
     if (!install_stop_handlers() || !start_claimed_names()) {
         report_system_error(errno);

@@ -145,6 +145,8 @@ TEST(SeveralLogs, OutputsThatAreNoTemplatesAreRefused) {
         {{"-o", "dump", "-d", out, "-F", "%i.txt", "-r", "raw.sirf", a, b}, "skytrawl: raw.sirf: " + fixed},
         {{"-o", "dump", "-d", out, "-F", "%i.txt", "--report", "page.html", a, b},
          "skytrawl: page.html: " + fixed},
+        {{"-o", "dump", "-d", out, "-F", "%i.txt", "--split", "1h", "-j", "2", a, b},
+         "skytrawl: --split: %i.txt needs a name with a time keyword (%Y%n%h, ...) or --name\n"},
         {{"-o", "dump", "-d", out, "-F", "%i.txt", "-j", "0", a, b},
          "skytrawl: -j 0: the logs converted at once are 1 to 256\n"},
         {{"-o", "dump", "-d", out, "-F", "%i.txt", "-j", "257", a, b},

@@ -13,7 +13,9 @@ SOURCE = os.environ.get("SKYTRAWL_SOURCE", os.path.join(os.path.dirname(__file__
 SAMPLE = os.path.join(SOURCE, "samples", "sample.sirf")
 PROGRAM = os.environ.get("SKYTRAWL_BIN", os.path.join(SOURCE, "build", "skytrawl"))
 SIMULATE = os.environ.get("SKYTRAWL_SIMULATE", os.path.join(SOURCE, "build", "tools", "simulate"))
-FIXED_NOW = "2024-03-01 12:00:00"  # the creation time the RINEX headers and the page show
+# The creation time the RINEX headers and the page show, 2024-03-01 12:00:00 UTC, in the
+# whole seconds since 1970 that SKYTRAWL_NOW takes (any other text is the clock).
+FIXED_NOW = "1709294400"
 
 
 @pytest.fixture(autouse=True)

@@ -1,6 +1,9 @@
 #include "driver/several_logs.h"
 
 #include <sys/wait.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -74,6 +77,9 @@ int run_in_turn(const RunContext* plan, int argc, char** argv, int32_t standard_
         if (log_status == kExitUsageError) return log_status;  // the command line's, not the log's
         status = worse(status, log_status);
         if (stop_signal_pending() != 0) break;
+#ifdef __GLIBC__
+        malloc_trim(0);  // the last log's memory back, so that each log runs in its own footprint
+#endif
     }
     const int32_t stop = stop_signal_pending();
     return stop != 0 ? worse(status, kExitBySignal + stop) : status;

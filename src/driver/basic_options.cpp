@@ -8,7 +8,7 @@
 #include "driver/diagnostics.h"
 #include "driver/output_kinds.h"
 #include "driver/output_names.h"
-#include "driver/terminal_device.h"
+#include "platform/terminal_device.h"
 
 namespace skytrawl {
 

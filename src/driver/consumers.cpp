@@ -10,6 +10,7 @@
 #include "driver/output_names.h"
 #include "driver/split_outputs.h"
 #include "epoch/run_clock.h"
+#include "platform/function_stream.h"
 
 namespace skytrawl {
 
@@ -252,7 +253,7 @@ int32_t close_side_outputs(RunContext* context) {
         if (output == nullptr) continue;
         side.output = nullptr;
         if (side.counted_only) {
-            std::fclose(output);
+            close_stream_file(output);
             continue;
         }
         const int32_t error = close_stream(output, side.output_errno);

@@ -1,23 +1,18 @@
 #include "driver/files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 
 #include "driver/diagnostics.h"
 #include "driver/gzip_output.h"
-#include "driver/stop_signals.h"
-#include "driver/terminal_device.h"
+#include "platform/file_access.h"
+#include "platform/function_stream.h"
+#include "platform/stop_signals.h"
+#include "platform/terminal_device.h"
 
 namespace skytrawl {
 
 namespace {
-
-constexpr int kOutputFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
-constexpr mode_t kNewFileMode = 0666;  // as fopen creates, less the umask
 
 // What `role` is told about the file taken already as `taken`.
 const char* clash_message(OutputRole role, OutputRole taken) {
@@ -44,19 +39,19 @@ struct PlannedOutput {
 // controlling terminal, no wait for modem lines), anything else as it is. A terminal
 // is kept in context->terminal. Returns the descriptor, or -1 with errno set.
 int32_t open_input_path(RunContext* context, const char* path) {
-    struct stat path_stat;
-    if (stat(path, &path_stat) == 0 && S_ISCHR(path_stat.st_mode)) {
+    if (names_terminal_device(path)) {
         // Receiver setup talks to the receiver too.
-        const int32_t access = context->receiver_setup != ReceiverSetup::None ? O_RDWR : O_RDONLY;
-        const int32_t fd = terminal_open(path, access);
-        if (fd >= 0 && isatty(fd)) context->terminal.fd = fd;
+        const int32_t fd = terminal_open(path, context->receiver_setup != ReceiverSetup::None);
+        if (fd >= 0 && is_terminal_device(fd)) context->terminal.fd = fd;
         return fd;
     }
-    return open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    return open_for_reading(path);
 }
 
+// The last held first: a created file is removed once no other output holds it open
+// (a file open elsewhere cannot be removed on every system).
 void abandon_all(PlannedOutput* planned, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = count; i-- > 0;) {
         if (planned[i].path != nullptr) abandon_output_file(&planned[i].held, planned[i].path);
     }
 }
@@ -78,13 +73,13 @@ bool open_input(RunContext* context) {
 
 bool hold_output_file(const char* path, HeldOutput* held) {
     *held = HeldOutput{-1, FileIdentity{}, false};
-    int fd = open(path, kOutputFlags);
+    int32_t fd = open_for_writing(path, WriteOpen::Existing);
     if (fd < 0 && errno == ENOENT) {
-        fd = open(path, kOutputFlags | O_CREAT | O_EXCL, kNewFileMode);
+        fd = open_for_writing(path, WriteOpen::CreateNew);
         held->created = fd >= 0;
         // A symbolic link to a file not there yet (or a file made meanwhile): opened
         // as fopen would, and not taken as the run's own to remove.
-        if (fd < 0 && errno == EEXIST) fd = open(path, kOutputFlags | O_CREAT, kNewFileMode);
+        if (fd < 0 && errno == EEXIST) fd = open_for_writing(path, WriteOpen::Create);
     }
     if (fd < 0) {
         if (errno != EINTR || stop_signal() == 0) report_error(path, errno);
@@ -111,15 +106,15 @@ const char* output_clash(OutputRole role, const FileIdentity& file, const FileId
 FILE* commit_output_file(HeldOutput* held, const char* path) {
     const int fd = held->fd;
     held->fd = -1;
-    if (held->identity.regular && ftruncate(fd, 0) != 0) {
+    if (held->identity.regular && !truncate_open_file(fd)) {
         report_error(path, errno);
-        close(fd);
+        close_file(fd);
         return nullptr;
     }
     FILE* stream = fdopen(fd, "wb");
     if (stream == nullptr) {
         report_error(path, errno);
-        close(fd);
+        close_file(fd);
         return nullptr;
     }
     if (names_gzip_file(path)) {
@@ -131,16 +126,10 @@ FILE* commit_output_file(HeldOutput* held, const char* path) {
 
 void abandon_output_file(HeldOutput* held, const char* path) {
     if (held->fd < 0) return;
-    if (held->created) {
-        struct stat path_stat;
-        if (lstat(path, &path_stat) == 0 &&
-            static_cast<uint64_t>(path_stat.st_dev) == held->identity.device &&
-            static_cast<uint64_t>(path_stat.st_ino) == held->identity.inode) {
-            unlink(path);
-        }
-    }
-    close(held->fd);
+    // Closed first: a file open here cannot be removed on every system.
+    close_file(held->fd);
     held->fd = -1;
+    if (held->created) remove_file_named(path, held->identity);
 }
 
 FILE* open_output_file(const RunContext* context, const char* path, OutputRole role) {
@@ -218,7 +207,7 @@ int32_t close_stream(FILE* output, int32_t error) {
     errno = 0;
     const bool flushed = std::fflush(output) == 0 && !std::ferror(output);
     if (!flushed && error == 0) error = errno != 0 ? errno : EIO;
-    if (output != stdout && std::fclose(output) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    if (output != stdout && close_stream_file(output) != 0 && error == 0) error = errno != 0 ? errno : EIO;
     return error;
 }
 

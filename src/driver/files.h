@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "driver/file_identity.h"
 #include "driver/run_context.h"
+#include "platform/file_identity.h"
 
 namespace skytrawl {
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/function_stream.h"
+
 namespace skytrawl {
 
 namespace {
@@ -73,11 +75,11 @@ bool deflate_into_file(GzipOutput* gzip, const char* bytes, size_t count, int fl
 }
 
 // What the stream hands on: compressed up to a sync point and written through.
-ssize_t write_compressed(void* cookie, const char* bytes, size_t count) {
+int64_t write_compressed(void* cookie, const char* bytes, size_t count) {
     GzipOutput* gzip = static_cast<GzipOutput*>(cookie);
     errno = 0;
     if (!deflate_into_file(gzip, bytes, count, Z_SYNC_FLUSH) || std::fflush(gzip->file) != 0) return -1;
-    return static_cast<ssize_t>(count);
+    return static_cast<int64_t>(count);
 }
 
 // The member's end (the last block, CRC and length), then the file closed.
@@ -119,12 +121,11 @@ FILE* open_gzip_stream(FILE* file) {
         return nullptr;
     }
     gzip->file = file;
-    const cookie_io_functions_t functions{nullptr, write_compressed, nullptr, close_compressed};
-    FILE* stream = fopencookie(gzip, "wb", functions);
+    FILE* stream = open_function_stream(gzip, StreamFunctions{write_compressed, close_compressed});
     if (stream == nullptr || !remember(stream, gzip) ||
         setvbuf(stream, gzip->text, _IOFBF, sizeof gzip->text) != 0) {
         if (stream != nullptr) {
-            std::fclose(stream);  // closes the file too
+            close_stream_file(stream);  // closes the file too
         } else {
             deflateEnd(&gzip->stream);
             delete gzip;

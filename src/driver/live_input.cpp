@@ -1,9 +1,5 @@
 #include "driver/live_input.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,8 +7,9 @@
 #include "driver/consumers.h"
 #include "driver/diagnostics.h"
 #include "driver/raw_copy.h"
-#include "driver/stop_signals.h"
-#include "driver/terminal_device.h"
+#include "platform/file_access.h"
+#include "platform/stop_signals.h"
+#include "platform/terminal_device.h"
 
 namespace skytrawl {
 
@@ -64,16 +61,15 @@ bool receiver_setup_applies(const RunContext* context) {
 }
 
 bool start_live_input(RunContext* context) {
-    struct stat input_stat;
-    const int flags = fcntl(context->input_fd, F_GETFL);
-    if (fstat(context->input_fd, &input_stat) != 0 || flags < 0) {
+    InputWaits waits;
+    if (!input_waits(context->input_fd, &waits)) {
         report_error(input_name(context), errno);
         return false;
     }
-    if (S_ISREG(input_stat.st_mode)) {
-        context->input_kind = InputKind::RegularFile;
-    } else {
-        context->input_kind = (flags & O_NONBLOCK) != 0 ? InputKind::NonBlocking : InputKind::MayWait;
+    switch (waits) {
+    case InputWaits::Never: context->input_kind = InputKind::RegularFile; break;
+    case InputWaits::MayWait: context->input_kind = InputKind::MayWait; break;
+    case InputWaits::NonBlocking: context->input_kind = InputKind::NonBlocking; break;
     }
     if (!hold_stop_signals()) {
         report_system_error(errno);
@@ -113,14 +109,17 @@ int64_t read_input(RunContext* context, uint8_t* into, size_t room) {
             }
         }
     }
-    ssize_t count;
-    do { count = read(fd, into, room); } while (count < 0 && errno == EINTR && stop_signal() == 0);
+    const bool terminal = context->terminal.fd == fd;
+    int64_t count;
+    do {
+        count = terminal ? terminal_read(fd, into, room) : read_bytes(fd, into, room);
+    } while (count < 0 && errno == EINTR && stop_signal() == 0);
     if (count < 0) {
-        if (errno == EINTR) return 0;
+        if (errno == EINTR || stop_signal() != 0) return 0;
         context->read_errno = errno;
         return -1;
     }
-    if (count == 0 && context->terminal.fd == fd && room > 0) {
+    if (count == 0 && terminal && room > 0) {
         context->read_errno = kDeviceHungUp;
         return -1;
     }

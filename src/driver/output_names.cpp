@@ -1,8 +1,5 @@
 #include "driver/output_names.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -15,13 +12,15 @@
 #include "codec/status.h"
 #include "driver/claimed_names.h"
 #include "driver/diagnostics.h"
-#include "driver/file_identity.h"
 #include "driver/gzip_output.h"
 #include "driver/name_template.h"
 #include "driver/option_rows.h"
 #include "epoch/gps_time.h"
 #include "epoch/time_window.h"
 #include "epoch/week_resolution.h"
+#include "platform/file_access.h"
+#include "platform/file_identity.h"
+#include "platform/path_names.h"
 
 namespace skytrawl {
 
@@ -62,8 +61,17 @@ struct OutputNaming {
 
 namespace {
 
+// The first `length` characters of `text`, in memory of their own (nullptr when there is none).
+char* copy_of_prefix(const char* text, size_t length) {
+    char* copy = static_cast<char*>(std::malloc(length + 1));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
+}
+
 const char* base_name(const char* path) {
-    const char* slash = std::strrchr(path, '/');
+    const char* slash = last_path_separator(path);
     return slash != nullptr ? slash + 1 : path;
 }
 
@@ -116,10 +124,8 @@ bool complete_name(const RunContext* context, const NamedOutput& output, char* o
 // Why `path` may not become the name of `output`: it reaches the input or another of
 // the run's outputs. nullptr when it may.
 const char* name_clash(const RunContext* context, const NamedOutput& output, const char* path) {
-    struct stat path_stat;
-    if (stat(path, &path_stat) != 0) return nullptr;
-    const FileIdentity file{static_cast<uint64_t>(path_stat.st_dev), static_cast<uint64_t>(path_stat.st_ino),
-                            true, S_ISREG(path_stat.st_mode), S_ISCHR(path_stat.st_mode)};
+    const FileIdentity file = identify_path(path);
+    if (!file.known) return nullptr;
     if (same_file(file, identify_open_file(context->input_fd)))
         return "the output file is the input file; refusing to overwrite it";
     FILE* const streams[] = {context->output, context->raw_copy};
@@ -143,10 +149,9 @@ void give_name(RunContext* context, NamedOutput& output, bool at_end) {
     if (!complete_name(context, output, name, sizeof name)) {
         if (!at_end) return;
         // Nothing written, nothing to name: the run says why it wrote nothing.
-        struct stat part_stat;
         if ((*output.stream == nullptr || std::fflush(*output.stream) == 0) &&
-            stat(*output.path, &part_stat) == 0 && part_stat.st_size == 0) {
-            unlink(*output.path);
+            names_empty_file(*output.path)) {
+            std::remove(*output.path);
             output.named = true;
             // What the messages about it name now: the name asked for.
             char asked[PATH_MAX];
@@ -180,7 +185,7 @@ void give_name(RunContext* context, NamedOutput& output, bool at_end) {
         context->naming->failed = true;
         return;
     }
-    if (std::rename(*output.path, name) != 0) {
+    if (!rename_replacing(*output.path, name)) {
         std::fprintf(stderr, "%s: %s: %s; what was written is in %s\n", kProgramName, name,
                      std::strerror(errno), *output.path);
         context->naming->failed = true;
@@ -196,7 +201,7 @@ void give_name(RunContext* context, NamedOutput& output, bool at_end) {
 // Makes an empty part file beside `name` (in the folder `name` itself when
 // `is_folder`); its path into `part`. False, said on standard error, when it cannot.
 bool make_part_file(const char* name, bool is_folder, bool compressed, char* part, size_t size) {
-    const char* slash = is_folder ? name + std::strlen(name) : std::strrchr(name, '/');
+    const char* slash = is_folder ? name + std::strlen(name) : last_path_separator(name);
     const size_t folder_length = slash != nullptr ? static_cast<size_t>(slash - name) : 0;
     const int length =
         std::snprintf(part, size, "%.*s%sskytrawl-XXXXXX.part%s", static_cast<int>(folder_length), name,
@@ -205,16 +210,10 @@ bool make_part_file(const char* name, bool is_folder, bool compressed, char* par
         report(name, std::strerror(ENAMETOOLONG));
         return false;
     }
-    const int fd = mkstemps(part, compressed ? 8 : 5);
-    if (fd < 0) {
+    if (!create_unique_file(part, compressed ? 8 : 5)) {
         report(name, std::strerror(errno));
         return false;
     }
-    // The mode any output gets (0666 less the umask), not mkstemp's private 0600.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
     return true;
 }
 
@@ -223,7 +222,7 @@ bool make_part_file(const char* name, bool is_folder, bool compressed, char* par
 bool add_named_output(RunContext* context, char** slot, FILE** stream, StandardFile standard) {
     OutputNaming* n = context->naming;
     const char* name = *slot;
-    const char* slash = std::strrchr(name, '/');
+    const char* slash = last_path_separator(name);
     const size_t folder_length = slash != nullptr ? static_cast<size_t>(slash - name) : 0;
     const bool compressed =
         standard != StandardFile::None ? context->standard_names_compressed : names_gzip_file(name);
@@ -231,9 +230,9 @@ bool add_named_output(RunContext* context, char** slot, FILE** stream, StandardF
     if (!make_part_file(name, false, compressed, part, sizeof part)) return false;
     char* part_copy = strdup(part);
     // A standard name keeps its folder only; a template is kept whole.
-    char* kept = standard != StandardFile::None ? strndup(name, folder_length) : strdup(name);
+    char* kept = standard != StandardFile::None ? copy_of_prefix(name, folder_length) : strdup(name);
     if (part_copy == nullptr || kept == nullptr) {
-        unlink(part);
+        std::remove(part);
         std::free(part_copy);
         std::free(kept);
         report_system_error(ENOMEM);
@@ -286,7 +285,7 @@ bool output_name_acceptable(RunContext* context, const char* option, const char*
             kProgramName, option, value, unknown);
         return false;
     }
-    const char* slash = std::strrchr(value, '/');
+    const char* slash = last_path_separator(value);
     if (slash != nullptr) {
         const size_t folder = static_cast<size_t>(slash - value);
         for (size_t i = 0; i < folder; ++i) {
@@ -327,8 +326,7 @@ bool take_standard_names(RunContext* context, const char* value) {
 }
 
 bool take_output_folder(RunContext* context, const char* value) {
-    struct stat folder_stat;
-    if (value[0] == '\0' || stat(value, &folder_stat) != 0 || !S_ISDIR(folder_stat.st_mode)) {
+    if (value[0] == '\0' || !names_folder(value)) {
         std::fprintf(stderr, "%s: -d %s: not a folder\n", kProgramName, value);
         return false;
     }
@@ -474,7 +472,7 @@ const char* next_piece_part(RunContext* context, FILE** stream) {
         return nullptr;
     char* copy = strdup(part);
     if (copy == nullptr) {
-        unlink(part);
+        std::remove(part);
         report_system_error(ENOMEM);
         return nullptr;
     }
@@ -503,10 +501,9 @@ void release_output_names(RunContext* context) {
         // A part file that never got its name and holds nothing (a run refused or
         // stopped before it wrote) goes again.
         const NamedOutput& output = n->outputs[i];
-        struct stat part_stat;
         if (!output.named && *output.path != nullptr &&
-            (*output.stream != nullptr || (stat(*output.path, &part_stat) == 0 && part_stat.st_size == 0)))
-            unlink(*output.path);
+            (*output.stream != nullptr || names_empty_file(*output.path)))
+            std::remove(*output.path);
         std::free(output.name);
     }
     delete n;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/function_stream.h"
+
 namespace skytrawl {
 
 namespace {
@@ -36,7 +38,7 @@ int32_t close_raw_copy(RunContext* context) {
     errno = 0;
     if ((std::fflush(copy) != 0 || std::ferror(copy)) && context->raw_errno == 0) record_error(context);
     errno = 0;
-    if (std::fclose(copy) != 0 && context->raw_errno == 0) record_error(context);
+    if (close_stream_file(copy) != 0 && context->raw_errno == 0) record_error(context);
     return context->raw_errno;
 }
 

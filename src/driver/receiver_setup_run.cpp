@@ -5,8 +5,8 @@
 #include "driver/diagnostics.h"
 #include "driver/output_kinds.h"
 #include "driver/raw_copy.h"
-#include "driver/stop_signals.h"
-#include "driver/terminal_device.h"
+#include "platform/stop_signals.h"
+#include "platform/terminal_device.h"
 #include "setup/host_commands.h"
 #include "setup/receiver_setup.h"
 

@@ -1,7 +1,5 @@
 #include "driver/run.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 
@@ -20,7 +18,8 @@
 #include "driver/run_end.h"
 #include "driver/several_logs.h"
 #include "driver/split_outputs.h"
-#include "driver/stop_signals.h"
+#include "platform/file_access.h"
+#include "platform/stop_signals.h"
 
 namespace skytrawl {
 
@@ -61,7 +60,8 @@ int finish_options(RunContext* context, OptionsOutcome outcome) {
 // once, and how to name a log or a receiver instead (not to one who named it: -f -).
 void say_when_reading_the_terminal(const RunContext* context) {
     const bool named = context->options_given[option_row_named("infile")] || context->operand_count > 0;
-    if (named || context->receiver_setup != ReceiverSetup::None || isatty(context->standard_input) != 1)
+    if (named || context->receiver_setup != ReceiverSetup::None ||
+        !is_interactive_terminal(context->standard_input))
         return;
     std::fprintf(stderr,
                  "%s: reading SiRF binary from the terminal (Ctrl-D ends it); name a log to convert it "
@@ -96,6 +96,7 @@ int run_log(int argc, char** argv, int32_t standard_input, int32_t log) {
     // The C library prints the exponents of %e, %E and %g with at least two digits
     // (1.5e+01), which every output kind relies on; nothing to select here.
 
+    use_binary_standard_streams();
     const OptionsOutcome outcome = parse_options(context, argc, argv);
     if (outcome != OptionsOutcome::Run) return finish_options(context, outcome);
     if (log < 0 && context->operand_count > 1) {

@@ -1,12 +1,12 @@
 #include "driver/run_context.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <new>
 
 #include "driver/input_forms.h"
 #include "driver/output_names.h"
+#include "platform/file_access.h"
+#include "platform/function_stream.h"
 
 namespace skytrawl {
 
@@ -43,12 +43,12 @@ void run_context_release(RunContext* context) {
     release_input_forms(context);
     for (uint32_t i = 1; i < context->consumer_count; ++i) {
         Consumer& side = context->consumers[i];
-        if (side.output != nullptr) std::fclose(side.output);
+        if (side.output != nullptr) close_stream_file(side.output);
         std::free(side.path);
     }
-    if (context->input_fd >= 0 && context->input_fd != context->standard_input) close(context->input_fd);
-    if (context->output != nullptr && context->output != stdout) std::fclose(context->output);
-    if (context->raw_copy != nullptr) std::fclose(context->raw_copy);
+    if (context->input_fd >= 0 && context->input_fd != context->standard_input) close_file(context->input_fd);
+    if (context->output != nullptr && context->output != stdout) close_stream_file(context->output);
+    if (context->raw_copy != nullptr) close_stream_file(context->raw_copy);
     context->~RunContext();
     ::operator delete(context, kContextAlignment);
 }

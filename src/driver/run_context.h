@@ -6,8 +6,8 @@
 
 #include "codec/packet.h"
 #include "driver/output_kinds.h"
-#include "driver/terminal_device.h"
 #include "kind/kind_setup.h"
+#include "platform/terminal_device.h"
 
 namespace skytrawl {
 

@@ -1,10 +1,10 @@
 #include "driver/run_end.h"
 
 #include <cerrno>
-#include <csignal>
 
 #include "driver/diagnostics.h"
 #include "driver/live_input.h"
+#include "platform/stop_signals.h"
 
 namespace skytrawl {
 
@@ -25,7 +25,7 @@ int report_run_end(const RunContext* context, const RunEnd& end) {
     }
     if (failed) return kExitFailure;
     if (end.stop_signal != 0) return kExitBySignal + end.stop_signal;
-    if (consumer_gone) return kExitBySignal + SIGPIPE;
+    if (consumer_gone) return kExitBySignal + kBrokenPipeSignal;
     return kExitSuccess;
 }
 

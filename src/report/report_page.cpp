@@ -2,6 +2,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/path_names.h"
 #include "report/page_parts.h"
 #include "report/page_style.h"
 #include "report/report.h"
@@ -75,8 +76,7 @@ void report_write_page(ReportContext* c, FILE* out, const FrameSearchCounts* giv
     settle_kind_counts(c);
     quality_finish(c->quality);
     const char* name = c->input_name[0] != '\0' ? c->input_name : "standard input";
-    const char* base = std::strrchr(name, '/');
-    base = base != nullptr && base[1] != '\0' ? base + 1 : name;
+    const char* base = file_name_in_path(name);
 
     std::fputs(
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"

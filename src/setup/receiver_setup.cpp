@@ -1,13 +1,10 @@
 #include "setup/receiver_setup.h"
 
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 
+#include "platform/terminal_device.h"
 #include "setup/host_commands.h"
 #include "setup/traffic_scan.h"
 
@@ -73,23 +70,12 @@ Waited wait_for(Session& s, Want want, Milliseconds limit, uint8_t command_mid) 
         if (stop_requested(s)) return Waited::Failed;
         const auto left = std::chrono::duration_cast<Milliseconds>(until - Clock::now()).count();
         if (left <= 0) return Waited::TimedOut;
-        pollfd p{s.line.fd, POLLIN, 0};
-        // In short slices, so that a stop signal held back outside waits is seen soon.
-        const int ready = poll(&p, 1, static_cast<int>(left < kStopCheck ? left : kStopCheck));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return Waited::Failed;
-        if (ready == 0) continue;
-        if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) {
-            errno = EIO;
-            return Waited::Failed;
-        }
         uint8_t byte;
-        const ssize_t n = read(s.line.fd, &byte, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return Waited::Failed;
-        }
+        // In short slices, so that a stop signal held back outside waits is seen soon.
+        const int32_t got = terminal_read_byte_within(
+            s.line.fd, &byte, static_cast<int32_t>(left < kStopCheck ? left : kStopCheck));
+        if (got < 0) return Waited::Failed;
+        if (got == 0) continue;
         for (Heard heard = scan_byte(&s.scanner, byte); heard != Heard::Nothing;
              heard = scan_queued(&s.scanner)) {
             if (heard == Heard::NmeaSentence) {
@@ -113,15 +99,7 @@ Waited wait_for(Session& s, Want want, Milliseconds limit, uint8_t command_mid) 
 }
 
 bool write_all(Session& s, const void* data, uint32_t length) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    while (length > 0) {
-        const ssize_t n = write(s.line.fd, p, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        length -= static_cast<uint32_t>(n);
-    }
-    return tcdrain(s.line.fd) == 0 || errno == EINTR;
+    return terminal_write_all(s.line.fd, data, length);
 }
 
 void pause_before_speed_change(Session& s) {
@@ -129,14 +107,14 @@ void pause_before_speed_change(Session& s) {
     for (;;) {
         const auto left = std::chrono::duration_cast<Milliseconds>(until - Clock::now()).count();
         if (left <= 0 || stop_requested(s)) return;
-        poll(nullptr, 0, static_cast<int>(left < kStopCheck ? left : kStopCheck));
+        pause_milliseconds(static_cast<int32_t>(left < kStopCheck ? left : kStopCheck));
     }
 }
 
 // A new speed, and nothing heard at the old one kept.
 bool change_speed(Session& s, uint32_t baud) {
     if (!s.line.set_speed(s.line.device, baud)) return false;
-    tcflush(s.line.fd, TCIFLUSH);
+    terminal_discard_input(s.line.fd);
     traffic_scanner_reset(&s.scanner);
     return true;
 }
@@ -161,7 +139,7 @@ SetupResult find_receiver(Session& s, uint32_t* baud, bool* nmea) {
     const bool current_known = s.line.current_baud != 0;
     Waited heard = Waited::TimedOut;
     if (current_known) {
-        tcflush(s.line.fd, TCIFLUSH);
+        terminal_discard_input(s.line.fd);
         heard = listen_at(s.line.current_baud);
         *baud = s.line.current_baud;
     }

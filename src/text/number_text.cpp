@@ -18,7 +18,15 @@ namespace {
 
 using u128 = unsigned __int128;
 
+// A NaN as glibc's printf spells it, with its sign ("-nan"): not every C library shows
+// the sign (MinGW-w64's does not), and the outputs are the same on every system.
+char* put_not_a_number(char* out, double v, int width) {
+    const char* text = std::signbit(v) ? "-nan" : "nan";
+    return number_text::padded_copy(out, text, std::strlen(text), width);
+}
+
 char* put_with_printf(char* out, const char* format, int precision, double v) {
+    if (std::isnan(v)) return put_not_a_number(out, v, 0);
     int n = std::snprintf(out, kNumberTextMax, format, precision, v);
     return out +
            (n < 0 ? 0 : (n < static_cast<int>(kNumberTextMax) ? n : static_cast<int>(kNumberTextMax) - 1));
@@ -262,6 +270,7 @@ char* number_text::put_fixed_widely(char* out, double v, int width, int precisio
         if (r.ec == std::errc())
             return number_text::padded_copy(out, text, static_cast<size_t>(r.ptr - text), width);
     }
+    if (std::isnan(v)) return put_not_a_number(out, v, width);
     int n = std::snprintf(out, kNumberTextMax, "%*.*f", width, precision, v);
     return out +
            (n < 0 ? 0 : (n < static_cast<int>(kNumberTextMax) ? n : static_cast<int>(kNumberTextMax) - 1));

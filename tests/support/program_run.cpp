@@ -127,7 +127,12 @@ int exit_status(int wait_status) {
 
 ProgramRun run_program(const std::vector<std::string>& args, const ProgramInput& input,
                        const ProgramOutput& output) {
-    std::vector<std::string> words{skytrawl_binary()};
+    return run_program_as({skytrawl_binary()}, args, input, output);
+}
+
+ProgramRun run_program_as(const std::vector<std::string>& program, const std::vector<std::string>& args,
+                          const ProgramInput& input, const ProgramOutput& output) {
+    std::vector<std::string> words = program;
     words.insert(words.end(), args.begin(), args.end());
 
     const InputEnds in = input_ends(input);

@@ -50,6 +50,11 @@ struct ProgramRun {
 ProgramRun run_program(const std::vector<std::string>& args, const ProgramInput& input = {},
                        const ProgramOutput& output = {});
 
+// The same with another program: `program` is its command (e.g. wine and the Windows
+// executable), `args` are added after it.
+ProgramRun run_program_as(const std::vector<std::string>& program, const std::vector<std::string>& args,
+                          const ProgramInput& input = {}, const ProgramOutput& output = {});
+
 // `text` split at spaces, for options written as one line.
 std::vector<std::string> words_of(const std::string& text);
 

@@ -1,4 +1,4 @@
-#include "driver/stop_signals.h"
+#include "platform/stop_signals.h"
 
 #include <poll.h>
 

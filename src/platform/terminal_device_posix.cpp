@@ -1,10 +1,12 @@
-#include "driver/terminal_device.h"
-
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <iterator>
+
+#include "platform/terminal_device.h"
 
 namespace skytrawl {
 
@@ -77,7 +79,14 @@ bool is_standard_line_speed(uint32_t baud) {
     return speed_code(baud, &code);
 }
 
-int32_t terminal_open(const char* path, int32_t access) {
+bool names_terminal_device(const char* path) {
+    struct stat path_stat;
+    return stat(path, &path_stat) == 0 && S_ISCHR(path_stat.st_mode);
+}
+
+int32_t terminal_open(const char* path, bool read_write) {
+    // O_NONBLOCK for the open alone, so that it does not wait for the modem lines.
+    const int access = read_write ? O_RDWR : O_RDONLY;
     const int32_t fd = open(path, access | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     const int flags = fcntl(fd, F_GETFL);
@@ -88,6 +97,10 @@ int32_t terminal_open(const char* path, int32_t access) {
         return -1;
     }
     return fd;
+}
+
+bool is_terminal_device(int32_t fd) {
+    return isatty(fd) == 1;
 }
 
 bool terminal_enter_raw(TerminalDevice* device, uint32_t baud) {
@@ -129,6 +142,48 @@ void terminal_restore(TerminalDevice* device) {
     device->saved_valid = 0;
     // A device that went away cannot take them; nothing more can be done then.
     tcsetattr(device->fd, TCSANOW, &device->saved);
+}
+
+int64_t terminal_read(int32_t fd, void* into, size_t room) {
+    return read(fd, into, room);
+}
+
+int32_t terminal_read_byte_within(int32_t fd, uint8_t* byte, int32_t wait_ms) {
+    pollfd watched{fd, POLLIN, 0};
+    const int ready = poll(&watched, 1, wait_ms);
+    if (ready < 0 && errno == EINTR) return 0;
+    if (ready <= 0) return ready;
+    if ((watched.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(watched.revents & POLLIN)) {
+        errno = EIO;
+        return -1;
+    }
+    const ssize_t count = read(fd, byte, 1);
+    if (count < 0 && errno == EINTR) return 0;
+    if (count <= 0) {
+        if (count == 0) errno = EIO;
+        return -1;
+    }
+    return 1;
+}
+
+bool terminal_write_all(int32_t fd, const void* data, size_t length) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (length > 0) {
+        const ssize_t count = write(fd, p, length);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        p += count;
+        length -= static_cast<size_t>(count);
+    }
+    return tcdrain(fd) == 0 || errno == EINTR;
+}
+
+void terminal_discard_input(int32_t fd) {
+    tcflush(fd, TCIFLUSH);
+}
+
+void pause_milliseconds(int32_t ms) {
+    poll(nullptr, 0, ms);
 }
 
 }  // namespace skytrawl

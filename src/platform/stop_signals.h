@@ -1,4 +1,5 @@
-// SIGINT, SIGTERM and SIGHUP as a request to stop reading, so that the run can end as
+// SIGINT, SIGTERM and SIGHUP (on Windows: Ctrl-C, Ctrl-Break and the console's close,
+// logoff and shutdown events) as a request to stop reading, so that the run can end as
 // at the end of its input: the frames read converted, the output written out whole,
 // a device given back its settings. The handler only records the signal.
 //
@@ -7,11 +8,20 @@
 // action. Once the reading starts the three signals are blocked, so that no write is
 // cut by one, and let through only while the program waits for input
 // (wait_for_input); between waits the reader asks for the pending ones
-// (stop_signal_pending) at a bounded interval, whatever the input.
+// (stop_signal_pending) at a bounded interval, whatever the input. On Windows a console
+// event comes on a thread of its own; it records the request and cuts a read that
+// waits on a pipe or console, never a write.
 #pragma once
 #include <cstdint>
 
 namespace skytrawl {
+
+// Signal numbers as POSIX counts them: a run stopped by one ends with 128 + its number
+// on every system (Ctrl-C and Ctrl-Break count as SIGINT, the console's close as SIGHUP).
+constexpr int32_t kHangUpSignal = 1;
+constexpr int32_t kInterruptSignal = 2;
+constexpr int32_t kBrokenPipeSignal = 13;
+constexpr int32_t kTerminateSignal = 15;
 
 // Installs the handler (without SA_RESTART, so that an open waiting for a FIFO's other
 // side returns EINTR) for the three signals, not yet blocked; SIGPIPE is ignored, so

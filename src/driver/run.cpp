@@ -96,7 +96,7 @@ int run_log(int argc, char** argv, int32_t standard_input, int32_t log) {
     // The C library prints the exponents of %e, %E and %g with at least two digits
     // (1.5e+01), which every output kind relies on; nothing to select here.
 
-    use_binary_standard_streams();
+    prepare_standard_streams(kProgramName);
     const OptionsOutcome outcome = parse_options(context, argc, argv);
     if (outcome != OptionsOutcome::Run) return finish_options(context, outcome);
     if (log < 0 && context->operand_count > 1) {

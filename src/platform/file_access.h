@@ -10,8 +10,10 @@
 namespace skytrawl {
 
 // Puts the standard streams in binary mode, so that SiRF input, RINEX and RTCM
-// output pass through byte for byte (NMEA writes its own CR LF). Nothing on POSIX.
-void use_binary_standard_streams();
+// output pass through byte for byte (NMEA writes its own CR LF), and has the C
+// library's own messages (the option parser's) name the program `name` rather than the
+// path it was started by. Nothing on POSIX, where the parser is handed the name.
+void prepare_standard_streams(const char* name);
 
 // Opens `path` read-only. Returns the descriptor, or -1 with errno set.
 int32_t open_for_reading(const char* path);

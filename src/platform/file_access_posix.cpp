@@ -16,7 +16,7 @@ constexpr mode_t kNewFileMode = 0666;  // as fopen creates, less the umask
 
 }  // namespace
 
-void use_binary_standard_streams() {}
+void prepare_standard_streams(const char*) {}
 
 int32_t open_for_reading(const char* path) {
     return open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);

@@ -24,7 +24,11 @@ HANDLE handle_of(int32_t fd) {
 
 }  // namespace
 
-void use_binary_standard_streams() {
+void prepare_standard_streams(const char* name) {
+    // MinGW-w64's getopt names the program by __argv[0].
+    static char program[32];
+    std::snprintf(program, sizeof program, "%s", name);
+    if (__argv != nullptr) __argv[0] = program;
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
@@ -122,8 +126,10 @@ bool is_interactive_terminal(int32_t fd) {
 }
 
 bool can_rewrite_in_place(int32_t fd) {
-    // A file opened for appending by the C library writes at its end whatever the
-    // position; one inherited from a shell's >> cannot be told from here.
+    // A standard stream a shell opened for appending (>>) cannot be told from one
+    // opened for writing (the handle's access is the same, under Wine too), and there a
+    // write in place lands at the end: only the files the run opened itself.
+    if (fd >= 0 && fd <= 2) return false;
     const HANDLE handle = handle_of(fd);
     return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
 }

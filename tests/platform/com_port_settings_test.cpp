@@ -82,7 +82,7 @@ TEST(ComPortSettings, PortNamesBecomeTheDeviceNamesCreateFileOpens) {
         char device[16] = "";
         const bool named = skytrawl::com_port_device_name(c.path, device, sizeof device);
         EXPECT_EQ(named, c.device != nullptr) << c.path;
-        if (named && c.device != nullptr) EXPECT_EQ(std::string(device), c.device) << c.path;
+        if (named && c.device != nullptr) { EXPECT_EQ(std::string(device), c.device) << c.path; }
     }
     char small[6];
     EXPECT_FALSE(skytrawl::com_port_device_name("COM12", small, sizeof small));

@@ -106,8 +106,10 @@ TEST_P(EveryVariant, EqualsTheLinuxBuildByteForByte) {
             }
             linux_args.insert(linux_args.end(), {"-f", log});
             windows_args.insert(windows_args.end(), {"-f", windows_path(log)});
-            const ProgramRun linux_run = run_program(linux_args);
-            const ProgramRun windows_run = run_program_as(wine, windows_args);
+            // Standard output a pipe: the header lines filled at the end are written in
+            // place into -F files alone on Windows (a shell's >> cannot be told there).
+            const ProgramRun linux_run = run_program(linux_args, {}, {Stdout::pipe});
+            const ProgramRun windows_run = run_program_as(wine, windows_args, {}, {Stdout::pipe});
             SCOPED_TRACE(log + (swapped ? " -2" : ""));
             // The report page and the messages name the files as each system does.
             const std::vector<std::string> linux_names{log, linux_dir / "side.nav", linux_dir / "side.html"};
@@ -162,6 +164,17 @@ TEST(WindowsPaths, OutputsNamedTheWindowsWayHoldTheLinuxBuildsBytes) {
             << file;
     }
     EXPECT_TRUE(read_file(windows_dir / "day/raw.sirf") == read_file(log));
+
+    // Appended by the shell (>>): the old bytes stay and the conversion follows them
+    // whole, as into a pipe (nothing written in place at the end).
+    const std::string appended = windows_dir / "day/appended.obs";
+    const std::string old_text = "old lines\n";
+    ASSERT_EQ(run("printf 'old lines\\n' > " + quoted(appended)), 0);
+    const ProgramRun appending =
+        run_program_as(wine, {"-o", "rinex", "-f", windows_path(log)}, {}, {Stdout::append, appended});
+    EXPECT_EQ(appending.status, 0) << appending.err;
+    EXPECT_TRUE(read_file(appended) ==
+                old_text + run_program({"-o", "rinex", "-f", log}, {}, {Stdout::pipe}).out);
 
     // Compressed through the Windows build's own stream of functions; zlib's bytes may
     // differ between builds of it, so the text inside is compared.
@@ -251,7 +264,7 @@ TEST(WindowsExit, StatusesAndMessagesAreTheLinuxBuilds) {
         EXPECT_EQ(linux_run.status, c.status) << linux_run.err;
         EXPECT_EQ(windows_run.status, c.status) << windows_run.err;
         EXPECT_FALSE(windows_run.err.empty() && c.status != 0);
-        if (c.same_message) EXPECT_EQ(windows_run.err, linux_run.err);
+        if (c.same_message) { EXPECT_EQ(windows_run.err, linux_run.err); }
     }
 }
 

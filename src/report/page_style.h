@@ -12,6 +12,7 @@ header.top { background: #20314f; color: #fff; padding: 18px 20px 14px; }
 header.top div { max-width: 940px; margin: 0 auto; }
 header.top h1 { margin: 0 0 4px; font-size: 22px; font-weight: 600; }
 header.top p { margin: 0; color: #d9e1ee; }
+footer { max-width: 940px; margin: 0 auto; padding: 0 20px 24px; color: #666; font-size: 12px; }
 .verdict { margin: 16px 0 6px; padding: 12px 16px; background: #fff; border-left: 6px solid #20314f;
            font-size: 17px; }
 .verdict strong { display: block; font-size: 18px; margin-bottom: 2px; }

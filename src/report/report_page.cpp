@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "platform/path_names.h"
+#include "release_version.h"
 #include "report/page_parts.h"
 #include "report/page_style.h"
 #include "report/report.h"
@@ -112,7 +113,7 @@ void report_write_page(ReportContext* c, FILE* out, const FrameSearchCounts* giv
         "mean; bands show its least and greatest value. The numbers in the tables come from every "
         "message, not from the bins.</p>\n",
         kTimeBins, c->axis.begun ? c->axis.width : 1.0);
-    std::fputs("</main>\n</body>\n</html>\n", out);
+    std::fprintf(out, "</main>\n<footer><p>skytrawl %s</p></footer>\n</body>\n</html>\n", kReleaseVersion);
 }
 
 }  // namespace skytrawl

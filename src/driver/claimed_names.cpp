@@ -1,12 +1,12 @@
 #include "driver/claimed_names.h"
 
-#include <sched.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-
 #include <atomic>
 #include <climits>
 #include <cstring>
+
+#include "platform/child_processes.h"
+#include "platform/file_access.h"
+#include "platform/path_names.h"
 
 namespace skytrawl {
 
@@ -34,7 +34,7 @@ uint64_t mix(uint64_t hash, const void* bytes, size_t length) {
 // The folder's device and inode and the last component; the path itself when the
 // folder cannot be looked at (the rename will fail and say why).
 uint64_t name_key(const char* path) {
-    const char* slash = std::strrchr(path, '/');
+    const char* slash = last_path_separator(path);
     char folder[PATH_MAX];
     if (slash == nullptr) {
         std::strcpy(folder, ".");
@@ -46,10 +46,10 @@ uint64_t name_key(const char* path) {
     }
     const char* last = slash == nullptr ? path : slash + 1;
     uint64_t hash = 14695981039346656037ull;
-    struct stat folder_stat;
-    if (stat(folder, &folder_stat) == 0) {
-        const uint64_t device = static_cast<uint64_t>(folder_stat.st_dev);
-        const uint64_t inode = static_cast<uint64_t>(folder_stat.st_ino);
+    const FileIdentity folder_identity = identify_path(folder);
+    if (folder_identity.known) {
+        const uint64_t device = folder_identity.device;
+        const uint64_t inode = folder_identity.inode;
         hash = mix(mix(hash, &device, sizeof device), &inode, sizeof inode);
     } else {
         hash = mix(hash, folder, std::strlen(folder));
@@ -60,10 +60,8 @@ uint64_t name_key(const char* path) {
 }  // namespace
 
 bool start_claimed_names() {
-    if (slots != nullptr) munmap(slots, kSlots * sizeof(Slot));
-    void* shared =
-        mmap(nullptr, kSlots * sizeof(Slot), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    slots = shared != MAP_FAILED ? static_cast<Slot*>(shared) : nullptr;  // zero-filled: every slot free
+    release_shared_memory(slots, kSlots * sizeof(Slot));
+    slots = static_cast<Slot*>(shared_zeroed_memory(kSlots * sizeof(Slot)));  // zero-filled: every slot free
     current_log = -1;
     return slots != nullptr;
 }
@@ -85,7 +83,7 @@ bool claim_output_name(const char* path, int32_t* other) {
         if (seen != key) continue;
         int32_t owner = slot.owner.load();
         for (uint32_t wait = 0; owner == 0 && wait < 1000000; ++wait) {  // its claimer writes it next
-            sched_yield();
+            yield_to_others();
             owner = slot.owner.load();
         }
         if (owner == 0) return true;  // a claimer that ended between its two writes

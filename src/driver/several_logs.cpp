@@ -1,13 +1,6 @@
 #include "driver/several_logs.h"
 
-#include <sys/wait.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +11,8 @@
 #include "driver/run.h"
 #include "driver/run_end.h"
 #include "driver/split_outputs.h"
-#include "driver/stop_signals.h"
+#include "platform/child_processes.h"
+#include "platform/stop_signals.h"
 
 namespace skytrawl {
 
@@ -77,106 +71,46 @@ int run_in_turn(const RunContext* plan, int argc, char** argv, int32_t standard_
         if (log_status == kExitUsageError) return log_status;  // the command line's, not the log's
         status = worse(status, log_status);
         if (stop_signal_pending() != 0) break;
-#ifdef __GLIBC__
-        malloc_trim(0);  // the last log's memory back, so that each log runs in its own footprint
-#endif
+        give_free_memory_back();  // the last log's, so that each log runs in its own footprint
     }
     const int32_t stop = stop_signal_pending();
     return stop != 0 ? worse(status, kExitBySignal + stop) : status;
 }
 
-extern "C" void note_child_ended(int) {}
-
-struct Children {
-    pid_t pids[kMostJobs];
-    uint32_t running;
+struct AtOnce {
+    int argc;
+    char** argv;
+    int32_t standard_input;
+    LogRun run_log;
+    int status;
 };
 
-// Reaps the children that have ended, their statuses into `status`. True when one had.
-bool reap_ended(Children* children, int* status) {
-    bool any = false;
-    for (uint32_t i = 0; i < children->running;) {
-        int wait_status = 0;
-        const pid_t ended = waitpid(children->pids[i], &wait_status, WNOHANG);
-        if (ended == 0 || (ended < 0 && errno == EINTR)) {
-            ++i;
-            continue;
-        }
-        any = true;
-        int log_status = kExitFailure;
-        if (ended > 0 && WIFEXITED(wait_status)) log_status = WEXITSTATUS(wait_status);
-        if (ended > 0 && WIFSIGNALED(wait_status)) log_status = kExitBySignal + WTERMSIG(wait_status);
-        *status = worse(*status, log_status);
-        children->pids[i] = children->pids[--children->running];
-    }
-    return any;
+int convert_log_in_child(void* data, uint32_t log) {
+    const AtOnce* at_once = static_cast<const AtOnce*>(data);
+    claim_names_for_log(static_cast<int32_t>(log));
+    return at_once->run_log(at_once->argc, at_once->argv, at_once->standard_input, static_cast<int32_t>(log));
 }
 
-// The child's side of a fork: its own run of the log, its lines on standard error whole.
-[[noreturn]] void convert_in_child(const sigset_t& mask, int argc, char** argv, int32_t standard_input,
-                                   LogRun run_log, int32_t log) {
-    std::signal(SIGCHLD, SIG_DFL);
-    sigprocmask(SIG_SETMASK, &mask, nullptr);
-    // A line written at once: the logs' messages never mix within a line.
-    static char line[4096];
-    std::setvbuf(stderr, line, _IOLBF, sizeof line);
-    claim_names_for_log(log);
-    const int status = run_log(argc, argv, standard_input, log);
-    std::fflush(stderr);
-    _exit(status);
+// A log's end; no further log once the command line was refused (not a log's fault).
+bool take_log_status(void* data, int status) {
+    AtOnce* at_once = static_cast<AtOnce*>(data);
+    at_once->status = worse(at_once->status, status);
+    return at_once->status != kExitUsageError;
+}
+
+void take_start_failure(void* data, int error) {
+    report_system_error(error);
+    AtOnce* at_once = static_cast<AtOnce*>(data);
+    at_once->status = worse(at_once->status, kExitFailure);
 }
 
 // Up to `jobs` logs at once, each in a child process.
 int run_at_once(const RunContext* plan, int argc, char** argv, int32_t standard_input, LogRun run_log) {
-    static Children children;
-    children.running = 0;
-    sigset_t held, mask, waiting;
-    sigemptyset(&held);
-    for (int number : {SIGCHLD, SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, number);
-    struct sigaction ended {};
-    ended.sa_handler = note_child_ended;
-    sigemptyset(&ended.sa_mask);
-    struct sigaction previous {};
-    if (sigprocmask(SIG_BLOCK, &held, &mask) != 0 || sigaction(SIGCHLD, &ended, &previous) != 0) {
-        report_system_error(errno);
-        return kExitFailure;
-    }
-    waiting = mask;
-    for (int number : {SIGCHLD, SIGINT, SIGTERM, SIGHUP}) sigdelset(&waiting, number);
-    int status = kExitSuccess;
-    int32_t stop_sent = 0;
-    bool starting = true;
-    uint32_t next = 0;
-    for (;;) {
-        const int32_t stop = stop_signal_pending();
-        if (stop != 0 && stop_sent == 0) {
-            // Each child ends its log as a stop ends a run; no further log is started.
-            for (uint32_t i = 0; i < children.running; ++i) kill(children.pids[i], stop);
-            stop_sent = stop;
-            starting = false;
-        }
-        while (starting && next < plan->operand_count && children.running < plan->jobs) {
-            std::fflush(stdout);
-            std::fflush(stderr);
-            const pid_t pid = fork();
-            if (pid == 0)
-                convert_in_child(mask, argc, argv, standard_input, run_log, static_cast<int32_t>(next));
-            if (pid < 0) {
-                report_system_error(errno);
-                status = worse(status, kExitFailure);
-                starting = false;  // wait for those running
-                break;
-            }
-            children.pids[children.running++] = pid;
-            ++next;
-        }
-        if (children.running == 0) break;
-        if (!reap_ended(&children, &status)) sigsuspend(&waiting);
-        if (status == kExitUsageError) starting = false;  // the command line's, not a log's
-    }
-    sigaction(SIGCHLD, &previous, nullptr);
-    sigprocmask(SIG_SETMASK, &mask, nullptr);
-    return stop_sent != 0 ? worse(status, kExitBySignal + stop_sent) : status;
+    AtOnce at_once{argc, argv, standard_input, run_log, kExitSuccess};
+    const ChildWork work{plan->operand_count, plan->jobs,         convert_log_in_child,
+                         take_log_status,     take_start_failure, &at_once};
+    const int32_t stop_sent = run_in_children(work);
+    return stop_sent != 0 ? worse(at_once.status, kExitBySignal + stop_sent) : at_once.status;
 }
 
 }  // namespace
@@ -203,7 +137,9 @@ int run_several_logs(const RunContext* plan, int argc, char** argv, int32_t stan
         return kExitFailure;
     }
     forget_stop_signal();
-    if (plan->jobs > 1) return run_at_once(plan, argc, argv, standard_input, run_log);
+    // Windows starts no children: its logs are converted in turn whatever -j says.
+    if (plan->jobs > 1 && children_can_be_started())
+        return run_at_once(plan, argc, argv, standard_input, run_log);
     return run_in_turn(plan, argc, argv, standard_input, run_log);
 }
 

@@ -16,8 +16,6 @@ namespace skytrawl {
 
 namespace {
 
-constexpr int kOutputFlags = _O_WRONLY | _O_BINARY | _O_NOINHERIT;
-
 HANDLE handle_of(int32_t fd) {
     return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
@@ -39,12 +37,33 @@ int32_t open_for_reading(const char* path) {
 }
 
 int32_t open_for_writing(const char* path, WriteOpen mode) {
-    switch (mode) {
-    case WriteOpen::Existing: return _open(path, kOutputFlags);
-    case WriteOpen::CreateNew: return _open(path, kOutputFlags | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
-    case WriteOpen::Create: return _open(path, kOutputFlags | _O_CREAT, _S_IREAD | _S_IWRITE);
+    // Shared for deleting too, so that a part file open here can take its name from the
+    // data (a rename) before it is closed, as on POSIX.
+    DWORD disposition = OPEN_EXISTING;
+    if (mode == WriteOpen::CreateNew) disposition = CREATE_NEW;
+    if (mode == WriteOpen::Create) disposition = OPEN_ALWAYS;
+    const HANDLE handle =
+        CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        switch (GetLastError()) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME: errno = ENOENT; break;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: errno = EEXIST; break;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION: errno = EACCES; break;
+        default: errno = EIO; break;
+        }
+        return -1;
     }
-    return -1;
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        errno = EMFILE;
+    }
+    return fd;
 }
 
 bool truncate_open_file(int32_t fd) {

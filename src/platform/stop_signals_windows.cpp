@@ -107,6 +107,10 @@ bool hold_stop_signals() {
     return true;
 }
 
+bool release_stop_signals() {
+    return true;
+}
+
 void forget_stop_signal() {
     received_signal = 0;
     if (stop_event != nullptr) ResetEvent(stop_event);

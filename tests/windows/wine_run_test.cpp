@@ -187,6 +187,46 @@ TEST(WindowsPaths, OutputsNamedTheWindowsWayHoldTheLinuxBuildsBytes) {
     EXPECT_TRUE(read_file(windows_dir / "day/nmea") == run_program({"-o", "nmea", "-f", log}).out);
 }
 
+// Names from the data and several logs: the part file written meanwhile takes its name
+// while still open (a rename Windows allows the run's own files), and -j converts the
+// logs in turn on Windows, to the same files.
+TEST(WindowsPaths, SeveralLogsAndNamesFromTheDataAreTheLinuxBuilds) {
+    WINE_PROGRAM_OR_SKIP(wine);
+    TempDir logs, linux_dir, windows_dir;
+    const std::string sample = read_file(sample_log());
+    const std::string first = logs.write("first.sirf", Bytes(sample.begin(), sample.end()));
+    const std::string second = simulated_sample();
+    for (const auto& [args, files] :
+         std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>{
+             {{"-o", "rinex", "-F", "{dir}/%i.obs", "-j", "2", "{first}", "{second}"},
+              {"first.obs", "log.obs"}},
+             {{"-o", "rinex", "--name", "rinex2", "-d", "{dir}", "{first}"}, {"firs038x.24O"}},
+         }) {
+        auto filled = [&](const std::string& dir, bool windows) {
+            std::vector<std::string> out;
+            for (std::string arg : args) {
+                if (arg.rfind("{dir}", 0) == 0) arg = dir + arg.substr(5);
+                if (arg == "{first}") arg = first;
+                if (arg == "{second}") arg = second;
+                out.push_back(windows && arg.find('/') != std::string::npos ? windows_path(arg) : arg);
+            }
+            return out;
+        };
+        const ProgramRun linux_run = run_program(filled(linux_dir.path.string(), false));
+        const ProgramRun windows_run = run_program_as(wine, filled(windows_dir.path.string(), true));
+        SCOPED_TRACE(testing::PrintToString(args));
+        ASSERT_EQ(linux_run.status, 0) << linux_run.err;
+        EXPECT_EQ(windows_run.status, 0) << windows_run.err;
+        for (const std::string& file : files) {
+            const std::string linux_bytes = read_file(linux_dir / file);
+            EXPECT_FALSE(linux_bytes.empty()) << file;
+            EXPECT_TRUE(read_file(windows_dir / file) == linux_bytes) << file;
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(windows_dir.path), {}),
+                  std::distance(std::filesystem::directory_iterator(linux_dir.path), {}));
+    }
+}
+
 // A clash is found by the file's identity (volume serial number and file index):
 // refused with exit 1, the input and every existing file as they were, none left made.
 TEST(WindowsPaths, AClashIsRefusedWithNothingTruncated) {

@@ -367,8 +367,9 @@ void* report_context_create(const KindSetup& setup) {
     c->rinex_epoch = ObservationEpoch{};
     ephemeris_store_init(&c->store);
     c->quality = static_cast<QualityFigures*>(std::calloc(1, sizeof(QualityFigures)));
-    if (c->quality == nullptr) {
-        delete c;
+    c->sky = static_cast<SkySatellite*>(std::calloc(kSkySatellites, sizeof(SkySatellite)));
+    if (c->quality == nullptr || c->sky == nullptr) {
+        report_context_release(c);
         return nullptr;
     }
     quality_init(c->quality, setup.qc.mask_degrees, &c->store);
@@ -384,6 +385,7 @@ void report_context_release(void* opaque) {
     auto* context = static_cast<ReportContext*>(opaque);
     if (context == nullptr) return;
     std::free(context->quality);
+    std::free(context->sky);
     delete context;
 }
 

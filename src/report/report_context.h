@@ -159,7 +159,8 @@ struct ReportContext {
     uint64_t sky_unplotted;       // reports of satellites beyond the plotted ones
     uint64_t tracker_messages;    // MID 4
     uint64_t satellite_messages;  // MID 67 SID 16
-    SkySatellite sky[kSkySatellites];
+    // kSkySatellites rows: zeroed pages of their own, which only the satellites seen touch.
+    SkySatellite* sky;
     ObservationEpoch rtcm_epoch;   // emptied at every MID 7, as the rtcm kind does
     ObservationEpoch rinex_epoch;  // kept until the observations start, as the rinex kind does
     uint64_t clock_messages;

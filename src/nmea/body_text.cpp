@@ -14,7 +14,7 @@ uint32_t room_left(const BodyText& body) {
 
 }  // namespace
 
-void put_zero_padded(BodyText& body, uint32_t value, uint32_t width) {
+void put_zero_padded_slowly(BodyText& body, uint32_t value, uint32_t width) {
     if (room_left(body) >= kNumberTextMax && width <= kNumberTextMax) {
         body.length =
             static_cast<uint32_t>(put_zero_padded(body.text + body.length, value, width) - body.text);

@@ -1,8 +1,5 @@
 #include "driver/split_outputs.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +17,7 @@
 #include "driver/output_kinds.h"
 #include "driver/output_names.h"
 #include "driver/raw_copy.h"
+#include "platform/file_access.h"
 
 namespace skytrawl {
 
@@ -72,9 +70,7 @@ bool raw_copy_is_split(RunContext* context) {
 bool end_raw_piece(RunContext* context, const uint8_t* frame, size_t* tail) {
     *tail = static_cast<size_t>(context->read_buffer + context->read_end - frame);
     FILE* copy = context->raw_copy;
-    struct stat copy_stat;
-    if (std::fflush(copy) != 0 || fstat(fileno(copy), &copy_stat) != 0 ||
-        ftruncate(fileno(copy), copy_stat.st_size - static_cast<off_t>(*tail)) != 0) {
+    if (std::fflush(copy) != 0 || !drop_file_end(fileno(copy), *tail)) {
         report_error(context->raw_path, errno);
         return false;
     }

@@ -32,6 +32,10 @@ int32_t open_for_writing(const char* path, WriteOpen mode);
 // Empties the file open on `fd`. False (errno set) on a failure.
 bool truncate_open_file(int32_t fd);
 
+// Cuts the last `count` bytes off the file open on `fd`. False (errno set) on a
+// failure, or when the file is shorter.
+bool drop_file_end(int32_t fd, uint64_t count);
+
 // Closes a descriptor of ours.
 void close_file(int32_t fd);
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +34,16 @@ int32_t open_for_writing(const char* path, WriteOpen mode) {
 
 bool truncate_open_file(int32_t fd) {
     return ftruncate(fd, 0) == 0;
+}
+
+bool drop_file_end(int32_t fd, uint64_t count) {
+    struct stat file_stat;
+    if (fstat(fd, &file_stat) != 0) return false;
+    if (static_cast<uint64_t>(file_stat.st_size) < count) {
+        errno = EINVAL;
+        return false;
+    }
+    return ftruncate(fd, file_stat.st_size - static_cast<off_t>(count)) == 0;
 }
 
 void close_file(int32_t fd) {

@@ -72,6 +72,18 @@ bool truncate_open_file(int32_t fd) {
     return error == 0;
 }
 
+bool drop_file_end(int32_t fd, uint64_t count) {
+    const int64_t length = _filelengthi64(fd);
+    if (length < 0) return false;
+    if (static_cast<uint64_t>(length) < count) {
+        errno = EINVAL;
+        return false;
+    }
+    const errno_t error = _chsize_s(fd, length - static_cast<int64_t>(count));
+    if (error != 0) errno = error;
+    return error == 0;
+}
+
 void close_file(int32_t fd) {
     _close(fd);
 }

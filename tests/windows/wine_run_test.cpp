@@ -192,16 +192,18 @@ TEST(WindowsPaths, OutputsNamedTheWindowsWayHoldTheLinuxBuildsBytes) {
 // logs in turn on Windows, to the same files.
 TEST(WindowsPaths, SeveralLogsAndNamesFromTheDataAreTheLinuxBuilds) {
     WINE_PROGRAM_OR_SKIP(wine);
-    TempDir logs, linux_dir, windows_dir;
+    TempDir logs;
     const std::string sample = read_file(sample_log());
     const std::string first = logs.write("first.sirf", Bytes(sample.begin(), sample.end()));
     const std::string second = simulated_sample();
-    for (const auto& [args, files] :
-         std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>{
-             {{"-o", "rinex", "-F", "{dir}/%i.obs", "-j", "2", "{first}", "{second}"},
-              {"first.obs", "log.obs"}},
-             {{"-o", "rinex", "--name", "rinex2", "-d", "{dir}", "{first}"}, {"firs038x.24O"}},
-         }) {
+    const std::vector<std::vector<std::string>> command_lines = {
+        {"-o", "rinex", "-F", "{dir}/%i.obs", "-j", "2", "{first}", "{second}"},
+        {"-o", "rinex", "--name", "rinex2", "-d", "{dir}", "{first}"},
+        // The raw copy cut where each piece begins (its end taken back from the file).
+        {"-o", "rinex", "--split", "1m", "-d", "{dir}", "-F", "%H%M.obs", "-r", "raw-%H%M.sirf", "{first}"},
+    };
+    for (const std::vector<std::string>& args : command_lines) {
+        TempDir linux_dir, windows_dir;
         auto filled = [&](const std::string& dir, bool windows) {
             std::vector<std::string> out;
             for (std::string arg : args) {
@@ -217,13 +219,18 @@ TEST(WindowsPaths, SeveralLogsAndNamesFromTheDataAreTheLinuxBuilds) {
         SCOPED_TRACE(testing::PrintToString(args));
         ASSERT_EQ(linux_run.status, 0) << linux_run.err;
         EXPECT_EQ(windows_run.status, 0) << windows_run.err;
-        for (const std::string& file : files) {
-            const std::string linux_bytes = read_file(linux_dir / file);
-            EXPECT_FALSE(linux_bytes.empty()) << file;
-            EXPECT_TRUE(read_file(windows_dir / file) == linux_bytes) << file;
+        // The same files by the same names, byte for byte.
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(linux_dir.path)) {
+            const std::string name = entry.path().filename().string();
+            const std::string linux_bytes = read_file(entry.path().string());
+            EXPECT_FALSE(linux_bytes.empty()) << name;
+            EXPECT_TRUE(read_file(windows_dir / name) == linux_bytes) << name;
+            ++files;
         }
+        EXPECT_GE(files, 1u);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(windows_dir.path), {}),
-                  std::distance(std::filesystem::directory_iterator(linux_dir.path), {}));
+                  static_cast<std::ptrdiff_t>(files));
     }
 }
 

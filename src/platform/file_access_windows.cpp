@@ -27,6 +27,13 @@ void prepare_standard_streams(const char* name) {
     static char program[32];
     std::snprintf(program, sizeof program, "%s", name);
     if (__argv != nullptr) __argv[0] = program;
+    // The C library takes every character device for a console and writes to it
+    // unbuffered, a system call per text: NUL made the day log's dump take a minute.
+    // Only a real console gets its output at once, as a terminal does on POSIX.
+    if (!is_interactive_terminal(1)) {
+        static char buffer[64 * 1024];
+        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    }
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);

@@ -14,7 +14,9 @@ constexpr double kDegrees = kDegreesPerRadian;
 
 }  // namespace
 
-// Iterated on the latitude; a handful of steps reach far below a millimetre.
+// Iterated on the latitude; a handful of steps reach far below a millimetre. A step that
+// gives back the latitude it started from has reached the fixed point: every further
+// step would repeat it bit for bit, so the loop ends there with the same result.
 GeodeticPosition geodetic_from_ecef(double x, double y, double z) {
     const double p = std::hypot(x, y);
     GeodeticPosition g{0, std::atan2(y, x) * kDegrees, 0};
@@ -29,7 +31,9 @@ GeodeticPosition geodetic_from_ecef(double x, double y, double z) {
         const double n = kSemiMajor / std::sqrt(1 - kEccentricity2 * s * s);
         const double c = std::cos(latitude);
         height = std::fabs(c) > 1e-12 ? p / c - n : std::fabs(z) - n * (1 - kEccentricity2);
-        latitude = std::atan2(z, p * (1 - kEccentricity2 * n / (n + height)));
+        const double next = std::atan2(z, p * (1 - kEccentricity2 * n / (n + height)));
+        if (next == latitude) break;
+        latitude = next;
     }
     g.latitude = latitude * kDegrees;
     g.height = height;

@@ -257,7 +257,9 @@ void take_measurement(ReportContext* c, const NavLibMeasurementRecord& r) {
         return;
     }
     store_measurement(&c->rtcm_epoch, r);
-    store_measurement(&c->rinex_epoch, r);
+    // Once observing, the rinex kind's epoch is emptied at every MID 7 as the rtcm kind's
+    // is: the two hold the same slots, and the rtcm epoch stands for both.
+    if (!c->rinex_epoch.observing) store_measurement(&c->rinex_epoch, r);
 }
 
 void count_phase(PhaseCensus* p, const ChannelSlot& slot) {
@@ -276,8 +278,8 @@ void count_phase(PhaseCensus* p, const ChannelSlot& slot) {
 
 // The observation kinds' epoch steps: MID 7 closes the epoch the MID 28s filled. The
 // rtcm kind checks and empties it at every MID 7; the rinex kind keeps the slots until
-// the observations start, so each has its own epoch here. Both send observations only
-// from that start on.
+// the observations start, so each has its own epoch here until then. Both send
+// observations only from that start on.
 void take_clock(ReportContext* c, const ClockStatusRecord& r) {
     ++c->clock_messages;
     if (clock_has_gps_time(r)) take_full_week(&c->weeks, r.gps_week);
@@ -287,6 +289,8 @@ void take_clock(ReportContext* c, const ClockStatusRecord& r) {
         bin_add(&c->raw[bin].clock_drift, r.clock_drift);
     }
 
+    ObservationEpoch& kept = c->rinex_epoch;
+    const bool in_step = kept.observing;  // emptied with the rtcm epoch since the start
     ObservationEpoch& epoch = c->rtcm_epoch;
     set_epoch_clock(&epoch, r);
     uint32_t occupied = 0;
@@ -303,7 +307,11 @@ void take_clock(ReportContext* c, const ClockStatusRecord& r) {
     }
     reset_epoch(&epoch);
 
-    ObservationEpoch& kept = c->rinex_epoch;
+    if (in_step) {
+        if (matched > 0) ++c->kinds.rinex_epochs;
+        c->kinds.csv_rows += matched;  // a row per satellite of the epoch
+        return;
+    }
     set_epoch_clock(&kept, r);
     if (kept.observing) {
         const uint32_t matched_slots = check_epoch_consistency(&kept, nullptr);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +56,7 @@ struct OutputNaming {
     double first_seconds_of_week;
     double first;  // s since the GPS epoch
     double second;
+    double piece_start;  // --split: where the piece being named begins, s since the GPS epoch
     double last;
     bool failed;
 };
@@ -410,9 +412,17 @@ void note_epoch_for_names(RunContext* context, const DecodedMessage& message) {
     } else {
         week = resolve_week(&n.weeks, clock.gps_week);
     }
-    const double seconds_of_week = clock.gps_tow / 100.0;
+    double seconds_of_week = clock.gps_tow / 100.0;
     if (!window_keeps(context->setup.window, week, seconds_of_week)) return;
-    const double seconds = gps_seconds(week, seconds_of_week);
+    double seconds = gps_seconds(week, seconds_of_week);
+    // A piece's first clock may stand a moment before the boundary that began the piece
+    // (its measurements after it): the piece is named from where it begins.
+    if (n.epochs == 0 && seconds < n.piece_start) {
+        seconds = n.piece_start;
+        constexpr double kSecondsPerWeek = 604800.0;
+        week = static_cast<int32_t>(std::floor(seconds / kSecondsPerWeek));
+        seconds_of_week = seconds - week * kSecondsPerWeek;
+    }
     if (n.epochs == 0) {
         n.first_week = week;
         n.first_seconds_of_week = seconds_of_week;
@@ -458,8 +468,10 @@ const char* raw_copy_name(RunContext* context) {
     return output != nullptr ? output->name : context->raw_path;
 }
 
-void start_piece_names(RunContext* context) {
-    if (context->naming != nullptr) context->naming->epochs = 0;
+void start_piece_names(RunContext* context, double piece_start) {
+    if (context->naming == nullptr) return;
+    context->naming->epochs = 0;
+    context->naming->piece_start = piece_start;
 }
 
 const char* next_piece_part(RunContext* context, FILE** stream) {

@@ -37,7 +37,10 @@ void note_epoch_for_names(RunContext* context, const DecodedMessage& message);
 // pieces before; makes the part file of the next piece on `stream` and returns its path
 // (nullptr, said on standard error, when it cannot be made).
 void name_piece(RunContext* context, FILE** stream);
-void start_piece_names(RunContext* context);
+// --split: the next piece is named from its own first epoch, moved up to `piece_start`
+// (s since the GPS epoch, where the piece begins) when a clock stamped a moment before
+// the boundary opened it.
+void start_piece_names(RunContext* context, double piece_start);
 // Whether the output on `stream` waits for its name from the data; the raw copy's name as asked for.
 bool names_wait_for_data(RunContext* context, FILE** stream);
 const char* raw_copy_name(RunContext* context);

@@ -102,7 +102,7 @@ bool begin_next_pieces(RunContext* context, const uint8_t* frame) {
         fail_naming(context);
         return false;
     }
-    start_piece_names(context);
+    start_piece_names(context, static_cast<double>(context->split.piece) * context->split.span);
     for (uint32_t i = 0; i < context->consumer_count; ++i) {
         if (!consumer_is_split(context, i)) continue;
         FILE** stream = i == 0 ? &context->output : &context->consumers[i].output;

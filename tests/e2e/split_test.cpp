@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "rinex/obs_payloads.h"
 #include "support/output_files.h"
 #include "support/program_run.h"
 #include "support/rinex_check.h"
@@ -155,6 +156,36 @@ TEST(Split, CompressedIgsPiecesAreReadByRtklib) {
             solved += !line.empty() && line[0] != '%';
         EXPECT_GE(solved, 119u) << hour;
     }
+}
+
+// A receiver that stamps its clock message a moment before the second (as the BR-355
+// does: tow 310499.99 for measurements of 310500.0) opens the next piece with its
+// measurements; the piece is named from where it begins, not from that stamp.
+TEST(Split, APieceOpenedJustBeforeItsBoundaryIsNamedFromIt) {
+    TempDir dir;
+    std::vector<Bytes> payloads;
+    for (const double second : {898.0, 899.0, 900.0, 901.0}) {
+        for (uint8_t channel = 0; channel < 4; ++channel) {
+            Mid28Fields m;
+            m.channel = channel;
+            m.sv_id = static_cast<uint8_t>(channel + 3);
+            m.gps_software_time = second - 0.0004;
+            payloads.push_back(mid28(m));
+        }
+        payloads.push_back(mid7(2300, static_cast<uint32_t>(second * 100) - 1, 4, 100, 0));
+    }
+    const std::string log = dir / "log.sirf";
+    {
+        const Bytes frames = sirf_frames(payloads);
+        FILE* f = std::fopen(log.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(frames.data(), 1, frames.size(), f);
+        std::fclose(f);
+    }
+    const ProgramRun run = run_program({"-o", "rinex", "--split", "15m", "-F", dir / "p_%h%M.obs", log});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines_after_header(read_file(dir / "p_0014.obs")).size(), 10u);  // two epochs, 4 satellites
+    EXPECT_EQ(lines_after_header(read_file(dir / "p_0015.obs")).size(), 10u);
 }
 
 TEST(Split, ASpanNeedsNamesFromTheTime) {

@@ -155,7 +155,7 @@ void name_period(double seconds, char out[4]) {
         std::snprintf(out, 4, "%02dH", static_cast<int>((whole + 3599) / 3600));
     } else {
         const int64_t days = (whole + kSecondsPerDay - 1) / kSecondsPerDay;
-        std::snprintf(out, 4, "%02dD", static_cast<int>(days > 99 ? 99 : days));
+        std::snprintf(out, 4, "%02uD", static_cast<unsigned>(days > 99 ? 99 : days) % 100u);
     }
 }
 

@@ -20,13 +20,21 @@ double parabolic(const RunningMedian& m, uint32_t i, double d) {
                        (n[i + 1] - n[i] - d) * (q[i] - q[i - 1]) / (n[i] - n[i - 1]));
 }
 
+// At most five values in order, by insertion (std::sort of so few draws a false
+// array-bounds warning from GCC 12 under the sanitizers).
+void sort_few(double* values, uint32_t count) {
+    for (uint32_t i = 1; i < count; ++i) {
+        for (uint32_t j = i; j > 0 && values[j] < values[j - 1]; --j) std::swap(values[j], values[j - 1]);
+    }
+}
+
 double linear(const RunningMedian& m, uint32_t i, int32_t d) {
     const uint32_t j = d > 0 ? i + 1 : i - 1;
     return m.heights[i] + d * (m.heights[j] - m.heights[i]) / (m.positions[j] - m.positions[i]);
 }
 
 void start_markers(RunningMedian* m) {
-    std::sort(m->heights, m->heights + kMarkers);
+    sort_few(m->heights, kMarkers);
     for (uint32_t i = 0; i < kMarkers; ++i) {
         m->positions[i] = i + 1;
         m->wanted[i] = 1 + 4 * kWantedStep[i];
@@ -75,7 +83,7 @@ double median_value(const RunningMedian& m) {
     if (m.count == 0) return 0.0;
     double seen[kMarkers];
     std::copy(m.heights, m.heights + m.count, seen);
-    std::sort(seen, seen + m.count);
+    sort_few(seen, static_cast<uint32_t>(m.count));
     const uint64_t half = m.count / 2;
     return m.count % 2 == 1 ? seen[half] : (seen[half - 1] + seen[half]) / 2;
 }

@@ -104,13 +104,15 @@ TEST(Documentation, TheManPageNamesEveryOptionRowWithItsKinds) {
         }
         const std::string entry = option_entry(options, name);
         EXPECT_FALSE(entry.empty()) << "OPTIONS has no entry for --" << name;
-        if (row.short_name != 0)
+        if (row.short_name != 0) {
             EXPECT_NE(entry.find(std::string("\\-") + row.short_name), std::string::npos)
                 << "the entry of --" << name << " lacks -" << row.short_name;
-        if (row.kinds != nullptr)
+        }
+        if (row.kinds != nullptr) {
             EXPECT_NE(entry.find(applies_to(row)), std::string::npos)
                 << "the entry of --" << name << " lacks \"" << applies_to(row) << "\":\n"
                 << entry;
+        }
     }
 }
 

@@ -90,7 +90,7 @@ TEST(OutputNames, StandardNamesOfBothVersions) {
         const auto text = [&](const char* name) {
             return c.compressed ? inflated(out + "/" + name) : read_file(out + "/" + name);
         };
-        if (c.obs != nullptr) EXPECT_RINEX_SOUND(text(c.obs));
+        if (c.obs != nullptr) { EXPECT_RINEX_SOUND(text(c.obs)); }
         EXPECT_RINEX_SOUND(text(c.nav));
     }
 }

@@ -16,8 +16,10 @@ std::string types_written(const Geodetic& g) {
     feed(nmea_handle_message, nullptr, out.stream(), mid41_payload(g));
     std::string types;
     const std::string text = out.text();
-    for (size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + 1))
-        types += (types.empty() ? "" : " ") + text.substr(at + 3, 3);
+    for (size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + 1)) {
+        if (!types.empty()) types += ' ';
+        types.append(text, at + 3, 3);
+    }
     return types;
 }
 

@@ -187,7 +187,7 @@ TEST_F(SetupRun, SetupNmeaBringsTheReceiverBackToNmeaAndExitsZero) {
         EXPECT_EQ(without_device(run.err, receiver.device), c.report) << c.receiver;
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(settings_given_back()) << c.receiver;
-        if (c.nmea_after != 0) EXPECT_TRUE(speaks_nmea_at(probe, c.nmea_after)) << c.receiver;
+        if (c.nmea_after != 0) { EXPECT_TRUE(speaks_nmea_at(probe, c.nmea_after)) << c.receiver; }
     }
 }
 

@@ -67,9 +67,12 @@ std::string windows_path(const std::string& path) {
 // never as Wine's.
 std::string with_unix_names(std::string text, const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
+        std::string mark = "{";
+        mark += std::to_string(&path - paths.data());
+        mark += '}';
         for (const std::string& name : {windows_path(path), path}) {
             for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at))
-                text.replace(at, name.size(), "{" + std::to_string(&path - paths.data()) + "}");
+                text.replace(at, name.size(), mark);
         }
     }
     return text;

@@ -8,9 +8,9 @@ namespace skytrawl {
 
 namespace {
 
-constexpr double kEarthGravity = 3.986005e14;       // mu, m^3/s^2, as the interface specification gives it
+constexpr double kEarthGravity = 3.986005e14;       // mu, m^3/s^2, as IS-GPS-200 gives it
 constexpr double kEarthRotation = 7.2921151467e-5;  // rad/s
-constexpr double kSemicircle = 3.1415926535898;     // pi as the interface specification gives it
+constexpr double kSemicircle = 3.1415926535898;     // pi as IS-GPS-200 gives it
 constexpr double kHalfWeek = 302400.0;
 constexpr int kKeplerSteps = 10;
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fix/fix_kind.h"
 #include "fix/solution_fix.h"
 #include "table/decimal_cells.h"
 
@@ -47,13 +48,15 @@ char* put_utc(char* out, const FixRow& row) {
     return out;
 }
 
-// The kind of fix of the navigation type: the low three bits (4 and 6: 3-D; 7: dead
-// reckoning; the others 2-D) and bit 7, the differential correction.
+// The fix column: the fix room's kind of fix as GPX names it, "dr" for dead reckoning.
 const char* fix_kind_text(uint16_t nav_type) {
-    const uint32_t kind = nav_type & 7u;
-    if (kind == 7) return "dr";
-    if ((nav_type & 0x80u) != 0) return "dgps";
-    return kind == 4 || kind == 6 ? "3d" : "2d";
+    switch (fix_kind_of(nav_type)) {
+    case FixKind::TwoD: return "2d";
+    case FixKind::ThreeD: return "3d";
+    case FixKind::Differential: return "dgps";
+    case FixKind::DeadReckoning: return "dr";
+    }
+    return "";
 }
 
 // A dilution in fifths as tenths; 0 and kNoDop are none (-1).

@@ -22,14 +22,6 @@ PointTime point_time(const GeodeticNavigationRecord& g) {
     return t;
 }
 
-// The kind of fix as MID 41 and MID 2 give it (MID 67 SID 1 in the same low bits).
-PointFix point_fix(uint16_t nav_type) {
-    const uint32_t kind = nav_type & 7u;
-    if (kind == 7) return PointFix::DeadReckoning;
-    if (nav_type & 0x80u) return PointFix::Differential;
-    return kind == 4 || kind == 6 ? PointFix::ThreeD : PointFix::TwoD;
-}
-
 TrackPoint point_of(const SecondFix& fix) {
     const GeodeticNavigationRecord& g = fix.solution.geodetic;
     TrackPoint p{};
@@ -38,7 +30,7 @@ TrackPoint point_of(const SecondFix& fix) {
     p.height = g.altitude_msl;
     p.height_ellipsoid = g.altitude_ellipsoid;
     p.time = point_time(g);
-    p.fix = point_fix(g.nav_type);
+    p.fix = fix_kind_of(g.nav_type);
     p.satellites = g.svs_in_fix;
     p.hdop = g.hdop;
     p.pdop = fix.solution.pdop;

@@ -7,6 +7,7 @@
 
 #include "codec/decode_packet.h"
 #include "epoch/time_window.h"
+#include "fix/fix_kind.h"
 #include "fix/fix_source.h"
 #include "kind/kind_setup.h"
 
@@ -24,7 +25,7 @@ struct PointTime {
     uint16_t millisecond_of_minute;
 };
 
-enum class PointFix : uint8_t { TwoD, ThreeD, Differential, DeadReckoning };
+using PointFix = FixKind;
 
 struct TrackPoint {
     int32_t latitude;          // degrees x 1e7

@@ -208,11 +208,7 @@ KindOutcome consumers_outcome(RunContext* context) {
 void end_consumer_piece(RunContext* context, uint32_t index) {
     Consumer& consumer = context->consumers[index];
     finish_consumer(consumer);
-    if (consumer.state != nullptr && consumer.kind->outcome != nullptr)
-        consumer.earlier_records += consumer.kind->outcome(consumer.state).records_written;
-    if (consumer.state != nullptr && consumer.kind->release != nullptr)
-        consumer.kind->release(consumer.state);
-    consumer.state = nullptr;
+    // The state stays until the next piece's is made: it carries what is still current.
     FILE* output = consumer.output;
     consumer.output = nullptr;
     if (index == 0) context->output = nullptr;
@@ -230,10 +226,22 @@ bool begin_consumer_piece(RunContext* context, uint32_t index, FILE* output) {
     if (index == 0) context->output = output;
     consumer.finished = false;
     if (consumer.kind->create == nullptr) return true;
-    consumer.state = consumer.kind->create(context->setup);
-    if (consumer.state != nullptr) return true;
-    report_system_error(ENOMEM);
-    return false;
+    void* next = consumer.kind->create(context->setup);
+    if (next == nullptr) {
+        report_system_error(ENOMEM);
+        return false;
+    }
+    void* previous = consumer.state;
+    consumer.state = next;
+    if (previous == nullptr) return true;
+    if (consumer.kind->outcome != nullptr)
+        consumer.earlier_records += consumer.kind->outcome(previous).records_written;
+    if (consumer.kind->carry != nullptr) {
+        const double piece_start = static_cast<double>(context->split.piece) * context->split.span;
+        consumer.kind->carry(previous, next, piece_start, output);
+    }
+    if (consumer.kind->release != nullptr) consumer.kind->release(previous);
+    return true;
 }
 
 void release_consumers(RunContext* context) {

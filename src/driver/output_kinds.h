@@ -38,6 +38,10 @@ struct OutputKind {
     // After the last packet (and any finish): the kind's end-of-run diagnostics on
     // standard error and what it wrote. Never writes to the output.
     KindOutcome (*outcome)(void* state);
+    // --split: the fresh state of the next piece takes from the state of the piece before
+    // what is still current at `piece_start` (GPS seconds), and writes on `output` what
+    // the piece starts with. May be absent: the piece starts as a run does.
+    void (*carry)(const void* previous, void* next, double piece_start, FILE* output);
     // Frees the state and never writes. Absent when there is no state.
     void (*release)(void* state);
     const char* needs;                // what a log must hold for the kind to write anything

@@ -7,6 +7,7 @@
 #include "codec/records_gnss.h"
 #include "epoch/observation_epoch.h"
 #include "epoch/week_resolution.h"
+#include "navmsg/ephemeris_validity.h"
 #include "rinex/creation_time.h"
 #include "rinex/nav_header.h"
 #include "rinex/nav_record.h"
@@ -90,6 +91,20 @@ int32_t process_subframe(RinexNavContext* context, const SubframeDataRecord& rec
 
 KindOutcome rinex_nav_outcome(void* context) {
     return {static_cast<const RinexNavContext*>(context)->records_written, false};
+}
+
+void rinex_nav_carry(const void* previous, void* next, double piece_start, FILE* output) {
+    const RinexNavContext& before = *static_cast<const RinexNavContext*>(previous);
+    RinexNavContext* context = static_cast<RinexNavContext*>(next);
+    context->current_week = before.current_week;
+    context->full_week_seen = before.full_week_seen;
+    context->store = before.store;
+    keep_current_ephemerides(&context->store, piece_start);
+    for (const SatelliteEphemeris& entry : context->store.satellites) {
+        if (!ephemeris_is_complete(&entry)) continue;
+        if (context->header_written == 0) context->header_written = write_nav_header(output, context, &entry);
+        context->records_written += write_nav_record(output, context, &entry);
+    }
 }
 
 namespace {

@@ -28,5 +28,10 @@ void* rinex3_nav_context_create(const KindSetup& setup);
 void rinex_nav_context_release(void* context);
 void rinex_nav_handle_message(void* context, const DecodedMessage& message, FILE* output);
 KindOutcome rinex_nav_outcome(void* context);
+// --split: the fresh `next` piece takes the week and the ionosphere/UTC set of the
+// `previous` one and every ephemeris still current at `piece_start` (GPS seconds), and
+// writes its header and those ephemerides at once; a repeat of one in the piece is no
+// new record.
+void rinex_nav_carry(const void* previous, void* next, double piece_start, FILE* output);
 
 }  // namespace skytrawl

@@ -40,19 +40,13 @@ bool due(RtcmContext* context, uint32_t prn, const uint8_t* payload) {
 
 }  // namespace
 
-int32_t write_msg_1019(RtcmContext* context, const SubframeDataRecord* record, FILE* output) {
-    const int32_t added = ephemeris_store_add(record, &context->store);
-    if (added < 0) return added;
-    const SatelliteEphemeris* entry = ephemeris_store_lookup(&context->store, record->sv_id);
-    if (entry == nullptr) return -1;
-    if (!ephemeris_broadcast_due(added, entry)) return 0;
-
+int32_t send_msg_1019(RtcmContext* context, uint32_t prn, const SatelliteEphemeris* entry, FILE* output) {
     const Subframe1Fields& sf1 = entry->subframe1.sf1;
     const Subframe2Fields& sf2 = entry->subframe2.sf2;
     const Subframe3Fields& sf3 = entry->subframe3.sf3;
     const BitField fields[] = {
         {12, kMessageNumber},
-        {6, record->sv_id},
+        {6, prn},
         {10, sf1.week},
         {4, bits_of(sf1.ura_index)},
         {2, sf1.l2_code},
@@ -86,8 +80,17 @@ int32_t write_msg_1019(RtcmContext* context, const SubframeDataRecord* record, F
     };
     uint8_t payload[kPayloadBytes];
     put_fields(payload, 0, fields, sizeof fields / sizeof fields[0]);
-    if (!due(context, record->sv_id, payload)) return 0;
+    if (!due(context, prn, payload)) return 0;
     return write_rtcm_frame(output, payload, kPayloadBytes) == 0 ? 1 : -1;
+}
+
+int32_t write_msg_1019(RtcmContext* context, const SubframeDataRecord* record, FILE* output) {
+    const int32_t added = ephemeris_store_add(record, &context->store);
+    if (added < 0) return added;
+    const SatelliteEphemeris* entry = ephemeris_store_lookup(&context->store, record->sv_id);
+    if (entry == nullptr) return -1;
+    if (!ephemeris_broadcast_due(added, entry)) return 0;
+    return send_msg_1019(context, record->sv_id, entry, output);
 }
 
 }  // namespace skytrawl

@@ -22,5 +22,11 @@ void* rtcm_context_create(const KindSetup& setup);
 void rtcm_context_release(void* context);
 void rtcm_handle_message(void* context, const DecodedMessage& message, FILE* output);
 KindOutcome rtcm_outcome(void* context);
+// --split: the fresh `next` piece goes on with the station of the `previous` one (its
+// position or the fixes averaged toward it, the firmware text), its stream time, its
+// alignment and every ephemeris still current at `piece_start` (GPS seconds); it sends
+// those ephemerides (1019, when selected) at once, and its station messages before its
+// first observations, as a stream's start does.
+void rtcm_carry(const void* previous, void* next, double piece_start, FILE* output);
 
 }  // namespace skytrawl

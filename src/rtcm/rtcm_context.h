@@ -69,6 +69,9 @@ int32_t write_msm(FILE* output, const ObservationEpoch& epoch, RtcmMessage messa
 // -1 for a PRN outside 1 to 32 or a failed write, 0 while the ephemeris is incomplete
 // or not due, 1 when the message was written.
 int32_t write_msg_1019(RtcmContext* context, const SubframeDataRecord* record, FILE* output);
+// Sends the complete `entry` of satellite `prn` as message 1019, when due as above.
+// Returns 1 when written, 0 when not due, -1 for a failed write.
+int32_t send_msg_1019(RtcmContext* context, uint32_t prn, const SatelliteEphemeris* entry, FILE* output);
 
 // The station messages: MID 2 fixes toward the mean position, MID 6 firmware text,
 // and at each MID 7 the station messages due.

@@ -1,10 +1,12 @@
 // The rtcm output kind: MID 28 fills the epoch, MID 7 sends the observation and
 // station messages due, MID 8 feeds the ephemeris store and sends message 1019, MID 2
 // and MID 6 describe the station.
+#include <algorithm>
 #include <new>
 
 #include "codec/message_key.h"
 #include "codec/records_status.h"
+#include "navmsg/ephemeris_validity.h"
 #include "rtcm/rtcm.h"
 #include "rtcm/rtcm_context.h"
 
@@ -39,6 +41,27 @@ void* rtcm_context_create(const KindSetup& setup) {
 
 void rtcm_context_release(void* context) {
     delete static_cast<RtcmContext*>(context);
+}
+
+void rtcm_carry(const void* previous, void* next, double piece_start, FILE* output) {
+    const auto& before = *static_cast<const RtcmContext*>(previous);
+    auto* context = static_cast<RtcmContext*>(next);
+    context->arp_known = before.arp_known;
+    std::copy(before.arp, before.arp + 3, context->arp);
+    context->fix_count = before.fix_count;
+    std::copy(before.fix_sum, before.fix_sum + 3, context->fix_sum);
+    context->averaging_fixes = before.averaging_fixes;
+    std::copy(before.firmware, before.firmware + sizeof before.firmware, context->firmware);
+    context->now = before.now;
+    context->alignment = before.alignment;
+    context->store = before.store;
+    keep_current_ephemerides(&context->store, piece_start);
+    if (!choice(context->settings, RtcmMessage::Msg1019).selected) return;
+    for (uint32_t prn = 1; prn <= kMaxPrn; ++prn) {
+        const SatelliteEphemeris* entry = ephemeris_store_lookup(&context->store, prn);
+        if (ephemeris_is_complete(entry) && send_msg_1019(context, prn, entry, output) > 0)
+            ++context->frames_written;
+    }
 }
 
 KindOutcome rtcm_outcome(void* opaque) {

@@ -5,6 +5,8 @@
 // the unsplit output; and RTKLIB positions from every piece.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "rinex/obs_payloads.h"
+#include "rtcm/rtcm_bits.h"
 #include "support/output_files.h"
 #include "support/program_run.h"
 #include "support/rinex_check.h"
@@ -47,7 +50,169 @@ std::set<int> ephemeris_satellites(const std::string& text) {
     return satellites;
 }
 
+// The log's ephemerides as the simulator sends them: every 30 s, or once, in its first
+// minute (a receiver whose subframe output is then turned off).
+const struct {
+    const char* name;
+    const char* options;
+} kEphemerisLogs[] = {{"every 30 s", ""}, {"once, at the start", " --subframes-for 60"}};
+
+// The three-hour log with `options` in `dir`, and the folder "out" beside it for pieces.
+std::string three_hour_log(const TempDir& dir, const char* options) {
+    std::filesystem::create_directory(dir / "out");
+    return simulated_log(dir, std::string(kThreeHours) + options);
+}
+
+// Seconds from the start of the month of a "day hour minute second" moment: the test's
+// pieces lie in one month.
+double month_seconds(int day, int hour, int minute, double second) {
+    return ((day * 24.0 + hour) * 60.0 + minute) * 60.0 + second;
+}
+
+// The first epoch of a RINEX 2 observation file, in seconds of its month.
+double first_epoch(const std::string& text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    double second = 0;
+    const std::vector<std::string> lines = lines_after_header(text);
+    if (lines.empty() || std::sscanf(lines[0].c_str(), "%d %d %d %d %d %lf", &year, &month, &day, &hour,
+                                     &minute, &second) != 6)
+        return -1.0;
+    return month_seconds(day, hour, minute, second);
+}
+
+// A RINEX 2 navigation record's satellite and reference time (the simulator's toc is
+// its toe), in seconds of the month.
+struct NavRecord {
+    int prn;
+    double toe;
+};
+
+std::vector<NavRecord> nav_records(const std::string& text) {
+    std::vector<NavRecord> records;
+    const std::vector<std::string> lines = lines_after_header(text);
+    for (size_t i = 0; i < lines.size(); i += 8) {
+        int prn = 0, year = 0, month = 0, day = 0, hour = 0, minute = 0;
+        double second = 0;
+        if (std::sscanf(lines[i].c_str(), "%d %d %d %d %d %d %lf", &prn, &year, &month, &day, &hour, &minute,
+                        &second) == 7)
+            records.push_back({prn, month_seconds(day, hour, minute, second)});
+    }
+    return records;
+}
+
+// The satellites with an ephemeris current at `time` (its 4-hour fit: toe within 2 h).
+std::set<int> current_at(const std::vector<NavRecord>& records, double time) {
+    std::set<int> satellites;
+    for (const NavRecord& r : records) {
+        if (std::fabs(r.toe - time) <= 7200.0) satellites.insert(r.prn);
+    }
+    return satellites;
+}
+
 }  // namespace
+
+// Each navigation piece starts with every ephemeris still current that came before it:
+// every satellite of the matching observation piece that has an ephemeris current at
+// its first epoch (in the unsplit file) has one in the piece, none twice, and the
+// ionosphere/UTC lines come along; also when the ephemerides came once, at the start.
+TEST(Split, NavigationPiecesCarryTheEphemeridesStillCurrent) {
+    for (const auto& log_kind : kEphemerisLogs) {
+        SCOPED_TRACE(log_kind.name);
+        const TempDir dir;
+        const std::string log = three_hour_log(dir, log_kind.options), out = dir / "out";
+        const ProgramRun split = run_program({"-o", "rinex", "-f", log, "--split", "1h", "--marker", "ROOF",
+                                              "-d", out, "-F", "%r%n%H.%yO", "-n", "%r%n%H.%yN"});
+        ASSERT_EQ(split.status, 0) << split.err;
+        const ProgramRun whole = run_program({"-o", "rinex-nav", "-f", log, "-F", dir / "whole.nav"});
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        const std::vector<NavRecord> all = nav_records(read_file(dir / "whole.nav"));
+        for (const char hour : {'m', 'n', 'o'}) {
+            SCOPED_TRACE(hour);
+            const std::string obs = read_file(out + "/ROOF039" + hour + ".24O");
+            const std::string nav = read_file(out + "/ROOF039" + hour + ".24N");
+            EXPECT_RINEX_SOUND(nav);
+            EXPECT_EQ(nav.find("ION ALPHA") != std::string::npos,
+                      read_file(dir / "whole.nav").find("ION ALPHA") != std::string::npos);
+            const double start = first_epoch(obs);
+            const std::vector<NavRecord> records = nav_records(nav);
+            const std::set<int> carried = current_at(records, start), expected = current_at(all, start);
+            size_t checked = 0;
+            for (const int prn : observed_satellites(obs)) {
+                if (expected.count(prn) == 0) continue;
+                ++checked;
+                EXPECT_EQ(carried.count(prn), 1u) << "no ephemeris of G" << prn << " current at the start";
+            }
+            EXPECT_GE(checked, 6u);
+            std::set<std::pair<int, double>> seen;
+            for (const NavRecord& r : records)
+                EXPECT_TRUE(seen.insert({r.prn, r.toe}).second) << "G" << r.prn << " twice";
+        }
+    }
+}
+
+// Each RTCM piece after the first starts as a stream does: the 1019 of every ephemeris
+// still current, then the station messages (1005 at the position averaged in the first
+// piece, 1033) before its first observations.
+TEST(Split, RtcmPiecesStartWithStationAndEphemerides) {
+    const auto message_number = [](const RtcmFrame& f) { return get_bits(f.payload.data(), 0, 12); };
+    const auto prn_of_1019 = [](const RtcmFrame& f) {
+        return static_cast<int>(get_bits(f.payload.data(), 12, 6));
+    };
+    for (const auto& log_kind : kEphemerisLogs) {
+        SCOPED_TRACE(log_kind.name);
+        const TempDir dir;
+        const std::string log = three_hour_log(dir, log_kind.options);
+        const std::vector<std::string> list = {"-o", "rtcm", "-f", log, "--rtcm", "1002,1005,1019,1033"};
+        std::vector<std::string> split_args = list;
+        for (const char* a : {"--split", "1h", "-F"}) split_args.push_back(a);
+        split_args.push_back(dir / "%h.rtcm");
+        ASSERT_EQ(run_program(split_args).status, 0);
+        const ProgramRun whole = run_program(list);
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        std::vector<uint8_t> position;
+        std::set<int> sent;  // every satellite with a 1019 in the whole stream
+        for (const RtcmFrame& f : split_frames(whole.out)) {
+            if (message_number(f) == 1005 && position.empty()) position = f.payload;
+            if (message_number(f) == 1019) sent.insert(prn_of_1019(f));
+        }
+        ASSERT_FALSE(position.empty());
+        for (const char* hour : {"13", "14"}) {
+            SCOPED_TRACE(hour);
+            bool complete = false;
+            const std::vector<RtcmFrame> frames =
+                split_frames(read_file(dir / (std::string(hour) + ".rtcm")), &complete);
+            EXPECT_TRUE(complete);
+            std::set<int> ephemerides;
+            std::vector<uint32_t> station;
+            size_t at = 0;
+            for (; at < frames.size() && message_number(frames[at]) != 1002; ++at) {
+                const uint32_t number = message_number(frames[at]);
+                if (number == 1019) {
+                    EXPECT_TRUE(station.empty()) << "1019 after the station messages";
+                    ephemerides.insert(prn_of_1019(frames[at]));
+                } else {
+                    station.push_back(number);
+                    if (number == 1005) EXPECT_TRUE(frames[at].payload == position);
+                }
+            }
+            ASSERT_LT(at, frames.size());
+            EXPECT_EQ(station, (std::vector<uint32_t>{1005, 1033}));
+            if (log_kind.options[0] != '\0') {
+                // Sent once, at the start, and current for 2 hours more: every one is carried.
+                EXPECT_EQ(ephemerides, sent);
+                continue;
+            }
+            // The first observations' satellites (6-bit IDs after the 64-bit header).
+            const RtcmFrame& first = frames[at];
+            const uint32_t count = get_bits(first.payload.data(), 55, 5);
+            EXPECT_GE(count, 6u);
+            for (uint32_t k = 0; k < count; ++k) {
+                const int prn = static_cast<int>(get_bits(first.payload.data(), 64 + 74 * k, 6));
+                EXPECT_EQ(ephemerides.count(prn), 1u) << "no 1019 of G" << prn << " before the observations";
+            }
+        }
+    }
+}
 
 TEST(Split, HourlyRinexPiecesHoldTheWholeFile) {
     const TempDir dir;
@@ -131,30 +296,41 @@ TEST(Split, RawCopyPiecesConcatenateToTheBytesRead) {
     EXPECT_TRUE(read_file(dir / "whole.sirf") == read_file(log));
 }
 
+// Each piece positions from its first epoch on with its own navigation file alone, also
+// when the log's ephemerides came once, at its start.
 TEST(Split, CompressedIgsPiecesAreReadByRtklib) {
     if (!tool_available("rnx2rtkp")) GTEST_SKIP() << "rnx2rtkp (RTKLIB) is not installed";
-    const TempDir dir;
-    const std::string log = simulated_log(dir, kThreeHours);
-    const std::string out = dir / "out";
-    std::filesystem::create_directory(out);
-    const ProgramRun split = run_program({"-o", "rinex3", "-f", log, "--split", "1h", "--marker", "075900JPN",
-                                          "--name", "rinex3.gz", "-n", "+", "-d", out, "--interval", "30"});
-    ASSERT_EQ(split.status, 0) << split.err;
-    for (const char* hour : {"1200", "1300", "1400"}) {
-        const std::string obs = out + "/075900JPN_R_2024039" + hour + "_01H_30S_MO.rnx.gz";
-        const std::string nav = out + "/075900JPN_R_2024039" + hour + "_01H_GN.rnx.gz";
-        ASSERT_EQ(run("gzip -t " + quoted(obs) + " " + quoted(nav)), 0) << hour;
-        ASSERT_EQ(run("zcat " + quoted(obs) + " > " + quoted(dir / "p.obs") + " && zcat " + quoted(nav) +
-                      " > " + quoted(dir / "p.nav")),
-                  0);
-        const std::string positions = dir / "p.pos";
-        ASSERT_EQ(run("rnx2rtkp -p 0 " + quoted(dir / "p.obs") + " " + quoted(dir / "p.nav") + " -o " +
-                      quoted(positions) + " 2>/dev/null"),
-                  0);
-        size_t solved = 0;
-        for (const std::string& line : lines_after_header("END OF HEADER\n" + read_file(positions)))
-            solved += !line.empty() && line[0] != '%';
-        EXPECT_GE(solved, 119u) << hour;
+    for (const auto& log_kind : kEphemerisLogs) {
+        SCOPED_TRACE(log_kind.name);
+        const TempDir dir;
+        const std::string log = three_hour_log(dir, log_kind.options), out = dir / "out";
+        const ProgramRun split =
+            run_program({"-o", "rinex3", "-f", log, "--split", "1h", "--marker", "075900JPN", "--name",
+                         "rinex3.gz", "-n", "+", "-d", out, "--interval", "30"});
+        ASSERT_EQ(split.status, 0) << split.err;
+        // Each piece's first epoch as rnx2rtkp writes it (GPS week and seconds).
+        const struct {
+            const char* hour;
+            const char* first_epoch;
+        } pieces[] = {{"1200", "2300 388830.000"}, {"1300", "2300 392400.000"}, {"1400", "2300 396000.000"}};
+        for (const auto& piece : pieces) {
+            const std::string hour = piece.hour;
+            const std::string obs = out + "/075900JPN_R_2024039" + hour + "_01H_30S_MO.rnx.gz";
+            const std::string nav = out + "/075900JPN_R_2024039" + hour + "_01H_GN.rnx.gz";
+            ASSERT_EQ(run("gzip -t " + quoted(obs) + " " + quoted(nav)), 0) << hour;
+            ASSERT_EQ(run("zcat " + quoted(obs) + " > " + quoted(dir / "p.obs") + " && zcat " + quoted(nav) +
+                          " > " + quoted(dir / "p.nav")),
+                      0);
+            const std::string positions = dir / "p.pos";
+            ASSERT_EQ(run("rnx2rtkp -p 0 " + quoted(dir / "p.obs") + " " + quoted(dir / "p.nav") + " -o " +
+                          quoted(positions) + " 2>/dev/null"),
+                      0);
+            std::vector<std::string> solutions;
+            for (const std::string& line : lines_after_header("END OF HEADER\n" + read_file(positions)))
+                if (!line.empty() && line[0] != '%') solutions.push_back(line);
+            EXPECT_GE(solutions.size(), 119u) << hour;
+            EXPECT_EQ(solutions.empty() ? "" : solutions[0].substr(0, 15), piece.first_epoch) << hour;
+        }
     }
 }
 

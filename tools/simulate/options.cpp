@@ -62,6 +62,7 @@ enum LongOnly {
     kSlips,
     kUnflaggedSlips,
     kMultipath,
+    kSubframesFor,
 };
 
 }  // namespace
@@ -108,6 +109,8 @@ void print_usage(const char* program) {
         "                             and 4, no raw measurements); sirf2-no41 (MID 2 and 4\n"
         "                             alone); sirf5 (MID 2 and 4 with 18 slots, MID 67 SID 1\n"
         "                             and SID 16 sets with GLONASS satellites)\n"
+        "        --subframes-for S    subframes (MID 8) only in the first S seconds, as a\n"
+        "                             receiver whose subframe output is then turned off\n"
         "        --host-traffic       also record what the logging host sends the receiver:\n"
         "                             a MID 166 rate command before the first epoch and a\n"
         "                             MID 232 SID 1 ephemeris push once a minute\n"
@@ -148,6 +151,7 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
         {"gsw230", no_argument, nullptr, '2'},
         {"faults", required_argument, nullptr, kFaults},
         {"host-traffic", no_argument, nullptr, kHostTraffic},
+        {"subframes-for", required_argument, nullptr, kSubframesFor},
         {"generation", required_argument, nullptr, kGeneration},
         {"serve-pty", no_argument, nullptr, kServePty},
         {"start-binary", required_argument, nullptr, kStartBinary},
@@ -244,6 +248,10 @@ ParseResult parse_options(int argc, char** argv, Options* o, std::string* error)
             s.fault_every = static_cast<uint32_t>(v);
             break;
         case kHostTraffic: s.host_traffic = true; break;
+        case kSubframesFor:
+            if (!parse_number(optarg, &v) || v < 0) return bad("--subframes-for");
+            s.subframes_for = v;
+            break;
         case kGeneration: {
             const std::string name = optarg;
             if (name == "sirf3")

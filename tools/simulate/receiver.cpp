@@ -492,7 +492,8 @@ void write_subframes(Receiver* rx, GpsTime t) {
             std::copy(words.begin(), words.end(), m8.words);
             Payload p;
             encode_mid8(m8, &p);
-            write(rx, p);
+            if (rx->sc->subframes_for < 0.0 || seconds_between(t, rx->sc->start) < rx->sc->subframes_for)
+                write(rx, p);
             ch.frame_synced = true;
             ch.subframes_seen |= static_cast<uint8_t>(1u << (subframe_id - 1));
             ++rx->stats->subframes;

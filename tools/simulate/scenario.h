@@ -32,9 +32,10 @@ struct Scenario {
     bool mixed_polarity = true;           // some channels deliver their subframes inverted
     bool alternate_double_order = false;  // MID 28 doubles as GSW 2.3.0 to 2.9.9 send them
     uint64_t seed = 1;
-    std::string nav_path;       // RINEX navigation file; empty: built-in constellation
-    uint32_t fault_every = 0;   // inject a fault after every this many frames
-    bool host_traffic = false;  // also the logging host's own messages to the receiver
+    std::string nav_path;         // RINEX navigation file; empty: built-in constellation
+    uint32_t fault_every = 0;     // inject a fault after every this many frames
+    bool host_traffic = false;    // also the logging host's own messages to the receiver
+    double subframes_for = -1.0;  // s from the start in which subframes are sent; negative: always
     // Impairments a quality check must find; they draw on a random source of their own,
     // so that a log without them stays byte for byte the same.
     double flagged_slips_per_hour = 0.0;    // cycle slips per satellite hour, loss of lock flagged

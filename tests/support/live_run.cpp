@@ -29,6 +29,17 @@ void keep_from_children(int fd) {
     fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
+// The bytes process `pid` has read so far (rchar of /proc/PID/io), or -1.
+int64_t bytes_read_by(pid_t pid) {
+    std::ifstream io_file("/proc/" + std::to_string(pid) + "/io");
+    std::string name;
+    int64_t value = 0;
+    while (io_file >> name >> value) {
+        if (name == "rchar:") return value;
+    }
+    return -1;
+}
+
 template <typename Ready>
 bool wait_until(Ready ready) {
     const auto limit = std::chrono::steady_clock::now() + kEventLimit;
@@ -105,6 +116,8 @@ LiveRun::LiveRun(LiveInput input, const std::vector<std::string>& args, LiveOpti
             return tcgetattr(slave_, &now) == 0 && (now.c_lflag & ICANON) == 0;
         });
         if (!raw) throw std::runtime_error("the program never put the device in raw mode");
+        // It has opened the device and reads nothing else from now on; nothing is written yet.
+        bytes_read_at_start_ = bytes_read_by(pid_);
     }
 }
 
@@ -155,6 +168,7 @@ bool LiveRun::write(const Bytes& bytes) {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
+        written_ += static_cast<uint64_t>(n);
     }
     return true;
 }
@@ -177,6 +191,7 @@ void LiveRun::feed_loop(Bytes bytes, bool once) {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) return;  // the program is gone
         done += static_cast<size_t>(n);
+        written_ += static_cast<uint64_t>(n);
     }
     close(to_program_);
     to_program_ = -1;
@@ -227,7 +242,10 @@ bool LiveRun::wait_for_output(size_t size) {
 bool LiveRun::wait_until_input_taken() {
     return wait_until([this] {
         int unread = -1;
-        return ioctl(input_probe_, FIONREAD, &unread) == 0 && unread == 0;
+        if (ioctl(input_probe_, FIONREAD, &unread) != 0 || unread != 0) return false;
+        if (bytes_read_at_start_ < 0) return true;
+        const int64_t now = bytes_read_by(pid_);
+        return now < 0 || static_cast<uint64_t>(now - bytes_read_at_start_) >= written_.load();
     });
 }
 

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -53,8 +54,12 @@ class LiveRun {
     // with `first_argument` when it is not -1.
     bool wait_until_blocked_in(long number, long first_argument = -1);
     bool wait_for_output(size_t size);  // until at least `size` bytes came out
-    bool wait_until_input_taken();      // until the program has read all that was written
-    std::string output();               // what came out so far
+    // Until the program has read all that was written: on a pipe, none left unread in it;
+    // on a pty, also the program's own count of bytes read (a pty hands written bytes to
+    // the reading side later, from a kernel worker, so an empty input queue alone can
+    // come before the last bytes are there to read).
+    bool wait_until_input_taken();
+    std::string output();  // what came out so far
     void send_signal(int number);
     void close_input();    // the pipe's end of input, the pty's hang-up
     int wait_for_exit();   // the exit status, or 128 + the signal that killed it
@@ -88,6 +93,8 @@ class LiveRun {
     std::string output_;
     bool output_ended_ = false;
     int status_ = -1;
+    std::atomic<uint64_t> written_{0};  // bytes written to the program's input
+    int64_t bytes_read_at_start_ = -1;  // its read count once it holds the pty in raw mode; -1 unknown
 };
 
 // A program's termios, field by field, for comparisons in failure messages.

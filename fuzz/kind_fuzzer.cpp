@@ -56,7 +56,7 @@ void add_setting(const std::vector<std::string>& variant, bool gsw230) {
     if (context == nullptr ||
         parse_options(context, static_cast<int>(args.size()), argv.data()) != OptionsOutcome::Run)
         std::abort();
-    Setting setting{"", context->kind, context->setup};
+    Setting setting{"", context->options.kind, context->options.setup};
     run_context_release(context);
     setting.setup.input_path = nullptr;  // the one pointer into the context
     for (size_t i = 1; i < args.size(); ++i) setting.what += (i > 1 ? " " : "") + args[i];

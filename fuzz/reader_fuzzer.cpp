@@ -60,7 +60,7 @@ void check_decode(const Packet& packet) {
 }
 
 bool record_frame(RunContext* context, const Packet& packet) {
-    Frames& frames = *static_cast<Frames*>(context->sink_state);
+    Frames& frames = *static_cast<Frames*>(context->reader.sink_state);
     if (packet.length > kMaxPayloadLength) finding("a payload above the largest");
     if (payload_checksum(packet.payload, packet.length) != packet.checksum)
         finding("a frame handed on with a wrong checksum");
@@ -75,9 +75,9 @@ bool record_frame(RunContext* context, const Packet& packet) {
 RunContext* read_all(int fd, Frames* frames) {
     RunContext* context = run_context_create();
     if (context == nullptr) std::abort();
-    context->input_fd = fd;
-    context->packet_sink = record_frame;
-    context->sink_state = frames;
+    context->input.fd = fd;
+    context->reader.packet_sink = record_frame;
+    context->reader.sink_state = frames;
     if (read_packets(context) != 0) finding("a read failed");
     return context;
 }
@@ -101,15 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     Frames whole;
     RunContext* context = read_all(file, &whole);
-    const bool plain_binary = context->input_form == InputForm::Binary && context->gzip_input == nullptr;
+    const bool plain_binary = context->input.form == InputForm::Binary && context->input.gzip == nullptr;
     if (plain_binary) {
         // Every byte is in a frame, passed over by the search, or the 0xA0 of a rejected
         // candidate (counted with its rejection).
-        const FrameSearchCounts& counts = context->frame_counts;
+        const FrameSearchCounts& counts = context->reader.frame_counts;
         uint64_t framed = 0;
         for (uint32_t length : whole.lengths) framed += length + 8;
         const uint64_t rejected = counts.bad_length + counts.bad_end + counts.bad_checksum + counts.cut_short;
-        if (context->bytes_read != size) finding("plain input not read to its end");
+        if (context->reader.bytes_read != size) finding("plain input not read to its end");
         if (framed + counts.bytes_skipped + rejected != size) {
             std::fprintf(stderr,
                          "%llu bytes in frames, %llu passed over, %llu candidates rejected, %zu read\n",
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          static_cast<unsigned long long>(rejected), size);
             finding("bytes neither in a frame nor counted as passed over");
         }
-        if (whole.skipped > context->frame_counts.bytes_skipped)
+        if (whole.skipped > context->reader.frame_counts.bytes_skipped)
             finding("more bytes passed over before frames than in the whole input");
     }
     run_context_release(context);  // closes the file

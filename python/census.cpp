@@ -74,7 +74,7 @@ py::dict census(py::handle source, bool gsw230) {
     if (!report) throw std::bad_alloc();
     read_into_kind(run, kEveryKey, report.get(), nullptr, report_count_frame);
     py::dict result =
-        census_dict(*static_cast<const ReportContext*>(report.get()), run.context().frame_counts);
+        census_dict(*static_cast<const ReportContext*>(report.get()), run.context().reader.frame_counts);
     run.raise_read_failure();
     return result;
 }

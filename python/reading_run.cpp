@@ -96,16 +96,16 @@ ReadingRun::ReadingRun(py::handle source, const char* kind, const std::vector<st
             PyErr_SetFromErrno(PyExc_OSError);
             throw py::error_already_set();
         }
-        context_->standard_input = fed_input_;
-        context_->input_fd = fed_input_;
+        context_->input.standard_input = fed_input_;
+        context_->input.fd = fed_input_;
     }
     struct stat input;
-    if (fstat(context_->input_fd, &input) == 0 && S_ISREG(input.st_mode)) size_hint_ = input.st_size;
+    if (fstat(context_->input.fd, &input) == 0 && S_ISREG(input.st_mode)) size_hint_ = input.st_size;
     if (size_hint_ == 0) size_hint_ = log_->buffer_size();
     // Reads as the program reads a regular file: straight on, waiting where it must.
-    context_->input_kind = InputKind::Plain;
-    context_->setup.input_path = context_->input_path;
-    context_->setup.now = run_clock_now();
+    context_->input.kind = InputKind::Plain;
+    context_->options.setup.input_path = context_->options.input_path;
+    context_->options.setup.now = run_clock_now();
 }
 
 ReadingRun::~ReadingRun() {
@@ -116,7 +116,7 @@ ReadingRun::~ReadingRun() {
 }
 
 bool ReadingRun::deliver(RunContext* context, const Packet& packet) {
-    ReadingRun* run = static_cast<ReadingRun*>(context->sink_state);
+    ReadingRun* run = static_cast<ReadingRun*>(context->reader.sink_state);
     if (run->sink_(run->state_, packet)) return true;
     run->paused_ = true;
     return false;
@@ -127,18 +127,18 @@ bool ReadingRun::read_on(FrameSink sink, void* state) {
     sink_ = sink;
     state_ = state;
     paused_ = false;
-    context_->packet_sink = deliver;
-    context_->sink_state = this;
+    context_->reader.packet_sink = deliver;
+    context_->reader.sink_state = this;
     read_packets(context_);
-    ended_ = !paused_ || context_->read_errno != 0;
+    ended_ = !paused_ || context_->reader.read_errno != 0;
     return ended_;
 }
 
 void ReadingRun::raise_read_failure() {
     log_->raise_feeding_error();
-    if (context_->read_errno != 0) {
-        const std::string text =
-            std::string("skytrawl: ") + input_name(context_) + ": " + read_error_text(context_->read_errno);
+    if (context_->reader.read_errno != 0) {
+        const std::string text = std::string("skytrawl: ") + input_name(context_) + ": " +
+                                 read_error_text(context_->reader.read_errno);
         raise_program_error(text, kExitFailure);
     }
 }

@@ -29,7 +29,7 @@ class ReadingRun {
     ReadingRun& operator=(const ReadingRun&) = delete;
 
     // The settings every kind is given, as start_consumers completes them.
-    const KindSetup& setup() const { return context_->setup; }
+    const KindSetup& setup() const { return context_->options.setup; }
     const RunContext& context() const { return *context_; }
     // The log's size in bytes when it is known before reading (a file, a bytes object);
     // 0 otherwise.

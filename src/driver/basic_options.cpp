@@ -38,23 +38,23 @@ bool read_line_speed(const char* text, uint32_t* baud) {
 }  // namespace
 
 OptionsOutcome take_infile(RunContext* context, const char* value) {
-    return replace_path(context->input_path, value);
+    return replace_path(context->options.input_path, value);
 }
 
 OptionsOutcome take_outfile(RunContext* context, const char* value) {
     if (!output_name_acceptable(context, "-F", value)) return OptionsOutcome::BadValue;
-    return replace_path(context->output_path, value);
+    return replace_path(context->options.output_path, value);
 }
 
 OptionsOutcome take_outtype(RunContext* context, const char* value) {
     const OutputKind* kind = find_output_kind(value);
     if (kind == nullptr) return OptionsOutcome::WrongOutputType;
-    context->kind = kind;
+    context->options.kind = kind;
     return OptionsOutcome::Run;
 }
 
 OptionsOutcome take_gsw230(RunContext* context, const char*) {
-    context->setup.decode_options = kAlternateDoubleOrder;
+    context->options.setup.decode_options = kAlternateDoubleOrder;
     return OptionsOutcome::Run;
 }
 
@@ -64,11 +64,11 @@ OptionsOutcome take_nav(RunContext* context, const char* value) {
         return OptionsOutcome::BadValue;
     }
     if (!output_name_acceptable(context, "-n", value)) return OptionsOutcome::BadValue;
-    return replace_path(context->nav_path, value);
+    return replace_path(context->options.nav_path, value);
 }
 
 OptionsOutcome take_baud(RunContext* context, const char* value) {
-    if (read_line_speed(value, &context->line_speed)) return OptionsOutcome::Run;
+    if (read_line_speed(value, &context->options.line_speed)) return OptionsOutcome::Run;
     std::fprintf(stderr,
                  "%s: -b %s: not a standard line speed (4800, 9600, 19200, 38400, 57600, 115200, 230400, "
                  "460800 or 921600)\n",
@@ -78,7 +78,7 @@ OptionsOutcome take_baud(RunContext* context, const char* value) {
 
 OptionsOutcome take_raw(RunContext* context, const char* value) {
     if (!output_name_acceptable(context, "-r", value)) return OptionsOutcome::BadValue;
-    return replace_path(context->raw_path, value);
+    return replace_path(context->options.raw_path, value);
 }
 
 OptionsOutcome take_help(RunContext*, const char*) {

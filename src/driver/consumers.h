@@ -15,7 +15,7 @@ bool add_side_output(RunContext* context, const OutputKind* kind, const char* pa
 
 // With the side outputs open (open_run_outputs), adds the nmea kind on /dev/null beside
 // a kind that reads its count (KindSetup::counted_kinds, the report page), creates each
-// consumer's state from context->setup, notes the keys each uses and makes
+// consumer's state from context->options.setup, notes the keys each uses and makes
 // deliver_packet the reader's sink. False when a side output is not open, or, with the
 // system's message on standard error, when memory is exhausted.
 bool start_consumers(RunContext* context);
@@ -31,7 +31,7 @@ bool deliver_packet(RunContext* context, const Packet& packet);
 bool hand_on_outputs_of_consumers(RunContext* context);
 
 // Runs every consumer's finish once, those run for their counts first (their counts
-// then go into context->counted_kinds), then hands the run's counts to the kinds that
+// then go into context->outputs.counted_kinds), then hands the run's counts to the kinds that
 // read them before their finish; later calls do nothing. At the end of input or when
 // the run is stopped.
 void finish_consumers(RunContext* context);

@@ -6,11 +6,11 @@
 namespace skytrawl {
 
 const char* input_name(const RunContext* context) {
-    return context->input_path != nullptr ? context->input_path : "standard input";
+    return context->options.input_path != nullptr ? context->options.input_path : "standard input";
 }
 
 const char* output_name(const RunContext* context) {
-    return context->output_path != nullptr ? context->output_path : "standard output";
+    return context->options.output_path != nullptr ? context->options.output_path : "standard output";
 }
 
 void report(const char* subject, const char* text) {

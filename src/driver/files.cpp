@@ -37,12 +37,12 @@ struct PlannedOutput {
 
 // Opens `path` read-only for the run: a character device through terminal_open (no
 // controlling terminal, no wait for modem lines), anything else as it is. A terminal
-// is kept in context->terminal. Returns the descriptor, or -1 with errno set.
+// is kept in context->input.terminal. Returns the descriptor, or -1 with errno set.
 int32_t open_input_path(RunContext* context, const char* path) {
     if (names_terminal_device(path)) {
         // Receiver setup talks to the receiver too.
-        const int32_t fd = terminal_open(path, context->receiver_setup != ReceiverSetup::None);
-        if (fd >= 0 && is_terminal_device(fd)) context->terminal.fd = fd;
+        const int32_t fd = terminal_open(path, context->options.receiver_setup != ReceiverSetup::None);
+        if (fd >= 0 && is_terminal_device(fd)) context->input.terminal.fd = fd;
         return fd;
     }
     return open_for_reading(path);
@@ -59,13 +59,13 @@ void abandon_all(PlannedOutput* planned, uint32_t count) {
 }  // namespace
 
 bool open_input(RunContext* context) {
-    if (context->input_path == nullptr) {
-        context->input_fd = context->standard_input;
+    if (context->options.input_path == nullptr) {
+        context->input.fd = context->input.standard_input;
         return true;
     }
-    context->input_fd = open_input_path(context, context->input_path);
-    if (context->input_fd < 0) {
-        if (errno != EINTR || stop_signal() == 0) report_error(context->input_path, errno);
+    context->input.fd = open_input_path(context, context->options.input_path);
+    if (context->input.fd < 0) {
+        if (errno != EINTR || stop_signal() == 0) report_error(context->options.input_path, errno);
         return false;
     }
     return true;
@@ -135,19 +135,20 @@ void abandon_output_file(HeldOutput* held, const char* path) {
 FILE* open_output_file(const RunContext* context, const char* path, OutputRole role) {
     TakenFile taken[kMaxConsumers + 1];
     uint32_t count = 0;
-    if (context->output != nullptr)
-        taken[count++] = {identify_open_file(stream_descriptor(context->output)), OutputRole::Output};
-    if (context->raw_copy != nullptr)
-        taken[count++] = {identify_open_file(stream_descriptor(context->raw_copy)), OutputRole::RawCopy};
-    for (uint32_t i = 1; i < context->consumer_count; ++i) {
-        const Consumer& side = context->consumers[i];
+    if (context->outputs.main != nullptr)
+        taken[count++] = {identify_open_file(stream_descriptor(context->outputs.main)), OutputRole::Output};
+    if (context->outputs.raw_copy != nullptr)
+        taken[count++] = {identify_open_file(stream_descriptor(context->outputs.raw_copy)),
+                          OutputRole::RawCopy};
+    for (uint32_t i = 1; i < context->outputs.consumer_count; ++i) {
+        const Consumer& side = context->outputs.consumers[i];
         if (side.output != nullptr && !side.counted_only)
             taken[count++] = {identify_open_file(stream_descriptor(side.output)), OutputRole::SideOutput};
     }
     HeldOutput held;
     if (!hold_output_file(path, &held)) return nullptr;
     const char* clash =
-        output_clash(role, held.identity, identify_open_file(context->input_fd), taken, count);
+        output_clash(role, held.identity, identify_open_file(context->input.fd), taken, count);
     if (clash != nullptr) {
         report(path, clash);
         abandon_output_file(&held, path);
@@ -159,17 +160,21 @@ FILE* open_output_file(const RunContext* context, const char* path, OutputRole r
 OutputsOpened open_run_outputs(RunContext* context) {
     PlannedOutput planned[kMaxConsumers + 1];
     uint32_t count = 0;
-    planned[count++] = {context->output_path, output_name(context), OutputRole::Output, &context->output, {}};
-    if (context->raw_path != nullptr)
-        planned[count++] = {
-            context->raw_path, context->raw_path, OutputRole::RawCopy, &context->raw_copy, {}};
-    for (uint32_t i = 1; i < context->consumer_count; ++i) {
-        Consumer& side = context->consumers[i];
+    planned[count++] = {
+        context->options.output_path, output_name(context), OutputRole::Output, &context->outputs.main, {}};
+    if (context->options.raw_path != nullptr)
+        planned[count++] = {context->options.raw_path,
+                            context->options.raw_path,
+                            OutputRole::RawCopy,
+                            &context->outputs.raw_copy,
+                            {}};
+    for (uint32_t i = 1; i < context->outputs.consumer_count; ++i) {
+        Consumer& side = context->outputs.consumers[i];
         if (side.path != nullptr)
             planned[count++] = {side.path, side.path, OutputRole::SideOutput, &side.output, {}};
     }
 
-    const FileIdentity input = identify_open_file(context->input_fd);
+    const FileIdentity input = identify_open_file(context->input.fd);
     TakenFile taken[kMaxConsumers + 1];
     for (uint32_t i = 0; i < count; ++i) {
         PlannedOutput& output = planned[i];
@@ -212,11 +217,11 @@ int32_t close_stream(FILE* output, int32_t error) {
 }
 
 int32_t close_output(RunContext* context) {
-    FILE* output = context->output;
+    FILE* output = context->outputs.main;
     if (output == nullptr) return 0;
-    context->output = nullptr;
-    context->consumers[0].output = nullptr;
-    return close_stream(output, context->output_errno);
+    context->outputs.main = nullptr;
+    context->outputs.consumers[0].output = nullptr;
+    return close_stream(output, context->outputs.main_errno);
 }
 
 }  // namespace skytrawl

@@ -27,7 +27,7 @@ namespace {
 void spell_line(RunContext* context, HexTextInput* hex, const uint8_t* line, size_t length) {
     size_t count = 0;
     const HexLine form = spell_hex_line(line, length, hex->spelled, sizeof hex->spelled, &count);
-    if (form == HexLine::NotHex) ++context->frame_counts.text_lines_skipped;
+    if (form == HexLine::NotHex) ++context->reader.frame_counts.text_lines_skipped;
     hex->spelled_pos = 0;
     hex->spelled_end = count;
 }
@@ -59,7 +59,7 @@ int64_t read_more_text(RunContext* context, HexTextInput* hex, TextSource read_t
     }
     if (hex->text_end == sizeof hex->text) {
         // A line longer than the buffer is no capture's: passed over up to its end.
-        if (!hex->passing_over) ++context->frame_counts.text_lines_skipped;
+        if (!hex->passing_over) ++context->reader.frame_counts.text_lines_skipped;
         hex->passing_over = true;
         hex->text_end = 0;
     }

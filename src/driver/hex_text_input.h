@@ -20,7 +20,7 @@ HexTextInput* hex_text_input_create(const uint8_t* head, size_t count);
 // Up to `room` spelled bytes into `into`, reading more text with `read_text` as needed.
 // Returns the count, 0 at the end of the text (or when the reading must stop), -1 when
 // a read failed. Each line that is neither blank nor hex adds one to
-// context->frame_counts.text_lines_skipped.
+// context->reader.frame_counts.text_lines_skipped.
 using TextSource = int64_t (*)(RunContext* context, uint8_t* into, size_t room);
 int64_t hex_text_input_read(RunContext* context, HexTextInput* hex, TextSource read_text, uint8_t* into,
                             size_t room);

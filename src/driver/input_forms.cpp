@@ -13,7 +13,7 @@ namespace {
 
 // The input's bytes, inflated when compressed.
 int64_t read_uncompressed(RunContext* context, uint8_t* into, size_t room) {
-    if (context->gzip_input != nullptr) return gzip_input_read(context, context->gzip_input, into, room);
+    if (context->input.gzip != nullptr) return gzip_input_read(context, context->input.gzip, into, room);
     return read_input(context, into, room);
 }
 
@@ -35,9 +35,9 @@ int64_t recognise_form(RunContext* context, uint8_t* into, size_t room) {
             if (count < 2 && !ended && !settled_by_room) continue;
             magic_checked = true;
             if (starts_gzip_magic(into, count)) {
-                context->gzip_input = gzip_input_create(into, count);
-                if (context->gzip_input == nullptr) {
-                    context->read_errno = ENOMEM;
+                context->input.gzip = gzip_input_create(into, count);
+                if (context->input.gzip == nullptr) {
+                    context->reader.read_errno = ENOMEM;
                     return -1;
                 }
                 count = 0;
@@ -50,38 +50,38 @@ int64_t recognise_form(RunContext* context, uint8_t* into, size_t room) {
         const bool whole = ended && looked_at == count;
         if (looked_at < kRecognisedHeadSize && !ended && !settled_by_room) continue;
         if (!reads_as_hex_text(into, looked_at, whole)) break;
-        context->input_form = InputForm::HexText;
-        context->frame_counts.hex_text = true;
-        context->hex_text_input = hex_text_input_create(into, count);
-        if (context->hex_text_input == nullptr) {
-            context->read_errno = ENOMEM;
+        context->input.form = InputForm::HexText;
+        context->reader.frame_counts.hex_text = true;
+        context->input.hex_text = hex_text_input_create(into, count);
+        if (context->input.hex_text == nullptr) {
+            context->reader.read_errno = ENOMEM;
             return -1;
         }
         return read_log_bytes(context, into, room);
     }
-    context->input_form = InputForm::Binary;
+    context->input.form = InputForm::Binary;
     return static_cast<int64_t>(count);
 }
 
 }  // namespace
 
 int64_t read_log_bytes(RunContext* context, uint8_t* into, size_t room) {
-    switch (context->input_form) {
+    switch (context->input.form) {
     case InputForm::Binary:
-        if (context->gzip_input == nullptr) return read_input(context, into, room);
-        return gzip_input_read(context, context->gzip_input, into, room);
+        if (context->input.gzip == nullptr) return read_input(context, into, room);
+        return gzip_input_read(context, context->input.gzip, into, room);
     case InputForm::HexText:
-        return hex_text_input_read(context, context->hex_text_input, read_uncompressed, into, room);
+        return hex_text_input_read(context, context->input.hex_text, read_uncompressed, into, room);
     case InputForm::Unknown: break;
     }
     return recognise_form(context, into, room);
 }
 
 void release_input_forms(RunContext* context) {
-    gzip_input_release(context->gzip_input);
-    context->gzip_input = nullptr;
-    hex_text_input_release(context->hex_text_input);
-    context->hex_text_input = nullptr;
+    gzip_input_release(context->input.gzip);
+    context->input.gzip = nullptr;
+    hex_text_input_release(context->input.hex_text);
+    context->input.hex_text = nullptr;
 }
 
 }  // namespace skytrawl

@@ -17,7 +17,7 @@ namespace skytrawl {
 constexpr size_t kRecognisedHeadSize = 1024;
 
 // Reads up to `room` bytes of the log into `into`, recognising its form at the first
-// call (context->input_form). Returns as read_input does: the count, 0 at the end of
+// call (context->input.form). Returns as read_input does: the count, 0 at the end of
 // the input or when the reading must stop, or -1 with read_errno set.
 int64_t read_log_bytes(RunContext* context, uint8_t* into, size_t room);
 

@@ -25,10 +25,11 @@ constexpr uint64_t kBytesPerSignalCheck = 1u << 20;
 // True when a stop signal has come: one received, or one pending at an interval's end.
 bool stop_due(RunContext* context) {
     if (stop_signal() != 0) return true;
-    if (context->unchecked_reads < kReadsPerSignalCheck && context->unchecked_bytes < kBytesPerSignalCheck)
+    if (context->input.unchecked_reads < kReadsPerSignalCheck &&
+        context->input.unchecked_bytes < kBytesPerSignalCheck)
         return false;
-    context->unchecked_reads = 0;
-    context->unchecked_bytes = 0;
+    context->input.unchecked_reads = 0;
+    context->input.unchecked_bytes = 0;
     return stop_signal_pending() != 0;
 }
 
@@ -40,36 +41,37 @@ bool hand_on_outputs(RunContext* context) {
 }  // namespace
 
 bool line_speed_applies(const RunContext* context) {
-    if (context->line_speed == 0 || context->terminal.fd >= 0) return true;
-    if (context->input_path == nullptr) {
+    if (context->options.line_speed == 0 || context->input.terminal.fd >= 0) return true;
+    if (context->options.input_path == nullptr) {
         std::fprintf(stderr,
                      "skytrawl: -b %u: sets the speed of a terminal device named with -f; standard "
                      "input is left as it is\n",
-                     context->line_speed);
+                     context->options.line_speed);
     } else {
-        std::fprintf(stderr, "skytrawl: -b %u: %s is not a terminal device\n", context->line_speed,
-                     context->input_path);
+        std::fprintf(stderr, "skytrawl: -b %u: %s is not a terminal device\n", context->options.line_speed,
+                     context->options.input_path);
     }
     return false;
 }
 
 bool receiver_setup_applies(const RunContext* context) {
-    if (context->receiver_setup == ReceiverSetup::None || context->terminal.fd >= 0) return true;
+    if (context->options.receiver_setup == ReceiverSetup::None || context->input.terminal.fd >= 0)
+        return true;
     std::fprintf(stderr, "skytrawl: %s: %s is not a terminal device\n",
-                 receiver_setup_option(context->receiver_setup), input_name(context));
+                 receiver_setup_option(context->options.receiver_setup), input_name(context));
     return false;
 }
 
 bool start_live_input(RunContext* context) {
     InputWaits waits;
-    if (!input_waits(context->input_fd, &waits)) {
+    if (!input_waits(context->input.fd, &waits)) {
         report_error(input_name(context), errno);
         return false;
     }
     switch (waits) {
-    case InputWaits::Never: context->input_kind = InputKind::RegularFile; break;
-    case InputWaits::MayWait: context->input_kind = InputKind::MayWait; break;
-    case InputWaits::NonBlocking: context->input_kind = InputKind::NonBlocking; break;
+    case InputWaits::Never: context->input.kind = InputKind::RegularFile; break;
+    case InputWaits::MayWait: context->input.kind = InputKind::MayWait; break;
+    case InputWaits::NonBlocking: context->input.kind = InputKind::NonBlocking; break;
     }
     if (!hold_stop_signals()) {
         report_system_error(errno);
@@ -77,11 +79,12 @@ bool start_live_input(RunContext* context) {
     }
     // With receiver setup, -b is the speed setup leaves the receiver at; setup finds the
     // one it has.
-    const uint32_t speed = context->receiver_setup != ReceiverSetup::None ? 0 : context->line_speed;
-    if (context->terminal.fd >= 0 && !terminal_enter_raw(&context->terminal, speed)) {
-        if (errno == EINVAL && context->line_speed != 0) {
+    const uint32_t speed =
+        context->options.receiver_setup != ReceiverSetup::None ? 0 : context->options.line_speed;
+    if (context->input.terminal.fd >= 0 && !terminal_enter_raw(&context->input.terminal, speed)) {
+        if (errno == EINVAL && context->options.line_speed != 0) {
             std::fprintf(stderr, "skytrawl: %s: the device does not take a line speed of %u baud\n",
-                         input_name(context), context->line_speed);
+                         input_name(context), context->options.line_speed);
         } else {
             report_error(input_name(context), errno);
         }
@@ -91,40 +94,40 @@ bool start_live_input(RunContext* context) {
 }
 
 void end_live_input(RunContext* context) {
-    terminal_restore(&context->terminal);
+    terminal_restore(&context->input.terminal);
 }
 
 int64_t read_input(RunContext* context, uint8_t* into, size_t room) {
-    const int32_t fd = context->input_fd;
-    if (context->input_kind != InputKind::Plain && stop_due(context)) return 0;
-    if (context->input_kind == InputKind::MayWait || context->input_kind == InputKind::NonBlocking) {
+    const int32_t fd = context->input.fd;
+    if (context->input.kind != InputKind::Plain && stop_due(context)) return 0;
+    if (context->input.kind == InputKind::MayWait || context->input.kind == InputKind::NonBlocking) {
         if (!input_ready_now(fd)) {
             if (!hand_on_outputs(context)) return 0;
-            if (context->input_kind == InputKind::MayWait && wait_for_input(fd) <= 0) {
+            if (context->input.kind == InputKind::MayWait && wait_for_input(fd) <= 0) {
                 if (stop_signal() == 0) {
-                    context->read_errno = errno != 0 ? errno : EIO;
+                    context->reader.read_errno = errno != 0 ? errno : EIO;
                     return -1;
                 }
                 return 0;
             }
         }
     }
-    const bool terminal = context->terminal.fd == fd;
+    const bool terminal = context->input.terminal.fd == fd;
     int64_t count;
     do {
         count = terminal ? terminal_read(fd, into, room) : read_bytes(fd, into, room);
     } while (count < 0 && errno == EINTR && stop_signal() == 0);
     if (count < 0) {
         if (errno == EINTR || stop_signal() != 0) return 0;
-        context->read_errno = errno;
+        context->reader.read_errno = errno;
         return -1;
     }
     if (count == 0 && terminal && room > 0) {
-        context->read_errno = kDeviceHungUp;
+        context->reader.read_errno = kDeviceHungUp;
         return -1;
     }
-    ++context->unchecked_reads;
-    context->unchecked_bytes += static_cast<uint64_t>(count);
+    ++context->input.unchecked_reads;
+    context->input.unchecked_bytes += static_cast<uint64_t>(count);
     if (count > 0 && !write_raw_copy(context, into, static_cast<size_t>(count))) return 0;
     return count;
 }

@@ -38,12 +38,12 @@ void describe_span(const EpochsKept& e, const char* noun, char* text, size_t siz
 // and the data; false when the settings did not remove them all.
 bool report_settings_kept_none(const RunContext* context, const EpochsKept& e, const char* input) {
     if (e.seen == 0) return false;
-    const bool fixes = context->kind == find_output_kind("nmea");
+    const bool fixes = context->options.kind == find_output_kind("nmea");
     const char* one = fixes ? "fix" : "epoch";
     char span[128];
     describe_span(e, fixes ? "fixes" : "epochs", span, sizeof span);
-    const TimeWindow& w = context->setup.window;
-    if (context->setup.align && e.aligned == 0) {
+    const TimeWindow& w = context->options.setup.window;
+    if (context->options.setup.align && e.aligned == 0) {
         // Spacings to the millisecond: a receiver's 30 s reads 30, not 30.0000002.
         const double spacing = std::floor(e.least_spacing * 1000.0 + 0.5) / 1000.0;
         if (e.seen == 1) {
@@ -90,17 +90,17 @@ const char* input_format_hint(const uint8_t* head, uint64_t length) {
 
 void report_nothing_written(const RunContext* context, const KindOutcome& outcome) {
     const char* input = input_name(context);
-    if (context->frames_delivered == 0) {
-        const uint64_t kept = std::min<uint64_t>(context->bytes_read, kInputHeadSize);
+    if (context->reader.frames_delivered == 0) {
+        const uint64_t kept = std::min<uint64_t>(context->reader.bytes_read, kInputHeadSize);
         std::fprintf(stderr, "%s: %s: no SiRF binary frame found%s\n", kProgramName, input,
-                     input_format_hint(context->input_head, kept));
+                     input_format_hint(context->reader.input_head, kept));
         return;
     }
     if (report_settings_kept_none(context, outcome.epochs, input)) return;
-    const OutputKind& kind = *context->kind;
+    const OutputKind& kind = *context->options.kind;
     const char* byte_order_hint = "";
     if (outcome.byte_order_suspect)
-        byte_order_hint = context->setup.decode_options != 0 ? "; try without -2" : "; try -2";
+        byte_order_hint = context->options.setup.decode_options != 0 ? "; try without -2" : "; try -2";
     std::fprintf(stderr, "%s: %s: -o %s wrote nothing: needs %s%s\n", kProgramName, input, kind.name,
                  kind.needs, byte_order_hint);
 }

@@ -13,11 +13,11 @@ namespace {
 // The chosen kind is consumers[0]'s once the run starts; side outputs are added as
 // the options are read.
 const OutputKind* kind_of_consumer(const RunContext* context, uint32_t i) {
-    return i == 0 ? context->kind : context->consumers[i].kind;
+    return i == 0 ? context->options.kind : context->outputs.consumers[i].kind;
 }
 
 bool applies_to_run(const RunContext* context, const OptionRow& option) {
-    for (uint32_t i = 0; i < context->consumer_count; ++i) {
+    for (uint32_t i = 0; i < context->outputs.consumer_count; ++i) {
         if (option_applies_to(option, kind_of_consumer(context, i))) return true;
     }
     return false;
@@ -40,15 +40,15 @@ void print_kinds(FILE* stream, const char* kinds) {
 void refuse(const RunContext* context, const OptionRow& option) {
     if (option.short_name != 0)
         std::fprintf(stderr, "%s: -%c has no effect on -o %s", kProgramName, option.short_name,
-                     context->kind->name);
+                     context->options.kind->name);
     else
         std::fprintf(stderr, "%s: --%s has no effect on -o %s", kProgramName, option.name,
-                     context->kind->name);
+                     context->options.kind->name);
     const char* first =
-        context->consumer_count > 2 ? " (nor on its side outputs " : " (nor on its side output ";
-    for (uint32_t i = 1; i < context->consumer_count; ++i)
+        context->outputs.consumer_count > 2 ? " (nor on its side outputs " : " (nor on its side output ";
+    for (uint32_t i = 1; i < context->outputs.consumer_count; ++i)
         std::fprintf(stderr, "%s%s", i == 1 ? first : ", ", kind_of_consumer(context, i)->name);
-    std::fputs(context->consumer_count > 1 ? "): it applies to " : ": it applies to ", stderr);
+    std::fputs(context->outputs.consumer_count > 1 ? "): it applies to " : ": it applies to ", stderr);
     print_kinds(stderr, option.kinds);
     std::fputs("\n", stderr);
 }
@@ -57,7 +57,7 @@ void refuse(const RunContext* context, const OptionRow& option) {
 
 bool options_apply_to_run(const RunContext* context) {
     for (uint32_t i = 0; i < kOptionRowCount; ++i) {
-        if (!context->options_given[i] || context->options_in_names[i]) continue;
+        if (!context->options.given[i] || context->options.in_names[i]) continue;
         if (applies_to_run(context, kOptionRows[i])) continue;
         refuse(context, kOptionRows[i]);
         return false;

@@ -67,50 +67,51 @@ void forget_earlier_errors() {
 bool copy_arguments(RunContext* context, int argc, char** argv) {
     static char program[] = "skytrawl";
     const int count = argc > 0 ? argc : 1;
-    std::free(context->arguments);
+    std::free(context->options.arguments);
     // The arguments, their closing null, and room for as many operands.
     const size_t room = 2 * static_cast<size_t>(count) + 1;
-    context->arguments = static_cast<char**>(std::calloc(room, sizeof(char*)));
-    if (context->arguments == nullptr) return false;
-    context->arguments[0] = program;
-    for (int i = 1; i < argc; ++i) context->arguments[i] = argv[i];
-    context->operands = context->arguments + count + 1;
-    context->operand_count = 0;
+    context->options.arguments = static_cast<char**>(std::calloc(room, sizeof(char*)));
+    if (context->options.arguments == nullptr) return false;
+    context->options.arguments[0] = program;
+    for (int i = 1; i < argc; ++i) context->options.arguments[i] = argv[i];
+    context->options.operands = context->options.arguments + count + 1;
+    context->options.operand_count = 0;
     return true;
 }
 
 // Operands in command-line order: the library hands each one in its place and leaves
 // those after "--" to the end of the scan.
 void add_operand(RunContext* context, char* operand) {
-    context->operands[context->operand_count++] = operand;
+    context->options.operands[context->options.operand_count++] = operand;
 }
 
 // One operand is the input, as -f names it; beside -f it is refused. Of several, the
 // run converts the one chosen (see several_logs.h), and the run as named none.
 OptionsOutcome take_operands(RunContext* context) {
-    if (context->operand_count == 0) return OptionsOutcome::Run;
-    const char* operand = context->operands[0];
-    if (context->options_given[option_row_named("infile")]) {
+    if (context->options.operand_count == 0) return OptionsOutcome::Run;
+    const char* operand = context->options.operands[0];
+    if (context->options.given[option_row_named("infile")]) {
         std::fprintf(stderr, "%s: %s: the input is named by -f %s already\n", kProgramName, operand,
-                     context->input_path != nullptr ? context->input_path : "-");
+                     context->options.input_path != nullptr ? context->options.input_path : "-");
         return OptionsOutcome::BadValue;
     }
-    if (context->operand_count > 1) {
-        if (context->chosen_operand < 0) return OptionsOutcome::Run;
-        operand = context->operands[context->chosen_operand];
+    if (context->options.operand_count > 1) {
+        if (context->options.chosen_operand < 0) return OptionsOutcome::Run;
+        operand = context->options.operands[context->options.chosen_operand];
     }
     if (std::strcmp(operand, "-") == 0) return OptionsOutcome::Run;
-    context->input_path = strdup(operand);
-    return context->input_path != nullptr ? OptionsOutcome::Run : OptionsOutcome::OutOfMemory;
+    context->options.input_path = strdup(operand);
+    return context->options.input_path != nullptr ? OptionsOutcome::Run : OptionsOutcome::OutOfMemory;
 }
 
 // -n: the navigation file of the observations' version beside them.
 bool add_navigation_beside(RunContext* context) {
-    if (context->nav_path == nullptr) return true;
-    const bool version3 = context->kind == find_output_kind("rinex3");
-    if (!version3 && context->kind != find_output_kind("rinex")) return true;  // refused as out of scope
+    if (context->options.nav_path == nullptr) return true;
+    const bool version3 = context->options.kind == find_output_kind("rinex3");
+    if (!version3 && context->options.kind != find_output_kind("rinex"))
+        return true;  // refused as out of scope
     return add_side_output(context, find_output_kind(version3 ? "rinex3-nav" : "rinex-nav"),
-                           context->nav_path);
+                           context->options.nav_path);
 }
 
 // After the last option: the operand, the side outputs, the options against the kinds.
@@ -126,7 +127,7 @@ OptionsOutcome finish_reading(RunContext* context) {
 
 OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
     if (!copy_arguments(context, argc, argv)) return OptionsOutcome::OutOfMemory;
-    char** arguments = context->arguments;
+    char** arguments = context->options.arguments;
     const int count = argc > 0 ? argc : 1;
     forget_earlier_errors();
     optind = 0;  // full rescan, also when called more than once in a process
@@ -148,7 +149,7 @@ OptionsOutcome parse_options(RunContext* context, int argc, char** argv) {
         }
         const int32_t row = option_row_of_code(code);
         if (row < 0) return OptionsOutcome::UsageError;
-        context->options_given[row] = true;
+        context->options.given[row] = true;
         const OptionsOutcome outcome = kOptionRows[row].take(context, optarg);
         if (outcome != OptionsOutcome::Run) return outcome;
     }

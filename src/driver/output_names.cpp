@@ -81,7 +81,7 @@ const char* base_name(const char* path) {
 // a ".gz" left out first.
 void input_names(const RunContext* context, char* base, char* bare, size_t size) {
     std::snprintf(base, size, "%s",
-                  context->input_path != nullptr ? base_name(context->input_path) : "stdin");
+                  context->options.input_path != nullptr ? base_name(context->options.input_path) : "stdin");
     std::snprintf(bare, size, "%s", base);
     size_t length = std::strlen(bare);
     if (length > 3 && std::strcmp(bare + length - 3, ".gz") == 0) bare[length -= 3] = '\0';
@@ -91,25 +91,25 @@ void input_names(const RunContext* context, char* base, char* bare, size_t size)
 
 // The file's period for the standard names, and the spacing of its epochs.
 double epoch_spacing(const RunContext* context, const OutputNaming& n) {
-    if (context->setup.window.interval > 0.0) return context->setup.window.interval;
+    if (context->options.setup.window.interval > 0.0) return context->options.setup.window.interval;
     return n.epochs >= 2 ? n.second - n.first : 0.0;
 }
 double file_span(const RunContext* context, const OutputNaming& n) {
-    if (context->split.span > 0.0) return context->split.span;
+    if (context->outputs.split.span > 0.0) return context->outputs.split.span;
     return n.epochs == 0 ? 0.0 : n.last - n.first + epoch_spacing(context, n);
 }
 
 // The output's name from the data so far; false when it cannot be made yet (no epoch).
 bool complete_name(const RunContext* context, const NamedOutput& output, char* out, size_t size) {
-    const OutputNaming& n = *context->naming;
+    const OutputNaming& n = *context->outputs.naming;
     char base[PATH_MAX], bare[PATH_MAX];
     input_names(context, base, bare, sizeof base);
-    const char* marker = context->setup.rinex.marker_name;
+    const char* marker = context->options.setup.rinex.marker_name;
     const char* station = marker[0] != '\0' ? marker : base;
     if (output.standard != StandardFile::None) {
-        const StandardNameFacts facts{context->standard_names == StandardNames::Rinex3,
+        const StandardNameFacts facts{context->options.standard_names == StandardNames::Rinex3,
                                       output.standard == StandardFile::Navigation,
-                                      context->standard_names_compressed,
+                                      context->options.standard_names_compressed,
                                       output.name,
                                       station,
                                       n.first_week,
@@ -128,17 +128,17 @@ bool complete_name(const RunContext* context, const NamedOutput& output, char* o
 const char* name_clash(const RunContext* context, const NamedOutput& output, const char* path) {
     const FileIdentity file = identify_path(path);
     if (!file.known) return nullptr;
-    if (same_file(file, identify_open_file(context->input_fd)))
+    if (same_file(file, identify_open_file(context->input.fd)))
         return "the output file is the input file; refusing to overwrite it";
-    FILE* const streams[] = {context->output, context->raw_copy};
+    FILE* const streams[] = {context->outputs.main, context->outputs.raw_copy};
     for (FILE* stream : streams) {
         if (stream != nullptr && stream != *output.stream &&
             same_file(file, identify_open_file(stream_descriptor(stream))))
             return "the file is another output of the run; refusing";
     }
-    for (uint32_t i = 1; i < context->consumer_count; ++i) {
-        FILE* stream = context->consumers[i].output;
-        if (stream != nullptr && !context->consumers[i].counted_only && stream != *output.stream &&
+    for (uint32_t i = 1; i < context->outputs.consumer_count; ++i) {
+        FILE* stream = context->outputs.consumers[i].output;
+        if (stream != nullptr && !context->outputs.consumers[i].counted_only && stream != *output.stream &&
             same_file(file, identify_open_file(stream_descriptor(stream))))
             return "the file is another output of the run; refusing";
     }
@@ -167,7 +167,7 @@ void give_name(RunContext* context, NamedOutput& output, bool at_end) {
         }
         std::fprintf(stderr, "%s: %s: no epoch in the log to name the file by; what was written is in %s\n",
                      kProgramName, output.name, *output.path);
-        context->naming->failed = true;
+        context->outputs.naming->failed = true;
         output.named = true;
         return;
     }
@@ -175,22 +175,22 @@ void give_name(RunContext* context, NamedOutput& output, bool at_end) {
     if (const char* clash = name_clash(context, output, name)) {
         std::fprintf(stderr, "%s: %s: %s; what was written is in %s\n", kProgramName, name, clash,
                      *output.path);
-        context->naming->failed = true;
+        context->outputs.naming->failed = true;
         return;
     }
     int32_t other = -1;
     if (!claim_output_name(name, &other)) {
-        const bool known = other >= 0 && static_cast<uint32_t>(other) < context->operand_count;
-        std::fprintf(stderr,
-                     "%s: %s: the name of an output of %s as well; refusing; what was written is in %s\n",
-                     kProgramName, name, known ? context->operands[other] : "another log", *output.path);
-        context->naming->failed = true;
+        const bool known = other >= 0 && static_cast<uint32_t>(other) < context->options.operand_count;
+        std::fprintf(
+            stderr, "%s: %s: the name of an output of %s as well; refusing; what was written is in %s\n",
+            kProgramName, name, known ? context->options.operands[other] : "another log", *output.path);
+        context->outputs.naming->failed = true;
         return;
     }
     if (!rename_replacing(*output.path, name)) {
         std::fprintf(stderr, "%s: %s: %s; what was written is in %s\n", kProgramName, name,
                      std::strerror(errno), *output.path);
-        context->naming->failed = true;
+        context->outputs.naming->failed = true;
         return;
     }
     // Messages about the file name it by its name from now on.
@@ -222,12 +222,12 @@ bool make_part_file(const char* name, bool is_folder, bool compressed, char* par
 // Takes `slot`'s name as one to complete from the data: a part file in its folder
 // writes it meanwhile.
 bool add_named_output(RunContext* context, char** slot, FILE** stream, StandardFile standard) {
-    OutputNaming* n = context->naming;
+    OutputNaming* n = context->outputs.naming;
     const char* name = *slot;
     const char* slash = last_path_separator(name);
     const size_t folder_length = slash != nullptr ? static_cast<size_t>(slash - name) : 0;
     const bool compressed =
-        standard != StandardFile::None ? context->standard_names_compressed : names_gzip_file(name);
+        standard != StandardFile::None ? context->options.standard_names_compressed : names_gzip_file(name);
     char part[PATH_MAX];
     if (!make_part_file(name, false, compressed, part, sizeof part)) return false;
     char* part_copy = strdup(part);
@@ -248,11 +248,11 @@ bool add_named_output(RunContext* context, char** slot, FILE** stream, StandardF
 
 // Puts -d's folder before a relative name.
 bool put_in_folder(const RunContext* context, char** slot) {
-    if (context->output_folder == nullptr || *slot == nullptr || (*slot)[0] == '/') return true;
-    const size_t length = std::strlen(context->output_folder) + std::strlen(*slot) + 2;
+    if (context->options.output_folder == nullptr || *slot == nullptr || (*slot)[0] == '/') return true;
+    const size_t length = std::strlen(context->options.output_folder) + std::strlen(*slot) + 2;
     char* joined = static_cast<char*>(std::malloc(length));
     if (joined == nullptr) return false;
-    std::snprintf(joined, length, "%s/%s", context->output_folder, *slot);
+    std::snprintf(joined, length, "%s/%s", context->options.output_folder, *slot);
     std::free(*slot);
     *slot = joined;
     return true;
@@ -265,7 +265,7 @@ bool is_observation_kind(const OutputKind* kind) {
 // A standard name's place: "-d DIR", or the working folder.
 bool standard_slot(RunContext* context, char** slot) {
     std::free(*slot);
-    *slot = strdup(context->output_folder != nullptr ? context->output_folder : ".");
+    *slot = strdup(context->options.output_folder != nullptr ? context->options.output_folder : ".");
     if (*slot == nullptr) return false;
     // The folder alone, to take the part file: "DIR/x" keeps DIR.
     const size_t length = std::strlen(*slot) + 3;
@@ -300,7 +300,7 @@ bool output_name_acceptable(RunContext* context, const char* option, const char*
     }
     if (std::strstr(value, "%r") != nullptr) {
         const int32_t marker = option_row_named("marker");
-        if (marker >= 0) context->options_in_names[marker] = true;
+        if (marker >= 0) context->options.in_names[marker] = true;
     }
     return true;
 }
@@ -316,10 +316,10 @@ bool take_standard_names(RunContext* context, const char* value) {
                   {"rinex3.gz", StandardNames::Rinex3, true}};
     for (const auto& style : styles) {
         if (std::strcmp(value, style.text) != 0) continue;
-        context->standard_names = style.style;
-        context->standard_names_compressed = style.compressed;
+        context->options.standard_names = style.style;
+        context->options.standard_names_compressed = style.compressed;
         const int32_t marker = option_row_named("marker");
-        if (marker >= 0) context->options_in_names[marker] = true;
+        if (marker >= 0) context->options.in_names[marker] = true;
         return true;
     }
     std::fprintf(stderr, "%s: --name %s: the names are rinex2 or rinex3, each also with .gz\n", kProgramName,
@@ -332,17 +332,18 @@ bool take_output_folder(RunContext* context, const char* value) {
         std::fprintf(stderr, "%s: -d %s: not a folder\n", kProgramName, value);
         return false;
     }
-    std::free(context->output_folder);
-    context->output_folder = strdup(value);
-    return context->output_folder != nullptr;
+    std::free(context->options.output_folder);
+    context->options.output_folder = strdup(value);
+    return context->options.output_folder != nullptr;
 }
 
 int plan_named_outputs(RunContext* context) {
-    const bool standard = context->standard_names != StandardNames::None;
-    const bool nav_standard = context->nav_path != nullptr && std::strcmp(context->nav_path, "+") == 0;
-    if (standard && context->output_path != nullptr) {
+    const bool standard = context->options.standard_names != StandardNames::None;
+    const bool nav_standard =
+        context->options.nav_path != nullptr && std::strcmp(context->options.nav_path, "+") == 0;
+    if (standard && context->options.output_path != nullptr) {
         std::fprintf(stderr, "%s: --name names the output; -F %s as well\n", kProgramName,
-                     context->output_path);
+                     context->options.output_path);
         return kUsageRefused;
     }
     if (nav_standard && !standard) {
@@ -351,44 +352,48 @@ int plan_named_outputs(RunContext* context) {
         return kUsageRefused;
     }
     bool any = standard;
-    char** slots[] = {&context->output_path, &context->raw_path};
+    char** slots[] = {&context->options.output_path, &context->options.raw_path};
     for (char** slot : slots) any |= *slot != nullptr && name_has_keywords(*slot);
-    for (uint32_t i = 1; i < context->consumer_count; ++i) {
-        const char* path = context->consumers[i].path;
+    for (uint32_t i = 1; i < context->outputs.consumer_count; ++i) {
+        const char* path = context->outputs.consumers[i].path;
         any |= path != nullptr && (name_has_keywords(path) || std::strcmp(path, "+") == 0);
     }
     bool sound = true;
     for (char** slot : slots) sound &= put_in_folder(context, slot);
-    for (uint32_t i = 1; i < context->consumer_count; ++i) {
-        if (std::strcmp(context->consumers[i].path, "+") != 0)
-            sound &= put_in_folder(context, &context->consumers[i].path);
+    for (uint32_t i = 1; i < context->outputs.consumer_count; ++i) {
+        if (std::strcmp(context->outputs.consumers[i].path, "+") != 0)
+            sound &= put_in_folder(context, &context->outputs.consumers[i].path);
     }
     if (!sound) {
         report_system_error(ENOMEM);
         return kCannotName;
     }
     if (!any) return 0;
-    context->naming = new (std::nothrow) OutputNaming{};
-    if (context->naming == nullptr) {
+    context->outputs.naming = new (std::nothrow) OutputNaming{};
+    if (context->outputs.naming == nullptr) {
         report_system_error(ENOMEM);
         return kCannotName;
     }
-    context->naming->weeks = week_resolution_start(
-        context->setup.date_given ? context->setup.recording_day : kNoDay, context->setup.now);
+    context->outputs.naming->weeks = week_resolution_start(
+        context->options.setup.date_given ? context->options.setup.recording_day : kNoDay,
+        context->options.setup.now);
     if (standard) {
-        if (!standard_slot(context, &context->output_path)) return kCannotName;
-        const StandardFile file =
-            is_observation_kind(context->kind) ? StandardFile::Observations : StandardFile::Navigation;
-        if (!add_named_output(context, &context->output_path, &context->output, file)) return kCannotName;
-    } else if (context->output_path != nullptr && name_has_keywords(context->output_path)) {
-        if (!add_named_output(context, &context->output_path, &context->output, StandardFile::None))
+        if (!standard_slot(context, &context->options.output_path)) return kCannotName;
+        const StandardFile file = is_observation_kind(context->options.kind) ? StandardFile::Observations
+                                                                             : StandardFile::Navigation;
+        if (!add_named_output(context, &context->options.output_path, &context->outputs.main, file))
+            return kCannotName;
+    } else if (context->options.output_path != nullptr && name_has_keywords(context->options.output_path)) {
+        if (!add_named_output(context, &context->options.output_path, &context->outputs.main,
+                              StandardFile::None))
             return kCannotName;
     }
-    if (context->raw_path != nullptr && name_has_keywords(context->raw_path) &&
-        !add_named_output(context, &context->raw_path, &context->raw_copy, StandardFile::None))
+    if (context->options.raw_path != nullptr && name_has_keywords(context->options.raw_path) &&
+        !add_named_output(context, &context->options.raw_path, &context->outputs.raw_copy,
+                          StandardFile::None))
         return kCannotName;
-    for (uint32_t i = 1; i < context->consumer_count; ++i) {
-        Consumer& side = context->consumers[i];
+    for (uint32_t i = 1; i < context->outputs.consumer_count; ++i) {
+        Consumer& side = context->outputs.consumers[i];
         if (std::strcmp(side.path, "+") == 0) {
             if (!standard_slot(context, &side.path) ||
                 !add_named_output(context, &side.path, &side.output, StandardFile::Navigation))
@@ -405,7 +410,7 @@ void note_epoch_for_names(RunContext* context, const DecodedMessage& message) {
     if (message.key != message_key(7)) return;
     const ClockStatusRecord clock = record_as<ClockStatusRecord>(message.record);
     if (clock.sv_count < kEpochMinimumSatellites) return;
-    OutputNaming& n = *context->naming;
+    OutputNaming& n = *context->outputs.naming;
     int32_t week = clock.gps_week;
     if (clock.gps_week >= 1024) {
         take_full_week(&n.weeks, clock.gps_week);
@@ -413,7 +418,7 @@ void note_epoch_for_names(RunContext* context, const DecodedMessage& message) {
         week = resolve_week(&n.weeks, clock.gps_week);
     }
     double seconds_of_week = clock.gps_tow / 100.0;
-    if (!window_keeps(context->setup.window, week, seconds_of_week)) return;
+    if (!window_keeps(context->options.setup.window, week, seconds_of_week)) return;
     double seconds = gps_seconds(week, seconds_of_week);
     // A piece's first clock may stand a moment before the boundary that began the piece
     // (its measurements after it): the piece is named from where it begins.
@@ -441,7 +446,7 @@ void note_epoch_for_names(RunContext* context, const DecodedMessage& message) {
 namespace {
 
 NamedOutput* output_on(RunContext* context, FILE** stream) {
-    OutputNaming* n = context->naming;
+    OutputNaming* n = context->outputs.naming;
     for (uint32_t i = 0; n != nullptr && i < n->count; ++i) {
         if (n->outputs[i].stream == stream) return &n->outputs[i];
     }
@@ -456,7 +461,7 @@ void name_piece(RunContext* context, FILE** stream) {
 }
 
 void fail_naming(RunContext* context) {
-    if (context->naming != nullptr) context->naming->failed = true;
+    if (context->outputs.naming != nullptr) context->outputs.naming->failed = true;
 }
 
 bool names_wait_for_data(RunContext* context, FILE** stream) {
@@ -464,21 +469,22 @@ bool names_wait_for_data(RunContext* context, FILE** stream) {
 }
 
 const char* raw_copy_name(RunContext* context) {
-    const NamedOutput* output = output_on(context, &context->raw_copy);
-    return output != nullptr ? output->name : context->raw_path;
+    const NamedOutput* output = output_on(context, &context->outputs.raw_copy);
+    return output != nullptr ? output->name : context->options.raw_path;
 }
 
 void start_piece_names(RunContext* context, double piece_start) {
-    if (context->naming == nullptr) return;
-    context->naming->epochs = 0;
-    context->naming->piece_start = piece_start;
+    if (context->outputs.naming == nullptr) return;
+    context->outputs.naming->epochs = 0;
+    context->outputs.naming->piece_start = piece_start;
 }
 
 const char* next_piece_part(RunContext* context, FILE** stream) {
     NamedOutput* output = output_on(context, stream);
     if (output == nullptr) return nullptr;
-    const bool compressed = output->standard != StandardFile::None ? context->standard_names_compressed
-                                                                   : names_gzip_file(output->name);
+    const bool compressed = output->standard != StandardFile::None
+                                ? context->options.standard_names_compressed
+                                : names_gzip_file(output->name);
     char part[PATH_MAX];
     if (!make_part_file(output->name, output->standard != StandardFile::None, compressed, part, sizeof part))
         return nullptr;
@@ -495,7 +501,7 @@ const char* next_piece_part(RunContext* context, FILE** stream) {
 }
 
 int32_t name_outputs_at_end(RunContext* context) {
-    OutputNaming* n = context->naming;
+    OutputNaming* n = context->outputs.naming;
     if (n == nullptr) return 0;
     for (uint32_t i = 0; i < n->count; ++i) {
         if (!n->outputs[i].named) give_name(context, n->outputs[i], true);
@@ -504,10 +510,10 @@ int32_t name_outputs_at_end(RunContext* context) {
 }
 
 void release_output_names(RunContext* context) {
-    OutputNaming* n = context->naming;
-    context->naming = nullptr;
-    std::free(context->output_folder);
-    context->output_folder = nullptr;
+    OutputNaming* n = context->outputs.naming;
+    context->outputs.naming = nullptr;
+    std::free(context->options.output_folder);
+    context->options.output_folder = nullptr;
     if (n == nullptr) return;
     for (uint32_t i = 0; i < n->count; ++i) {
         // A part file that never got its name and holds nothing (a run refused or

@@ -13,22 +13,23 @@
 namespace skytrawl {
 
 int32_t refill_buffer(RunContext* context) {
-    uint8_t* buffer = context->read_buffer;
-    if (context->read_end == kReadBufferSize) {
-        uint32_t unread = context->read_end - context->read_pos;
-        std::memmove(buffer, buffer + context->read_pos, unread);
-        context->read_end = unread;
-        context->read_pos = 0;
+    uint8_t* buffer = context->reader.read_buffer;
+    if (context->reader.read_end == kReadBufferSize) {
+        uint32_t unread = context->reader.read_end - context->reader.read_pos;
+        std::memmove(buffer, buffer + context->reader.read_pos, unread);
+        context->reader.read_end = unread;
+        context->reader.read_pos = 0;
     }
-    const int64_t count =
-        read_log_bytes(context, buffer + context->read_end, kReadBufferSize - context->read_end);
+    const int64_t count = read_log_bytes(context, buffer + context->reader.read_end,
+                                         kReadBufferSize - context->reader.read_end);
     if (count < 0) return -1;
-    if (context->bytes_read < kInputHeadSize) {
-        const uint64_t kept = std::min<uint64_t>(kInputHeadSize - context->bytes_read, count);
-        std::memcpy(context->input_head + context->bytes_read, buffer + context->read_end, kept);
+    if (context->reader.bytes_read < kInputHeadSize) {
+        const uint64_t kept = std::min<uint64_t>(kInputHeadSize - context->reader.bytes_read, count);
+        std::memcpy(context->reader.input_head + context->reader.bytes_read,
+                    buffer + context->reader.read_end, kept);
     }
-    context->bytes_read += static_cast<uint64_t>(count);
-    context->read_end += static_cast<uint32_t>(count);
+    context->reader.bytes_read += static_cast<uint64_t>(count);
+    context->reader.read_end += static_cast<uint32_t>(count);
     return static_cast<int32_t>(count);
 }
 
@@ -43,7 +44,7 @@ struct ReaderState {
 // A refill may move the unread bytes to the front of the buffer.
 bool buffer_holds(ReaderState& state, uint32_t wanted) {
     RunContext* context = state.context;
-    while (context->read_end - context->read_pos < wanted) {
+    while (context->reader.read_end - context->reader.read_pos < wanted) {
         if (state.input_done) return false;
         if (refill_buffer(context) <= 0) {
             state.input_done = true;
@@ -57,22 +58,22 @@ bool buffer_holds(ReaderState& state, uint32_t wanted) {
 // but the last buffered byte (it may be the first half of a split start sequence)
 // and returns false. Bytes passed over are counted in `skipped`.
 bool find_start_sequence(RunContext* context, uint32_t& skipped) {
-    const uint8_t* buffer = context->read_buffer;
-    const uint32_t last = context->read_end - 1;
-    uint32_t pos = context->read_pos;
+    const uint8_t* buffer = context->reader.read_buffer;
+    const uint32_t last = context->reader.read_end - 1;
+    uint32_t pos = context->reader.read_pos;
     while (pos < last) {
         const void* hit = std::memchr(buffer + pos, 0xA0, last - pos);
         if (hit == nullptr) break;
         pos = static_cast<uint32_t>(static_cast<const uint8_t*>(hit) - buffer);
         if (buffer[pos + 1] == 0xA2) {
-            skipped += pos - context->read_pos;
-            context->read_pos = pos;
+            skipped += pos - context->reader.read_pos;
+            context->reader.read_pos = pos;
             return true;
         }
         ++pos;
     }
-    skipped += last - context->read_pos;
-    context->read_pos = last;
+    skipped += last - context->reader.read_pos;
+    context->reader.read_pos = last;
     return false;
 }
 
@@ -84,8 +85,9 @@ int32_t read_packets(RunContext* context) {
     for (;;) {
         if (!buffer_holds(state, 8)) {
             // What is left can hold no frame.
-            context->frame_counts.bytes_skipped += skipped + (context->read_end - context->read_pos);
-            return context->read_errno;
+            context->reader.frame_counts.bytes_skipped +=
+                skipped + (context->reader.read_end - context->reader.read_pos);
+            return context->reader.read_errno;
         }
         if (!find_start_sequence(context, skipped)) continue;
 
@@ -93,38 +95,39 @@ int32_t read_packets(RunContext* context) {
         // alone, so a frame starting inside the rejected span is still found. A frame
         // that cannot complete because the input ended is passed over the same way.
         if (!buffer_holds(state, 6)) {
-            ++context->frame_counts.cut_short;
-            ++context->read_pos;
+            ++context->reader.frame_counts.cut_short;
+            ++context->reader.read_pos;
             continue;
         }
-        const uint8_t* frame = context->read_buffer + context->read_pos;
+        const uint8_t* frame = context->reader.read_buffer + context->reader.read_pos;
         const uint32_t length = static_cast<uint32_t>(frame[2]) << 8 | frame[3];
         if (length > kMaxPayloadLength || !buffer_holds(state, length + 8)) {
-            ++(length > kMaxPayloadLength ? context->frame_counts.bad_length
-                                          : context->frame_counts.cut_short);
-            ++context->read_pos;
+            ++(length > kMaxPayloadLength ? context->reader.frame_counts.bad_length
+                                          : context->reader.frame_counts.cut_short);
+            ++context->reader.read_pos;
             continue;
         }
-        frame = context->read_buffer + context->read_pos;
+        frame = context->reader.read_buffer + context->reader.read_pos;
         const uint32_t checksum = static_cast<uint32_t>(frame[length + 4]) << 8 | frame[length + 5];
         if (frame[length + 6] != 0xB0 || frame[length + 7] != 0xB3) {
-            ++context->frame_counts.bad_end;
-            ++context->read_pos;
+            ++context->reader.frame_counts.bad_end;
+            ++context->reader.read_pos;
             continue;
         }
         if (payload_checksum(frame + 4, length) != checksum) {
-            ++context->frame_counts.bad_checksum;
-            ++context->read_pos;
+            ++context->reader.frame_counts.bad_checksum;
+            ++context->reader.read_pos;
             continue;
         }
 
         Packet packet{frame + 4, length, checksum, skipped};
-        context->read_pos += length + 8;
-        if (context->read_pos == context->read_end) context->read_pos = context->read_end = 0;
-        context->frame_counts.bytes_skipped += skipped;
-        ++context->frames_delivered;
+        context->reader.read_pos += length + 8;
+        if (context->reader.read_pos == context->reader.read_end)
+            context->reader.read_pos = context->reader.read_end = 0;
+        context->reader.frame_counts.bytes_skipped += skipped;
+        ++context->reader.frames_delivered;
         skipped = 0;
-        if (!context->packet_sink(context, packet)) return context->read_errno;
+        if (!context->reader.packet_sink(context, packet)) return context->reader.read_errno;
     }
 }
 

@@ -19,7 +19,7 @@ enum class SetupRunOutcome : uint8_t {
     Stopped,  // a stop signal came during setup
 };
 
-// Runs receiver setup on context->terminal (open for reading and writing, raw). What the
+// Runs receiver setup on context->input.terminal (open for reading and writing, raw). What the
 // receiver sent after the last acknowledgement goes to the read buffer and the raw copy.
 // With --setup-nmea it brings the receiver back to NMEA instead, and nothing is kept.
 SetupRunOutcome run_receiver_setup(RunContext* context);

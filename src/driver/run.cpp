@@ -59,9 +59,10 @@ int finish_options(RunContext* context, OptionsOutcome outcome) {
 // Someone who types "skytrawl" alone at the shell is read from the terminal: say so
 // once, and how to name a log or a receiver instead (not to one who named it: -f -).
 void say_when_reading_the_terminal(const RunContext* context) {
-    const bool named = context->options_given[option_row_named("infile")] || context->operand_count > 0;
-    if (named || context->receiver_setup != ReceiverSetup::None ||
-        !is_interactive_terminal(context->standard_input))
+    const bool named =
+        context->options.given[option_row_named("infile")] || context->options.operand_count > 0;
+    if (named || context->options.receiver_setup != ReceiverSetup::None ||
+        !is_interactive_terminal(context->input.standard_input))
         return;
     std::fprintf(stderr,
                  "%s: reading SiRF binary from the terminal (Ctrl-D ends it); name a log to convert it "
@@ -89,8 +90,8 @@ int run_log(int argc, char** argv, int32_t standard_input, int32_t log) {
         report_system_error(ENOMEM);
         return kExitFailure;
     }
-    context->standard_input = standard_input;
-    context->chosen_operand = log;
+    context->input.standard_input = standard_input;
+    context->options.chosen_operand = log;
     // A stop that came for a run of several logs ends the log in hand as well.
     if (log < 0) forget_stop_signal();
     // The C library prints the exponents of %e, %E and %g with at least two digits
@@ -99,7 +100,7 @@ int run_log(int argc, char** argv, int32_t standard_input, int32_t log) {
     prepare_standard_streams(kProgramName);
     const OptionsOutcome outcome = parse_options(context, argc, argv);
     if (outcome != OptionsOutcome::Run) return finish_options(context, outcome);
-    if (log < 0 && context->operand_count > 1) {
+    if (log < 0 && context->options.operand_count > 1) {
         const int status = run_several_logs(context, argc, argv, standard_input, run_log);
         return release_with(context, status);
     }
@@ -122,9 +123,9 @@ int run_log(int argc, char** argv, int32_t standard_input, int32_t log) {
     }
     if (!start_consumers(context)) return release_with(context, kExitFailure);
     if (!start_live_input(context)) return release_with(context, kExitFailure);
-    if (context->receiver_setup != ReceiverSetup::None) {
+    if (context->options.receiver_setup != ReceiverSetup::None) {
         const SetupRunOutcome setup = run_receiver_setup(context);
-        if (setup != SetupRunOutcome::Ready || context->receiver_setup != ReceiverSetup::ThenConvert)
+        if (setup != SetupRunOutcome::Ready || context->options.receiver_setup != ReceiverSetup::ThenConvert)
             return end_after_setup(context, setup);
     }
     say_when_reading_the_terminal(context);
@@ -134,7 +135,7 @@ int run_log(int argc, char** argv, int32_t standard_input, int32_t log) {
     // The kinds' last writes while every output is sound: also after a read error (a
     // device unplugged), so that what was converted is written out whole (the held fix,
     // the header lines filled at the end, the report page).
-    if (context->output_errno == 0) finish_consumers(context);
+    if (context->outputs.main_errno == 0) finish_consumers(context);
     // The names the end completes, before the end-of-run lines name the files.
     const int32_t naming_error = name_outputs_at_end(context);
     const KindOutcome kind_outcome = consumers_outcome(context);
@@ -148,7 +149,7 @@ int run_log(int argc, char** argv, int32_t standard_input, int32_t log) {
     // A live run stopped before anything was written says why as well (a receiver still
     // speaking NMEA), keeping the signal's status.
     const bool says_why = status == kExitSuccess || (end.stop_signal != 0 && status != kExitFailure);
-    if (says_why && kind_outcome.records_written == 0 && context->bytes_read > 0) {
+    if (says_why && kind_outcome.records_written == 0 && context->reader.bytes_read > 0) {
         report_nothing_written(context, kind_outcome);
         if (status == kExitSuccess) status = kExitNothingWritten;
     }

@@ -23,32 +23,34 @@ constexpr std::align_val_t kContextAlignment{4096};
 RunContext* run_context_create() {
     RunContext* context = new (kContextAlignment, std::nothrow) RunContext{};
     if (context == nullptr) return nullptr;
-    context->kind = default_output_kind();
-    context->input_fd = -1;
-    context->terminal.fd = -1;
-    context->consumer_count = 1;
-    context->chosen_operand = -1;
+    context->options.kind = default_output_kind();
+    context->input.fd = -1;
+    context->input.terminal.fd = -1;
+    context->outputs.consumer_count = 1;
+    context->options.chosen_operand = -1;
     return context;
 }
 
 void run_context_release(RunContext* context) {
     if (context == nullptr) return;
     release_output_names(context);
-    std::free(context->input_path);
-    std::free(context->output_path);
-    std::free(context->raw_path);
-    std::free(context->nav_path);
-    std::free(context->arguments);
-    terminal_restore(&context->terminal);
+    std::free(context->options.input_path);
+    std::free(context->options.output_path);
+    std::free(context->options.raw_path);
+    std::free(context->options.nav_path);
+    std::free(context->options.arguments);
+    terminal_restore(&context->input.terminal);
     release_input_forms(context);
-    for (uint32_t i = 1; i < context->consumer_count; ++i) {
-        Consumer& side = context->consumers[i];
+    for (uint32_t i = 1; i < context->outputs.consumer_count; ++i) {
+        Consumer& side = context->outputs.consumers[i];
         if (side.output != nullptr) close_stream_file(side.output);
         std::free(side.path);
     }
-    if (context->input_fd >= 0 && context->input_fd != context->standard_input) close_file(context->input_fd);
-    if (context->output != nullptr && context->output != stdout) close_stream_file(context->output);
-    if (context->raw_copy != nullptr) close_stream_file(context->raw_copy);
+    if (context->input.fd >= 0 && context->input.fd != context->input.standard_input)
+        close_file(context->input.fd);
+    if (context->outputs.main != nullptr && context->outputs.main != stdout)
+        close_stream_file(context->outputs.main);
+    if (context->outputs.raw_copy != nullptr) close_stream_file(context->outputs.raw_copy);
     context->~RunContext();
     ::operator delete(context, kContextAlignment);
 }

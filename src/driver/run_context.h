@@ -1,5 +1,7 @@
-// The state of one run: options, input descriptor, read buffer, the outputs and the
-// kinds that write them.
+// The state of one run, in four parts: the reader (read buffer, positions, frame counts,
+// where each frame goes), the outputs (main output, the kinds that write the outputs,
+// raw copy, naming, split), the input (descriptor, kind, form and the readers it takes)
+// and the options (what the command line said).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -83,12 +85,12 @@ constexpr uint32_t kMaxOptionRows = 96;
 // on the main output (-F); each further one is a side output with its own file.
 struct Consumer {
     const OutputKind* kind;
-    void* state;               // from kind->create; nullptr for a kind without state
-    FILE* output;              // nullptr until the run starts
-    char* path;                // a side output's file (owned); nullptr for the main output
-    int32_t output_errno;      // a side output's first failed write; the main one's is in RunContext
-    bool finished;             // kind->finish has run
-    bool counted_only;         // run beside a report for its count alone: writes into /dev/null
+    void* state;           // from kind->create; nullptr for a kind without state
+    FILE* output;          // nullptr until the run starts
+    char* path;            // a side output's file (owned); nullptr for the main output
+    int32_t output_errno;  // a side output's first failed write; the main one's is the outputs' main_errno
+    bool finished;         // kind->finish has run
+    bool counted_only;     // run beside a report for its count alone: writes into /dev/null
     uint64_t earlier_records;  // what the pieces before this one wrote (--split)
 };
 
@@ -97,21 +99,27 @@ struct RunContext;
 // recorder. Returns false when an output failed and the run must stop.
 using PacketSink = bool (*)(RunContext* context, const Packet& packet);
 
-struct RunContext {
-    char* input_path;        // -f; nullptr means the standard input
-    char* output_path;       // -F; nullptr means the standard output
-    const OutputKind* kind;  // -o
-    KindSetup setup;         // -2 and the settings every kind is given
-    int32_t input_fd;        // standard_input for the standard input, -1 before opening
-    int32_t standard_input;  // what the run reads as its standard input: 0, or a caller's descriptor
+// The reader's part: the read buffer and its positions, what the frame search passed
+// over and where each frame goes. First in the context, beside the outputs' consumers:
+// the two the loop over the frames uses.
+struct ReaderPart {
     uint8_t read_buffer[kReadBufferSize];
-    uint32_t read_pos;     // first unread byte
-    uint32_t read_end;     // number of valid bytes in read_buffer
-    int32_t read_errno;    // error number of the last failed read
-    FILE* output;          // opened output, or stdout
-    int32_t output_errno;  // error number of the first failed write; 0 while output is sound
+    uint32_t read_pos;   // first unread byte
+    uint32_t read_end;   // number of valid bytes in read_buffer
+    int32_t read_errno;  // error number of the last failed read
     PacketSink packet_sink;
-    void* sink_state;  // for a test's PacketSink
+    void* sink_state;                    // for a test's PacketSink
+    FrameSearchCounts frame_counts;      // what the frame search passed over
+    uint64_t bytes_read;                 // input bytes read in the whole run
+    uint64_t frames_delivered;           // frames handed to the consumers
+    uint8_t input_head[kInputHeadSize];  // the first bytes of the input, to say what it is
+};
+
+// The outputs' part: the main output, the kinds that write the outputs, the raw copy,
+// and the names and pieces of the outputs.
+struct OutputsPart {
+    FILE* main;          // opened output, or stdout
+    int32_t main_errno;  // error number of the first failed write; 0 while the output is sound
     Consumer consumers[kMaxConsumers];
     uint32_t consumer_count;  // 1 (the main output) and the side outputs
     uint32_t frame_counters;  // bit i set when consumers[i] counts every frame
@@ -120,28 +128,43 @@ struct RunContext {
     // a consumer that lists its keys (bit i of listing_consumers) uses the listed ones.
     uint8_t mid_users[256];
     uint8_t listing_consumers;
-    FrameSearchCounts frame_counts;      // what the frame search passed over
-    CountedKinds counted_kinds;          // what the kinds run for their counts wrote
-    uint64_t bytes_read;                 // input bytes read in the whole run
-    uint64_t frames_delivered;           // frames handed to the consumers
-    uint8_t input_head[kInputHeadSize];  // the first bytes of the input, to say what it is
-    // Live input: -b, -r, the kind of input and the terminal device it may be.
+    CountedKinds counted_kinds;  // what the kinds run for their counts wrote
+    FILE* raw_copy;              // opened -r path
+    int32_t raw_errno;           // error number of the first failed write of the raw copy
+    OutputNaming* naming;        // nullptr unless a name waits for the data (output_names.h)
+    SplitState split;            // --split
+};
+
+// The input's part: its descriptor, how reads of it behave, and what it turned out to be
+// with the readers that form takes (inflating compressed input, spelling hex text).
+struct InputPart {
+    int32_t fd;                // standard_input for the standard input, -1 before opening
+    int32_t standard_input;    // what the run reads as its standard input: 0, or a caller's descriptor
+    InputKind kind;            // set when the run starts reading
+    uint32_t unchecked_reads;  // reads since the last look for a pending stop signal
+    uint64_t unchecked_bytes;  // bytes read since then
+    TerminalDevice terminal;   // the input when -f names a terminal device; fd -1 otherwise
+    InputForm form;
+    GzipInput* gzip;         // nullptr unless the input is gzip-compressed
+    HexTextInput* hex_text;  // nullptr unless the input is hex text
+};
+
+// The options' part: what the command line said.
+struct OptionsPart {
+    char* input_path;              // -f; nullptr means the standard input
+    char* output_path;             // -F; nullptr means the standard output
+    const OutputKind* kind;        // -o
+    KindSetup setup;               // -2 and the settings every kind is given
     uint32_t line_speed;           // -b; 0 keeps the device's speed
     char* raw_path;                // -r; nullptr for no raw copy
     char* nav_path;                // -n; nullptr for no navigation file beside the observations
-    FILE* raw_copy;                // opened raw_path
-    int32_t raw_errno;             // error number of the first failed write of the raw copy
-    InputKind input_kind;          // set when the run starts reading
-    uint32_t unchecked_reads;      // reads since the last look for a pending stop signal
-    uint64_t unchecked_bytes;      // bytes read since then
-    TerminalDevice terminal;       // the input when -f names a terminal device; fd -1 otherwise
     ReceiverSetup receiver_setup;  // --setup, --setup-only
-    // The command line: which option rows it gave (by row index), its operands.
-    bool options_given[kMaxOptionRows];
+    // Which option rows it gave (by row index).
+    bool given[kMaxOptionRows];
     // The option rows a name template of the outputs uses (%r takes --marker): applicable
     // whatever the kind. Set by the taker that reads the template, while the options are
     // read: the refusal of options that do nothing looks at it after the last one.
-    bool options_in_names[kMaxOptionRows];
+    bool in_names[kMaxOptionRows];
     char** arguments;        // argv as read, with the program's own name first (the array is owned)
     char** operands;         // the arguments that are not options, inside `arguments`
     uint32_t operand_count;  // one, the input; or several logs, each converted on its own
@@ -153,12 +176,14 @@ struct RunContext {
     char* output_folder;  // -d; nullptr for none
     StandardNames standard_names;
     bool standard_names_compressed;  // --name rinex2.gz, rinex3.gz
-    OutputNaming* naming;            // nullptr unless a name waits for the data
-    SplitState split;                // --split
-    // The input's form and the readers it takes: inflating compressed input, spelling hex text.
-    InputForm input_form;
-    GzipInput* gzip_input;         // nullptr unless the input is gzip-compressed
-    HexTextInput* hex_text_input;  // nullptr unless the input is hex text
+};
+
+// The reader's part first: its read buffer starts the context's page (run_context.cpp).
+struct RunContext {
+    ReaderPart reader;
+    OutputsPart outputs;
+    InputPart input;
+    OptionsPart options;
 };
 
 // Returns a context with its initial values, or nullptr when memory is exhausted.

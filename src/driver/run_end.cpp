@@ -21,7 +21,7 @@ int report_run_end(const RunContext* context, const RunEnd& end) {
     }
     if (end.raw_error != 0 && end.raw_error != EPIPE) {
         failed = true;
-        report_error(context->raw_path, end.raw_error);
+        report_error(context->options.raw_path, end.raw_error);
     }
     if (failed) return kExitFailure;
     if (end.stop_signal != 0) return kExitBySignal + end.stop_signal;

@@ -118,19 +118,19 @@ bool take_seconds(const char* name, const char* value, double* seconds, bool zer
 }  // namespace
 
 bool take_position(RunContext* c, const char* value) {
-    c->setup.station.has_position =
-        take_triple("position", value, c->setup.station.position, "expected X,Y,Z in metres");
-    return c->setup.station.has_position;
+    c->options.setup.station.has_position =
+        take_triple("position", value, c->options.setup.station.position, "expected X,Y,Z in metres");
+    return c->options.setup.station.has_position;
 }
 
 bool take_antenna_delta(RunContext* c, const char* value) {
-    c->setup.station.has_antenna_delta =
-        take_triple("antenna-delta", value, c->setup.station.antenna_delta, "expected H,E,N in metres");
-    return c->setup.station.has_antenna_delta;
+    c->options.setup.station.has_antenna_delta = take_triple(
+        "antenna-delta", value, c->options.setup.station.antenna_delta, "expected H,E,N in metres");
+    return c->options.setup.station.has_antenna_delta;
 }
 
 bool take_antenna(RunContext* c, const char* value) {
-    StationSettings& s = c->setup.station;
+    StationSettings& s = c->options.setup.station;
     const TextField fields[] = {{s.antenna_number, kStationTextMax, "NUMBER"},
                                 {s.antenna_type, kAntennaTypeMax, "TYPE"},
                                 {s.antenna_radome, kRadomeMax, "RADOME"}};
@@ -140,7 +140,7 @@ bool take_antenna(RunContext* c, const char* value) {
 }
 
 bool take_receiver(RunContext* c, const char* value) {
-    StationSettings& s = c->setup.station;
+    StationSettings& s = c->options.setup.station;
     const TextField fields[] = {{s.receiver_number, kStationTextMax, "NUMBER"},
                                 {s.receiver_type, kStationTextMax, "TYPE"},
                                 {s.receiver_version, kStationTextMax, "VERSION"}};
@@ -149,23 +149,23 @@ bool take_receiver(RunContext* c, const char* value) {
 }
 
 bool take_marker(RunContext* c, const char* value) {
-    return take_text("marker", value, c->setup.rinex.marker_name);
+    return take_text("marker", value, c->options.setup.rinex.marker_name);
 }
 bool take_marker_number(RunContext* c, const char* value) {
-    return take_text("marker-number", value, c->setup.rinex.marker_number);
+    return take_text("marker-number", value, c->options.setup.rinex.marker_number);
 }
 bool take_marker_type(RunContext* c, const char* value) {
-    return take_text("marker-type", value, c->setup.rinex.marker_type);
+    return take_text("marker-type", value, c->options.setup.rinex.marker_type);
 }
 bool take_observer(RunContext* c, const char* value) {
-    return take_text("observer", value, c->setup.rinex.observer);
+    return take_text("observer", value, c->options.setup.rinex.observer);
 }
 bool take_agency(RunContext* c, const char* value) {
-    return take_text("agency", value, c->setup.rinex.agency);
+    return take_text("agency", value, c->options.setup.rinex.agency);
 }
 
 bool take_comment(RunContext* c, const char* value) {
-    RinexSettings& r = c->setup.rinex;
+    RinexSettings& r = c->options.setup.rinex;
     if (r.comment_count == kCommentCountMax) return refuse("comment", value, "more than 32 comments");
     if (!take_text("comment", value, r.comments[r.comment_count])) return false;
     ++r.comment_count;
@@ -173,7 +173,7 @@ bool take_comment(RunContext* c, const char* value) {
 }
 
 bool take_rtcm(RunContext* c, const char* value) {
-    if (parse_rtcm_list(value, &c->setup.rtcm)) return true;
+    if (parse_rtcm_list(value, &c->options.setup.rtcm)) return true;
     return refuse("rtcm", value,
                   "expected a list of 1002, 1005, 1006, 1008, 1019, 1033, 1074, 1077, each with an optional "
                   "(SECONDS)");
@@ -185,46 +185,47 @@ bool take_station_id(RunContext* c, const char* value) {
     if (end == value || *end != '\0' || id < 0 || id > static_cast<long>(kMaxStationId)) {
         return refuse("station-id", value, "expected a number from 0 to 4095");
     }
-    c->setup.rtcm.station_id = static_cast<uint32_t>(id);
+    c->options.setup.rtcm.station_id = static_cast<uint32_t>(id);
     return true;
 }
 
 bool take_align(RunContext* c, const char*) {
-    c->setup.align = true;
+    c->options.setup.align = true;
     return true;
 }
 
 bool take_fixes(RunContext* c, const char*) {
-    c->setup.table.fixes = true;
+    c->options.setup.table.fixes = true;
     return true;
 }
 
 bool take_start(RunContext* c, const char* value) {
-    return take_time("start", value, &c->setup.window.has_start, &c->setup.window.start);
+    return take_time("start", value, &c->options.setup.window.has_start, &c->options.setup.window.start);
 }
 bool take_end(RunContext* c, const char* value) {
-    return take_time("end", value, &c->setup.window.has_end, &c->setup.window.end);
+    return take_time("end", value, &c->options.setup.window.has_end, &c->options.setup.window.end);
 }
 
 bool take_interval(RunContext* c, const char* value) {
-    return take_seconds("interval", value, &c->setup.window.interval, false);
+    return take_seconds("interval", value, &c->options.setup.window.interval, false);
 }
 bool take_tolerance(RunContext* c, const char* value) {
-    return take_seconds("tolerance", value, &c->setup.window.tolerance, true);
+    return take_seconds("tolerance", value, &c->options.setup.window.tolerance, true);
 }
 
 bool settings_agree(const RunContext* c) {
-    if (c->receiver_setup != ReceiverSetup::None && c->input_path == nullptr) {
+    if (c->options.receiver_setup != ReceiverSetup::None && c->options.input_path == nullptr) {
         std::fprintf(stderr, "skytrawl: %s: name the receiver's serial device with -f\n",
-                     receiver_setup_option(c->receiver_setup));
+                     receiver_setup_option(c->options.receiver_setup));
         return false;
     }
-    if (c->receiver_setup == ReceiverSetup::BackToNmea && c->line_speed > kSwitchToNmeaFastestBaud) {
+    if (c->options.receiver_setup == ReceiverSetup::BackToNmea &&
+        c->options.line_speed > kSwitchToNmeaFastestBaud) {
         std::fprintf(stderr, "skytrawl: --setup-nmea: -b %u: MID 129 sets line speeds up to %u baud\n",
-                     c->line_speed, kSwitchToNmeaFastestBaud);
+                     c->options.line_speed, kSwitchToNmeaFastestBaud);
         return false;
     }
-    const TimeWindow& w = c->setup.window;
+    const TimeWindow& w = c->options.setup.window;
     if (w.has_start && w.has_end && !(w.start < w.end)) {
         char start[40], end[40];
         format_gps_date_time(0, w.start, start, sizeof start);
@@ -234,11 +235,11 @@ bool settings_agree(const RunContext* c) {
         return false;
     }
     // Message 1006 carries the antenna height in 16 bits of 0.1 mm.
-    const bool station_position = choice(c->setup.rtcm, RtcmMessage::Msg1005).selected ||
-                                  choice(c->setup.rtcm, RtcmMessage::Msg1006).selected;
-    const double height = c->setup.station.antenna_delta[0];
-    if (c->kind == find_output_kind("rtcm") && station_position && c->setup.station.has_antenna_delta &&
-        !(height >= 0.0 && height <= kMaxAntennaHeight)) {
+    const bool station_position = choice(c->options.setup.rtcm, RtcmMessage::Msg1005).selected ||
+                                  choice(c->options.setup.rtcm, RtcmMessage::Msg1006).selected;
+    const double height = c->options.setup.station.antenna_delta[0];
+    if (c->options.kind == find_output_kind("rtcm") && station_position &&
+        c->options.setup.station.has_antenna_delta && !(height >= 0.0 && height <= kMaxAntennaHeight)) {
         char value[32];
         std::snprintf(value, sizeof value, "%.4f", height);
         return refuse("antenna-delta", value, "message 1006 holds an antenna height from 0 to 6.5535 m");
@@ -253,24 +254,25 @@ bool take_date(RunContext* c, const char* value) {
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (value[i] < '0' || value[i] > '9') return refuse("date", value, why);
     const int32_t year = std::atoi(value), month = std::atoi(value + 5), day = std::atoi(value + 8);
-    if (!day_of_date(year, month, day, &c->setup.recording_day))
+    if (!day_of_date(year, month, day, &c->options.setup.recording_day))
         return refuse("date", value, "not a day of the calendar");
-    c->setup.date_given = true;
+    c->options.setup.date_given = true;
     return true;
 }
 
 bool take_setup(RunContext* c, const char*) {
-    if (c->receiver_setup == ReceiverSetup::None) c->receiver_setup = ReceiverSetup::ThenConvert;
+    if (c->options.receiver_setup == ReceiverSetup::None)
+        c->options.receiver_setup = ReceiverSetup::ThenConvert;
     return true;
 }
 
 bool take_setup_only(RunContext* c, const char*) {
-    c->receiver_setup = ReceiverSetup::Only;
+    c->options.receiver_setup = ReceiverSetup::Only;
     return true;
 }
 
 bool take_setup_nmea(RunContext* c, const char*) {
-    c->receiver_setup = ReceiverSetup::BackToNmea;
+    c->options.receiver_setup = ReceiverSetup::BackToNmea;
     return true;
 }
 
@@ -285,7 +287,7 @@ bool take_report(RunContext* c, const char* value) {
 }
 
 bool take_points(RunContext* c, const char*) {
-    c->setup.track.points = true;
+    c->options.setup.track.points = true;
     return true;
 }
 
@@ -295,7 +297,7 @@ bool take_mask(RunContext* c, const char* value) {
     const double v = std::strtod(value, &end);
     if (end == value || *end != '\0' || !(v >= 0.0 && v < 90.0))
         return refuse("mask", value, "expected degrees of elevation from 0 below 90");
-    c->setup.qc.mask_degrees = v;
+    c->options.setup.qc.mask_degrees = v;
     return true;
 }
 

@@ -38,16 +38,17 @@ bool is_fixed_name(const char* path) {
 }
 
 bool outputs_are_templates(const RunContext* plan) {
-    if (plan->output_path == nullptr && plan->standard_names == StandardNames::None) {
+    if (plan->options.output_path == nullptr && plan->options.standard_names == StandardNames::None) {
         std::fprintf(stderr,
                      "%s: several logs to the standard output; name each log's output by a template "
                      "(-F %%i.obs) or by --name\n",
                      kProgramName);
         return false;
     }
-    const char* paths[kMaxConsumers + 1] = {plan->output_path, plan->raw_path};
+    const char* paths[kMaxConsumers + 1] = {plan->options.output_path, plan->options.raw_path};
     uint32_t count = 2;
-    for (uint32_t i = 1; i < plan->consumer_count; ++i) paths[count++] = plan->consumers[i].path;
+    for (uint32_t i = 1; i < plan->outputs.consumer_count; ++i)
+        paths[count++] = plan->outputs.consumers[i].path;
     for (uint32_t i = 0; i < count; ++i) {
         if (!is_fixed_name(paths[i])) continue;
         std::fprintf(stderr,
@@ -62,7 +63,7 @@ bool outputs_are_templates(const RunContext* plan) {
 // One log after the other in this process.
 int run_in_turn(const RunContext* plan, int argc, char** argv, int32_t standard_input, LogRun run_log) {
     int status = kExitSuccess;
-    for (uint32_t log = 0; log < plan->operand_count; ++log) {
+    for (uint32_t log = 0; log < plan->options.operand_count; ++log) {
         // A stop held during the last log is taken now; the next one's opening may wait.
         release_stop_signals();
         if (stop_signal_pending() != 0) break;  // no further log once a stop came
@@ -107,8 +108,9 @@ void take_start_failure(void* data, int error) {
 // Up to `jobs` logs at once, each in a child process.
 int run_at_once(const RunContext* plan, int argc, char** argv, int32_t standard_input, LogRun run_log) {
     AtOnce at_once{argc, argv, standard_input, run_log, kExitSuccess};
-    const ChildWork work{plan->operand_count, plan->jobs,         convert_log_in_child,
-                         take_log_status,     take_start_failure, &at_once};
+    const ChildWork work{plan->options.operand_count, plan->options.jobs,
+                         convert_log_in_child,        take_log_status,
+                         take_start_failure,          &at_once};
     const int32_t stop_sent = run_in_children(work);
     return stop_sent != 0 ? worse(at_once.status, kExitBySignal + stop_sent) : at_once.status;
 }
@@ -125,7 +127,7 @@ bool take_jobs(RunContext* context, const char* value) {
                      kMostJobs);
         return false;
     }
-    context->jobs = jobs;
+    context->options.jobs = jobs;
     return true;
 }
 
@@ -138,7 +140,7 @@ int run_several_logs(const RunContext* plan, int argc, char** argv, int32_t stan
     }
     forget_stop_signal();
     // Windows starts no children: its logs are converted in turn whatever -j says.
-    if (plan->jobs > 1 && children_can_be_started())
+    if (plan->options.jobs > 1 && children_can_be_started())
         return run_at_once(plan, argc, argv, standard_input, run_log);
     return run_in_turn(plan, argc, argv, standard_input, run_log);
 }

@@ -34,7 +34,7 @@ constexpr uint8_t kClockMinimumSatellites = 1;
 // The time of a MID 7 or MID 28 in s since the GPS epoch; false for other frames and for
 // times that cannot be placed.
 bool frame_time(RunContext* context, const DecodedMessage& message, double* seconds) {
-    SplitState& split = context->split;
+    SplitState& split = context->outputs.split;
     // An epoch's first measurement decides for it; the others need no look.
     if (message.key == message_key(28) && split.measurement_seen) return false;
     if (message.key == message_key(7)) {
@@ -59,40 +59,41 @@ bool frame_time(RunContext* context, const DecodedMessage& message, double* seco
 
 // Whether the raw copy is cut too (see split_outputs.h).
 bool raw_copy_is_split(RunContext* context) {
-    return context->raw_copy != nullptr && context->raw_path != nullptr &&
-           names_wait_for_data(context, &context->raw_copy) &&
-           name_has_time_keywords(raw_copy_name(context)) && context->input_form == InputForm::Binary &&
-           context->gzip_input == nullptr && !names_gzip_file(raw_copy_name(context));
+    return context->outputs.raw_copy != nullptr && context->options.raw_path != nullptr &&
+           names_wait_for_data(context, &context->outputs.raw_copy) &&
+           name_has_time_keywords(raw_copy_name(context)) && context->input.form == InputForm::Binary &&
+           context->input.gzip == nullptr && !names_gzip_file(raw_copy_name(context));
 }
 
 // Ends the raw copy's piece before `frame`: the bytes read from it on were written into
 // this piece already and are taken back, to begin the next one. False when it failed.
 bool end_raw_piece(RunContext* context, const uint8_t* frame, size_t* tail) {
-    *tail = static_cast<size_t>(context->read_buffer + context->read_end - frame);
-    FILE* copy = context->raw_copy;
+    *tail = static_cast<size_t>(context->reader.read_buffer + context->reader.read_end - frame);
+    FILE* copy = context->outputs.raw_copy;
     if (std::fflush(copy) != 0 || !drop_file_end(fileno(copy), *tail)) {
-        report_error(context->raw_path, errno);
+        report_error(context->options.raw_path, errno);
         return false;
     }
     if (close_raw_copy(context) != 0) {
-        report_error(context->raw_path, context->raw_errno);
+        report_error(context->options.raw_path, context->outputs.raw_errno);
         return false;
     }
-    name_piece(context, &context->raw_copy);
+    name_piece(context, &context->outputs.raw_copy);
     return true;
 }
 
 bool begin_raw_piece(RunContext* context, const uint8_t* frame, size_t tail) {
-    const char* part = next_piece_part(context, &context->raw_copy);
-    context->raw_copy = part != nullptr ? open_output_file(context, part, OutputRole::RawCopy) : nullptr;
-    return context->raw_copy != nullptr && write_raw_copy(context, frame, tail);
+    const char* part = next_piece_part(context, &context->outputs.raw_copy);
+    context->outputs.raw_copy =
+        part != nullptr ? open_output_file(context, part, OutputRole::RawCopy) : nullptr;
+    return context->outputs.raw_copy != nullptr && write_raw_copy(context, frame, tail);
 }
 
 // Ends every cut output's piece and begins the next.
 bool begin_next_pieces(RunContext* context, const uint8_t* frame) {
-    for (uint32_t i = 0; i < context->consumer_count; ++i) {
+    for (uint32_t i = 0; i < context->outputs.consumer_count; ++i) {
         if (!consumer_is_split(context, i)) continue;
-        FILE** stream = i == 0 ? &context->output : &context->consumers[i].output;
+        FILE** stream = i == 0 ? &context->outputs.main : &context->outputs.consumers[i].output;
         end_consumer_piece(context, i);
         name_piece(context, stream);
     }
@@ -102,10 +103,11 @@ bool begin_next_pieces(RunContext* context, const uint8_t* frame) {
         fail_naming(context);
         return false;
     }
-    start_piece_names(context, static_cast<double>(context->split.piece) * context->split.span);
-    for (uint32_t i = 0; i < context->consumer_count; ++i) {
+    start_piece_names(context,
+                      static_cast<double>(context->outputs.split.piece) * context->outputs.split.span);
+    for (uint32_t i = 0; i < context->outputs.consumer_count; ++i) {
         if (!consumer_is_split(context, i)) continue;
-        FILE** stream = i == 0 ? &context->output : &context->consumers[i].output;
+        FILE** stream = i == 0 ? &context->outputs.main : &context->outputs.consumers[i].output;
         const char* part = next_piece_part(context, stream);
         FILE* output =
             part != nullptr
@@ -147,16 +149,16 @@ bool take_split(RunContext* context, const char* value) {
                      kProgramName, value);
         return false;
     }
-    context->split.span = span;
+    context->outputs.split.span = span;
     return true;
 }
 
 bool split_names_agree(const RunContext* context) {
-    if (context->split.span <= 0.0) return true;
-    for (uint32_t i = 0; i < context->consumer_count; ++i) {
+    if (context->outputs.split.span <= 0.0) return true;
+    for (uint32_t i = 0; i < context->outputs.consumer_count; ++i) {
         if (!consumer_is_split(context, i)) continue;
-        const char* path = i == 0 ? context->output_path : context->consumers[i].path;
-        const bool standard = (i == 0 && context->standard_names != StandardNames::None) ||
+        const char* path = i == 0 ? context->options.output_path : context->outputs.consumers[i].path;
+        const bool standard = (i == 0 && context->options.standard_names != StandardNames::None) ||
                               (path != nullptr && std::strcmp(path, "+") == 0);
         if (standard || (path != nullptr && name_has_time_keywords(path))) continue;
         std::fprintf(stderr, "%s: --split: %s needs a name with a time keyword (%%Y%%n%%h, ...) or --name\n",
@@ -167,17 +169,17 @@ bool split_names_agree(const RunContext* context) {
 }
 
 bool consumer_is_split(const RunContext* context, uint32_t index) {
-    const Consumer& consumer = context->consumers[index];
-    if (context->split.span <= 0.0 || consumer.counted_only) return false;
+    const Consumer& consumer = context->outputs.consumers[index];
+    if (context->outputs.split.span <= 0.0 || consumer.counted_only) return false;
     // The page and the quality figures are of the whole run.
-    const OutputKind* kind = index == 0 ? context->kind : consumer.kind;
+    const OutputKind* kind = index == 0 ? context->options.kind : consumer.kind;
     return kind != find_output_kind("report") && kind != find_output_kind("qc");
 }
 
 bool split_at_message(RunContext* context, const Packet& packet, const DecodedMessage& message) {
     double seconds = 0.0;
     if (!frame_time(context, message, &seconds)) return true;
-    SplitState& split = context->split;
+    SplitState& split = context->outputs.split;
     const int64_t piece = static_cast<int64_t>(std::floor((seconds + kClockBias) / split.span));
     if (!split.piece_known) {
         split.piece = piece;

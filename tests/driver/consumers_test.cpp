@@ -57,13 +57,14 @@ RunResult run_consumers(const Bytes& input, const OutputKind* kind, uint32_t opt
     setenv("SKYTRAWL_NOW", "1362492420", 1);
     CapturedStderr diagnostics;
     RunContext* context = run_context_create();
-    context->kind = kind;
-    context->setup.decode_options = options;
-    context->input_fd = input_of(input);
-    context->output = std::tmpfile();
+    context->options.kind = kind;
+    context->options.setup.decode_options = options;
+    context->input.fd = input_of(input);
+    context->outputs.main = std::tmpfile();
     if (side != nullptr) {
         EXPECT_TRUE(add_side_output(context, side, side_path.c_str()));
-        context->consumers[1].output = open_output_file(context, side_path.c_str(), OutputRole::SideOutput);
+        context->outputs.consumers[1].output =
+            open_output_file(context, side_path.c_str(), OutputRole::SideOutput);
     }
     RunResult result{};
     EXPECT_TRUE(start_consumers(context));
@@ -72,8 +73,8 @@ RunResult run_consumers(const Bytes& input, const OutputKind* kind, uint32_t opt
     finish_consumers(context);  // as after a stop and then the end of input: no second finish
     release_consumers(context);
     result.side_error = close_side_outputs(context);
-    result.output_errno = context->output_errno;
-    result.main = contents(context->output);
+    result.output_errno = context->outputs.main_errno;
+    result.main = contents(context->outputs.main);
     run_context_release(context);
     unsetenv("SKYTRAWL_NOW");
     (void)diagnostics.text();
@@ -88,12 +89,12 @@ struct EveryPacket {
 };
 
 bool hand_every_packet(RunContext* context, const Packet& packet) {
-    auto* every = static_cast<EveryPacket*>(context->sink_state);
+    auto* every = static_cast<EveryPacket*>(context->reader.sink_state);
     DecodedMessage message;
     const uint32_t status =
         decode_packet(packet.payload, packet.length, every->options, every->kind->whole_record, &message);
     if (every->kind->count_frame) every->kind->count_frame(every->state, packet, status);
-    if (status == kStatusOk) every->kind->handle(every->state, message, context->output);
+    if (status == kStatusOk) every->kind->handle(every->state, message, context->outputs.main);
     return true;
 }
 
@@ -107,19 +108,19 @@ std::string run_unfiltered(const Bytes& input, const OutputKind* kind, uint32_t 
     setenv("SKYTRAWL_NOW", "1362492420", 1);
     CapturedStderr diagnostics;
     RunContext* context = run_context_create();
-    context->input_fd = input_of(input);
-    context->output = std::tmpfile();
+    context->input.fd = input_of(input);
+    context->outputs.main = std::tmpfile();
     KindSetup setup{};
     setup.decode_options = options;
     setup.now = 1362492420;
     EveryPacket every{kind, kind->create ? kind->create(setup) : nullptr, options};
-    context->packet_sink = hand_every_packet;
-    context->sink_state = &every;
+    context->reader.packet_sink = hand_every_packet;
+    context->reader.sink_state = &every;
     read_packets(context);
-    if (kind->take_counts) kind->take_counts(every.state, {context->frame_counts, counted});
-    if (kind->finish) kind->finish(every.state, context->output);
+    if (kind->take_counts) kind->take_counts(every.state, {context->reader.frame_counts, counted});
+    if (kind->finish) kind->finish(every.state, context->outputs.main);
     if (kind->release) kind->release(every.state);
-    const std::string text = contents(context->output);
+    const std::string text = contents(context->outputs.main);
     run_context_release(context);
     unsetenv("SKYTRAWL_NOW");
     (void)diagnostics.text();
@@ -223,13 +224,13 @@ TEST(Consumers, AFailedWriteStopsTheRunWhicheverOutputFailed) {
 
     // The main output fails.
     RunContext* context = run_context_create();
-    context->kind = find_output_kind("dump");
-    context->input_fd = input_of(input);
-    context->output = std::fopen("/dev/full", "wb");
-    std::setvbuf(context->output, nullptr, _IONBF, 0);
+    context->options.kind = find_output_kind("dump");
+    context->input.fd = input_of(input);
+    context->outputs.main = std::fopen("/dev/full", "wb");
+    std::setvbuf(context->outputs.main, nullptr, _IONBF, 0);
     ASSERT_TRUE(start_consumers(context));
     EXPECT_EQ(read_packets(context), 0);
-    EXPECT_EQ(context->output_errno, ENOSPC);
+    EXPECT_EQ(context->outputs.main_errno, ENOSPC);
     release_consumers(context);
     EXPECT_EQ(close_output(context), ENOSPC);
     run_context_release(context);
@@ -237,7 +238,7 @@ TEST(Consumers, AFailedWriteStopsTheRunWhicheverOutputFailed) {
 
 TEST(Consumers, ASideOutputThatIsNotOpenEndsTheStart) {
     RunContext* context = run_context_create();
-    context->output = std::tmpfile();
+    context->outputs.main = std::tmpfile();
     ASSERT_TRUE(add_side_output(context, &kTallyKind, "/nonexistent/side.txt"));
     CapturedStderr errors;
     EXPECT_EQ(open_output_file(context, "/nonexistent/side.txt", OutputRole::SideOutput), nullptr);

@@ -87,7 +87,7 @@ Parsed parse(const std::vector<std::string>& args, const char* in_names = nullpt
     RunContext* context = run_context_create();
     EXPECT_NE(context, nullptr);
     for (uint32_t i = 0; in_names != nullptr && i < kOptionRowCount; ++i)
-        context->options_in_names[i] = std::string(kOptionRows[i].name) == in_names;
+        context->options.in_names[i] = std::string(kOptionRows[i].name) == in_names;
     CapturedStderr errors;
     const OptionsOutcome outcome = parse_options(context, static_cast<int>(storage.size()), argv.data());
     Parsed parsed{outcome, errors.text()};

@@ -104,10 +104,10 @@ TEST(Options, ReadInCommandLineOrder) {
 
         const std::string what = joined(c.args);
         EXPECT_EQ(outcome, c.outcome) << what;
-        EXPECT_STREQ(context->input_path, c.input_path) << what;
-        EXPECT_STREQ(context->output_path, c.output_path) << what;
-        EXPECT_STREQ(context->kind->name, c.kind) << what;
-        EXPECT_EQ(context->setup.decode_options, c.gsw230 != 0 ? kAlternateDoubleOrder : 0u) << what;
+        EXPECT_STREQ(context->options.input_path, c.input_path) << what;
+        EXPECT_STREQ(context->options.output_path, c.output_path) << what;
+        EXPECT_STREQ(context->options.kind->name, c.kind) << what;
+        EXPECT_EQ(context->options.setup.decode_options, c.gsw230 != 0 ? kAlternateDoubleOrder : 0u) << what;
         EXPECT_EQ(!diagnostic.empty(), c.library_diagnostic) << what << ": " << diagnostic;
         run_context_release(context);
     }
@@ -136,16 +136,16 @@ TEST(Options, AnExplicitQuestionMarkAfterAnEarlierErrorIsStillHelp) {
 TEST(RunContext, StartsWithItsInitialValues) {
     RunContext* context = run_context_create();
     ASSERT_NE(context, nullptr);
-    EXPECT_EQ(context->input_path, nullptr);
-    EXPECT_EQ(context->output_path, nullptr);
-    EXPECT_STREQ(context->kind->name, "nmea");
-    EXPECT_EQ(context->setup.decode_options, 0u);
-    EXPECT_EQ(context->input_fd, -1);
-    EXPECT_EQ(context->read_pos, 0u);
-    EXPECT_EQ(context->read_end, 0u);
-    EXPECT_EQ(context->read_errno, 0);
-    EXPECT_EQ(context->output, nullptr);
-    EXPECT_EQ(context->consumer_count, 1u);
+    EXPECT_EQ(context->options.input_path, nullptr);
+    EXPECT_EQ(context->options.output_path, nullptr);
+    EXPECT_STREQ(context->options.kind->name, "nmea");
+    EXPECT_EQ(context->options.setup.decode_options, 0u);
+    EXPECT_EQ(context->input.fd, -1);
+    EXPECT_EQ(context->reader.read_pos, 0u);
+    EXPECT_EQ(context->reader.read_end, 0u);
+    EXPECT_EQ(context->reader.read_errno, 0);
+    EXPECT_EQ(context->outputs.main, nullptr);
+    EXPECT_EQ(context->outputs.consumer_count, 1u);
     run_context_release(context);
 }
 

@@ -19,13 +19,13 @@ namespace {
 
 // A sink like the consumers': a byte written per packet, and a failed write stops the run.
 bool record_packet(RunContext* context, const Packet& packet) {
-    auto* packets = static_cast<std::vector<RecordedPacket>*>(context->sink_state);
+    auto* packets = static_cast<std::vector<RecordedPacket>*>(context->reader.sink_state);
     packets->push_back(
         {Bytes(packet.payload, packet.payload + packet.length), packet.checksum, packet.skipped});
     errno = 0;
-    std::fputc('.', context->output);
-    if (!std::ferror(context->output)) return true;
-    context->output_errno = errno != 0 ? errno : EIO;
+    std::fputc('.', context->outputs.main);
+    if (!std::ferror(context->outputs.main)) return true;
+    context->outputs.main_errno = errno != 0 ? errno : EIO;
     return false;
 }
 
@@ -57,14 +57,14 @@ RecordedPacket packet_of(const Bytes& payload, uint32_t skipped) {
 ReaderRun run_reader(int input_fd, FILE* output) {
     ReaderRun run{};
     RunContext* context = run_context_create();
-    context->input_fd = input_fd;
-    context->output = output;
-    context->packet_sink = record_packet;
-    context->sink_state = &run.packets;
+    context->input.fd = input_fd;
+    context->outputs.main = output;
+    context->reader.packet_sink = record_packet;
+    context->reader.sink_state = &run.packets;
     run.result = read_packets(context);
-    run.output_errno = context->output_errno;
-    context->output = nullptr;     // owned by the caller
-    run_context_release(context);  // closes input_fd
+    run.output_errno = context->outputs.main_errno;
+    context->outputs.main = nullptr;  // owned by the caller
+    run_context_release(context);     // closes input_fd
     return run;
 }
 

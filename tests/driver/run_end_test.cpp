@@ -36,13 +36,13 @@ TEST(RunEnd, AnErrorOutranksAStopWhichOutranksSuccess) {
     };
     RunContext* context = run_context_create();
     char raw[] = "raw.sirf";
-    context->raw_path = raw;
+    context->options.raw_path = raw;
     for (const auto& c : cases) {
         CapturedStderr errors;
         EXPECT_EQ(report_run_end(context, c.end), c.status) << c.end.read_error << " " << c.end.write_error;
         EXPECT_EQ(!errors.text().empty(), c.says_something) << c.status;
     }
-    context->raw_path = nullptr;
+    context->options.raw_path = nullptr;
     run_context_release(context);
 }
 

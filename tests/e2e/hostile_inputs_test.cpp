@@ -162,9 +162,9 @@ TEST(HostileInputs, EveryLengthOfEveryMessageThroughEveryKind) {
             ASSERT_TRUE(memory && file);
             const bool lines = kind == std::string("dump") || kind == std::string("nmea");
             RunContext* context = run_context_create();
-            context->kind = find_output_kind(kind);
-            context->setup.decode_options = gsw230 ? kAlternateDoubleOrder : 0;
-            context->output = lines ? memory : file;
+            context->options.kind = find_output_kind(kind);
+            context->options.setup.decode_options = gsw230 ? kAlternateDoubleOrder : 0;
+            context->outputs.main = lines ? memory : file;
             ASSERT_TRUE(start_consumers(context));
             for (const auto& [mid, sid] : ids) {
                 for (size_t length = 0; length < payloads.size(); ++length) {
@@ -188,7 +188,7 @@ TEST(HostileInputs, EveryLengthOfEveryMessageThroughEveryKind) {
             }
             finish_consumers(context);
             release_consumers(context);
-            context->output = nullptr;
+            context->outputs.main = nullptr;
             run_context_release(context);
             std::fclose(memory);
             std::free(text);

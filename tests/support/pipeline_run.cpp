@@ -61,23 +61,23 @@ PipelineRun run_pipeline(const Bytes& input, const char* kind, bool gsw230, Feed
     }
 
     RunContext* context = run_context_create();
-    context->kind = find_output_kind(kind);
-    context->setup.decode_options = gsw230 ? kAlternateDoubleOrder : 0;
-    context->input_fd = fd;
-    context->output = output;
+    context->options.kind = find_output_kind(kind);
+    context->options.setup.decode_options = gsw230 ? kAlternateDoubleOrder : 0;
+    context->input.fd = fd;
+    context->outputs.main = output;
     if (as_base) {
-        parse_rtcm_list("1002,1005(1),1008(1),1033(1),1074,1077,1019(2)", &context->setup.rtcm);
-        context->setup.rtcm.station_id = 4095;
-        context->setup.align = true;
-        context->setup.station.has_antenna_delta = true;
-        context->setup.station.antenna_delta[0] = 1.5;
+        parse_rtcm_list("1002,1005(1),1008(1),1033(1),1074,1077,1019(2)", &context->options.setup.rtcm);
+        context->options.setup.rtcm.station_id = 4095;
+        context->options.setup.align = true;
+        context->options.setup.station.has_antenna_delta = true;
+        context->options.setup.station.antenna_delta[0] = 1.5;
     }
     PipelineRun run{"", 0};
     if (!start_consumers(context)) throw std::runtime_error("cannot start the kind");
     run.read_errno = read_packets(context);
     finish_consumers(context);
     release_consumers(context);
-    context->output = nullptr;
+    context->outputs.main = nullptr;
     run_context_release(context);  // closes the input
     if (sender.joinable()) sender.join();
     unsetenv("SKYTRAWL_NOW");
@@ -114,11 +114,11 @@ void drain_output(FrameWatch& w) {
 
 bool watching_sink(RunContext* context, const Packet& packet) {
     const bool result = watch->sink(context, packet);
-    std::fflush(context->output);
+    std::fflush(context->outputs.main);
     drain_output(*watch);
     const RunContext* c = watch->context;
-    const off_t read_so_far = lseek(c->input_fd, 0, SEEK_CUR);
-    watch->frame_ends.push_back(static_cast<size_t>(read_so_far) - (c->read_end - c->read_pos));
+    const off_t read_so_far = lseek(c->input.fd, 0, SEEK_CUR);
+    watch->frame_ends.push_back(static_cast<size_t>(read_so_far) - (c->reader.read_end - c->reader.read_pos));
     watch->output_after.push_back(watch->output.size());
     return result;
 }
@@ -136,17 +136,17 @@ FramedFeed frame_by_frame(const Bytes& input, const char* kind) {
     if (pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe failed");
 
     RunContext* context = run_context_create();
-    context->kind = find_output_kind(kind);
-    context->input_fd = input_fd;
-    context->output = fdopen(out[1], "wb");
+    context->options.kind = find_output_kind(kind);
+    context->input.fd = input_fd;
+    context->outputs.main = fdopen(out[1], "wb");
     if (!start_consumers(context)) throw std::runtime_error("cannot start the kind");
-    FrameWatch w{context->packet_sink, context, out[0], {}, {}, {}};
+    FrameWatch w{context->reader.packet_sink, context, out[0], {}, {}, {}};
     watch = &w;
-    context->packet_sink = watching_sink;
+    context->reader.packet_sink = watching_sink;
     read_packets(context);
     release_consumers(context);
-    std::fclose(context->output);  // and the pipe's write end
-    context->output = nullptr;
+    std::fclose(context->outputs.main);  // and the pipe's write end
+    context->outputs.main = nullptr;
     drain_output(w);
     watch = nullptr;
     run_context_release(context);  // closes the input

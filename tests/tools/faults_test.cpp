@@ -22,7 +22,7 @@ struct Delivered {
 };
 
 bool collect(RunContext* context, const Packet& packet) {
-    auto* d = static_cast<Delivered*>(context->sink_state);
+    auto* d = static_cast<Delivered*>(context->reader.sink_state);
     d->payloads.emplace_back(packet.payload, packet.payload + packet.length);
     d->checksums.push_back(packet.checksum);
     d->skipped += packet.skipped;
@@ -38,10 +38,10 @@ Delivered read_with_project_reader(const Bytes& log) {
     unlink(path);
     Delivered d;
     RunContext* context = run_context_create();
-    context->input_fd = fd;
-    context->output = stdout;
-    context->packet_sink = collect;
-    context->sink_state = &d;
+    context->input.fd = fd;
+    context->outputs.main = stdout;
+    context->reader.packet_sink = collect;
+    context->reader.sink_state = &d;
     EXPECT_EQ(read_packets(context), 0);
     run_context_release(context);  // closes fd
     return d;

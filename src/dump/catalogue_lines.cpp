@@ -20,6 +20,9 @@ inline constexpr auto kEntryLineSteps =
 template <const CatalogueEntry* Entry>
 consteval CatalogueLine laid_out() {
     if (!line_matches(Entry->line)) throw "catalogue line inconsistent: a format does not fit its fields";
+    // The dump writes no line under two characters; a planned line is known to have more.
+    if (line_plan_build::step_count(Entry->line) > 0 && line_plan_build::min_length(Entry->line) < 2)
+        throw "catalogue line too short: a planned line prints at least two characters";
     return {Entry, {kEntryLineSteps<Entry>, line_plan_build::max_length(Entry->line)}};
 }
 
@@ -38,7 +41,26 @@ struct LayOutGroups {
 
 constexpr auto kLines = index_of(with_catalogue_groups(LayOutGroups{}));
 
+// For each MID, whether the lines of all its forms are planned and fit the dump's output.
+constexpr auto kMidLinesFit = [] {
+    std::array<bool, 256> fit{};
+    for (uint32_t mid = 0; mid < fit.size(); ++mid) {
+        fit[mid] = kLines.count[mid] > 0;
+        for (uint32_t i = kLines.first[mid]; i < kLines.first[mid] + kLines.count[mid]; ++i) {
+            const CatalogueLine& line = kLines.items[i];
+            if (line.entry->line.kind != LineKind::Own || line.plan.steps.empty() ||
+                line.plan.max_length > kLongestWrittenLine)
+                fit[mid] = false;
+        }
+    }
+    return fit;
+}();
+
 }  // namespace
+
+bool mid_lines_always_fit(uint32_t mid) {
+    return mid < kMidLinesFit.size() && kMidLinesFit[mid];
+}
 
 const CatalogueLine* catalogue_line(MessageKey key, int32_t record_length) {
     return find_form(kLines, key, [&](const CatalogueEntry& e) { return e.record_length == record_length; });

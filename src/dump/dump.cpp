@@ -15,8 +15,6 @@ namespace skytrawl {
 
 namespace {
 
-constexpr size_t kDumpOutputSize = 1024;
-
 // The MID (and SID), then ",%02X" for every byte of the record's image.
 uint32_t build_raw_bytes_line(MessageKey key, const uint8_t* record, int32_t record_length, bool with_sid,
                               char* line, size_t* length) {
@@ -45,7 +43,46 @@ LineKind line_kind_of(MessageKey key, const CatalogueEntry* entry) {
     return key == message_key(225, 0) ? LineKind::RawBytesWithSid : LineKind::RawBytes;
 }
 
+// Whether the message's line is known to fit the dump's output without formatting it: a
+// planned line by the longest text its plan prints (every planned line prints at least
+// two characters, dump/catalogue_lines.cpp), a line of bytes by the record's length.
+// Custom lines and those formatted piece by piece are known only once formatted.
+bool line_always_fits(MessageKey key, const CatalogueLine* item, int32_t record_length) {
+    const CatalogueEntry* entry = item ? item->entry : nullptr;
+    const LineKind kind = line_kind_of(key, entry);
+    if (kind == LineKind::Own)
+        return !item->plan.steps.empty() && item->plan.max_length <= kLongestWrittenLine;
+    if (kind == LineKind::Custom || record_length < 1 ||
+        record_length > static_cast<int32_t>(kMessageRecordSize))
+        return false;
+    const size_t mid_digits = key_mid(key) < 10 ? 1 : key_mid(key) < 100 ? 2 : 3;
+    const size_t bytes = static_cast<size_t>(record_length) + (kind == LineKind::RawBytesWithSid ? 1 : 0);
+    return mid_digits + 3 * bytes <= kLongestWrittenLine;
+}
+
+// The dump's line of a message with its "\r\n" in `text`; false when it has none that fits.
+bool format_written_line(const DecodedMessage& message, char (&text)[kDumpOutputSize], uint32_t* length) {
+    *length = sizeof text;
+    return format_dump_line(message.key, message.record.bytes, message.record_length, text, length) ==
+           kStatusOk;
+}
+
+// Whether the message's own form has a line that fits, formatting it when only that tells;
+// apart, so that the common case needs none of its line's room.
+[[gnu::noinline]] bool form_writes_line(const DecodedMessage& message) {
+    if (line_always_fits(message.key, catalogue_line(message.key, message.record_length),
+                         message.record_length))
+        return true;
+    char text[kDumpOutputSize];
+    uint32_t length = 0;
+    return format_written_line(message, text, &length);
+}
+
 }  // namespace
+
+bool dump_writes_line(const DecodedMessage& message) {
+    return mid_lines_always_fit(key_mid(message.key)) || form_writes_line(message);
+}
 
 uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record_length, char* output,
                           uint32_t* capacity) {
@@ -98,11 +135,9 @@ void dump_context_release(void* context) {
 
 void dump_handle_message(void* context, const DecodedMessage& message, FILE* output) {
     char text[kDumpOutputSize];
-    uint32_t capacity = sizeof text;
-    const uint32_t status =
-        format_dump_line(message.key, message.record.bytes, message.record_length, text, &capacity);
-    if (status != kStatusOk) return;
-    std::fwrite(text, 1, capacity, output);
+    uint32_t length = 0;
+    if (!format_written_line(message, text, &length)) return;
+    std::fwrite(text, 1, length, output);
     if (context != nullptr) ++static_cast<DumpContext*>(context)->lines_written;
 }
 

@@ -23,6 +23,10 @@ void* dump_context_create(const KindSetup& setup);
 void dump_context_release(void* context);
 // Writes the message's line with its "\r\n", or nothing when it has none that fits.
 void dump_handle_message(void* context, const DecodedMessage& message, FILE* output);
+// Whether the dump writes a line for the message (its line fits the output whole), as
+// dump_handle_message decides it; the report counts the dump's lines by it. Formats only
+// the lines that may not fit, into a line of its own.
+bool dump_writes_line(const DecodedMessage& message);
 // The lines written.
 KindOutcome dump_outcome(void* context);
 

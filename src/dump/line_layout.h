@@ -14,6 +14,10 @@ namespace skytrawl {
 inline constexpr size_t kDumpLineSize = 4096;
 inline constexpr size_t kDumpPieceSize = 250;
 
+// The output a line is written from, whole or not at all: the line, its "\r\n" and a NUL.
+inline constexpr size_t kDumpOutputSize = 1024;
+inline constexpr size_t kLongestWrittenLine = kDumpOutputSize - 3;
+
 // The characters that end a conversion of a format.
 constexpr bool is_conversion_char(char c) {
     switch (c) {

@@ -231,6 +231,7 @@ constexpr size_t longest_text(const Conversion& c, const LineArg& a) {
 struct Plan {
     std::vector<LineStep> steps;
     size_t max_length = 0;
+    size_t min_length = 0;  // the shortest text: the literals and a character per conversion
     bool plannable = true;
 };
 
@@ -243,6 +244,7 @@ constexpr void add_literal(Plan& plan, LineStep& pending, char c) {
     }
     pending.literal[pending.literal_length++] = c;
     ++plan.max_length;
+    ++plan.min_length;
 }
 
 // Adds the steps of one repetition of a format, its fields `base` bytes into the record;
@@ -281,6 +283,7 @@ constexpr size_t add_format(Plan& plan, const char* format, std::initializer_lis
         pending.field_offset = static_cast<uint16_t>(base + arg->image_offset);
         plan.steps.push_back(pending);
         plan.max_length += longest_text(c, *arg);
+        ++plan.min_length;
         pending = LineStep{};
         ++arg;
         p = q + 1;
@@ -329,8 +332,8 @@ constexpr Plan plan_of(const LinePiece& piece) {
     return plan_piece(piece);
 }
 
-// The number of steps and the longest text of a line's or a piece's plan (0 when it has
-// none), and its steps.
+// The number of steps, the longest and the shortest text of a line's or a piece's plan
+// (0 when it has none), and its steps.
 template <class Source>
 constexpr size_t step_count(const Source& source) {
     Plan plan = plan_of(source);
@@ -340,6 +343,11 @@ template <class Source>
 constexpr uint32_t max_length(const Source& source) {
     Plan plan = plan_of(source);
     return plan.plannable ? static_cast<uint32_t>(plan.max_length) : 0;
+}
+template <class Source>
+constexpr uint32_t min_length(const Source& source) {
+    Plan plan = plan_of(source);
+    return plan.plannable ? static_cast<uint32_t>(plan.min_length) : 0;
 }
 template <size_t N, class Source>
 constexpr std::array<LineStep, N> steps_of(const Source& source) {

@@ -11,6 +11,7 @@
 #include "codec/records_gnss.h"
 #include "codec/records_navigation.h"
 #include "codec/status.h"
+#include "dump/dump.h"
 #include "fix/earth_position.h"
 #include "navmsg/parity.h"
 #include "report/report.h"
@@ -434,7 +435,7 @@ void report_count_frame(void* opaque, const Packet& packet, uint32_t status) {
 void report_handle_message(void* opaque, const DecodedMessage& message, FILE*) {
     auto* c = static_cast<ReportContext*>(opaque);
     const MessageRecord& record = message.record;
-    ++c->kinds.dump_messages;  // the dump writes every decoded message
+    if (dump_writes_line(message)) ++c->kinds.dump_messages;
     quality_take_message(c->quality, message);
     fix_source_take(&c->fixes, message.key, record, message.record_length, FixSink{count_track_point, c});
     switch (message.key) {

@@ -100,7 +100,7 @@ inline constexpr uint64_t kCountUnknown = UINT64_MAX;
 
 // What each output kind would write, counted by its own steps.
 struct KindCounts {
-    uint64_t dump_messages;  // one record each, of one or more lines
+    uint64_t dump_messages;  // the messages the dump writes a line for
     uint64_t nmea_sentences;
     uint64_t rinex_epochs;
     uint64_t rinex_nav_records;

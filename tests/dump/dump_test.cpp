@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <random>
 #include <string>
 
 #include "codec/catalogue.h"
+#include "codec/decode.h"
+#include "codec/decode_packet.h"
 #include "codec/records_ext_lines.h"
 #include "codec/status.h"
 #include "dump/custom_lines.h"
@@ -234,4 +239,43 @@ TEST(Dump, CustomLinesAreExactlyTheCataloguesCustomKinds) {
     for (const CatalogueEntry* entry : catalogue_all())
         EXPECT_EQ(custom_line_for(entry->key) != nullptr, entry->line.kind == LineKind::Custom)
             << std::hex << entry->key;
+}
+
+// Whether the dump writes a message's line, told without formatting it wherever every
+// line of the MID fits, is what the handler does: for every catalogue form, at lengths
+// about its own and up to the longest payload, with zeros, high and random bytes.
+TEST(DumpWritesLine, AgreesWithTheHandler) {
+    std::mt19937_64 random(130);
+    FILE* sink = std::tmpfile();
+    ASSERT_NE(sink, nullptr);
+    DumpContext context;
+    uint64_t written = 0, refused = 0;
+    auto message = std::make_unique<DecodedMessage>();
+    for (const CatalogueEntry* entry : catalogue_all()) {
+        const uint32_t own = entry->length;
+        for (uint32_t length : {1u, 2u, own - 1, own, own + 1, own + 60, 340u, 341u, 1016u}) {
+            if (length < 1 || length > 1016) continue;
+            for (int fill = 0; fill < 3; ++fill) {
+                Bytes payload(length);
+                for (uint8_t& b : payload)
+                    b = fill == 0 ? 0 : fill == 1 ? 0xFF : static_cast<uint8_t>(random());
+                payload[0] = static_cast<uint8_t>(key_mid(entry->key));
+                if (length > 1 && mid_carries_sid(key_mid(entry->key)))
+                    payload[1] = static_cast<uint8_t>(key_sid(entry->key));
+                *message = DecodedMessage{};
+                uint32_t options = 0;
+                if (decode_message(payload.data(), length, &message->key, &message->record,
+                                   &message->record_length, &options) != kStatusOk)
+                    continue;
+                const uint64_t before = context.lines_written;
+                dump_handle_message(&context, *message, sink);
+                const bool wrote = context.lines_written > before;
+                ASSERT_EQ(dump_writes_line(*message), wrote) << entry->record_name << " length " << length;
+                ++(wrote ? written : refused);
+            }
+        }
+    }
+    std::fclose(sink);
+    EXPECT_GT(written, 400u);
+    EXPECT_GT(refused, 10u);
 }

@@ -9,6 +9,7 @@
 
 #include "report/page_reading.h"
 #include "support/external_tools.h"
+#include "support/frame_builder.h"
 #include "support/program_run.h"
 
 namespace {
@@ -96,6 +97,28 @@ TEST_F(ReportPage, CountsEqualTheKindsOwnOutputs) {
     // first clock message has no solution yet): a 1002 per RINEX epoch.
     EXPECT_EQ(element_number(o.page, "count-rinex"), element_number(o.page, "count-rtcm-1002"));
     EXPECT_EQ(element_number(o.page, "epochs"), element_number(o.page, "count-rtcm-1002") + 1);
+}
+
+// The dump writes no line for a message whose line would not fit its output whole (an
+// almanac upload of MID 130, written as its bytes); the page counts the lines the dump
+// writes, not the messages.
+TEST_F(ReportPage, DumpCountIsTheLinesTheDumpWrites) {
+    const std::string simulated = simulate("host.sirf", "--duration 60 --host-traffic");
+    const std::string text = read_file(simulated);
+    Bytes log(text.begin(), text.end());
+    const std::vector<Bytes> extra = {
+        PayloadBuilder(130).repeat_u8(0xA5, 896),      // 2 692 characters of bytes
+        PayloadBuilder(132).u8(0),                     // a short poll: written
+        PayloadBuilder(130).repeat_u8(0x01, 896),      // again
+        PayloadBuilder(255).repeat_u8('A', 1015),      // the longest text a frame carries: written
+        PayloadBuilder(255).text("development text"),  // written
+    };
+    const Bytes frames = sirf_frames(extra);
+    log.insert(log.end(), frames.begin(), frames.end());
+    const Outputs o = all_outputs(dir_.write("extra.sirf", log));
+    expect_counts_equal(o);
+    // The frames above add three lines to the simulated log's.
+    EXPECT_EQ(count_lines(o.dump), count_lines(kind_output(simulated, "dump", "")) + 3);
 }
 
 TEST_F(ReportPage, PlotsHoldTheLogsSatellitesAndFixes) {

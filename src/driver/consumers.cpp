@@ -137,8 +137,11 @@ bool deliver_packet(RunContext* context, const Packet& packet) {
                       context->outputs.clear_records, &message);
     if (timed && status == kStatusOk) {
         // A new piece begins before the frame is handed on; its names wait for its first epoch.
-        if (context->outputs.split.span > 0.0 && !split_at_message(context, packet, message)) return false;
-        if (context->outputs.naming != nullptr) note_epoch_for_names(context, message);
+        if (context->outputs.split.span > 0.0 && split_looks_at(context->outputs.split, message.key) &&
+            !split_at_message(context, packet, message))
+            return false;
+        if (context->outputs.naming != nullptr && message.key == message_key(7))
+            note_epoch_for_names(context, message);
     }
     if (context->outputs.frame_counters != 0) count_frame(context, packet, status);
     if (status != kStatusOk) return true;

@@ -408,9 +408,11 @@ int plan_named_outputs(RunContext* context) {
 
 void note_epoch_for_names(RunContext* context, const DecodedMessage& message) {
     if (message.key != message_key(7)) return;
+    OutputNaming& n = *context->outputs.naming;
+    // A piece's names need its first two epochs (the name, the spacing); its span is --split's.
+    if (n.epochs >= 2 && context->outputs.split.span > 0.0) return;
     const ClockStatusRecord clock = record_as<ClockStatusRecord>(message.record);
     if (clock.sv_count < kEpochMinimumSatellites) return;
-    OutputNaming& n = *context->outputs.naming;
     int32_t week = clock.gps_week;
     if (clock.gps_week >= 1024) {
         take_full_week(&n.weeks, clock.gps_week);

@@ -35,8 +35,7 @@ constexpr uint8_t kClockMinimumSatellites = 1;
 // times that cannot be placed.
 bool frame_time(RunContext* context, const DecodedMessage& message, double* seconds) {
     SplitState& split = context->outputs.split;
-    // An epoch's first measurement decides for it; the others need no look.
-    if (message.key == message_key(28) && split.measurement_seen) return false;
+    if (message.key == message_key(28) && split.measurement_seen) return false;  // see split_looks_at
     if (message.key == message_key(7)) {
         const ClockStatusRecord clock = record_as<ClockStatusRecord>(message.record);
         if (clock.sv_count < kClockMinimumSatellites || clock.gps_week < 1024) return false;

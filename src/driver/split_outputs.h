@@ -33,4 +33,10 @@ bool consumer_is_split(const RunContext* context, uint32_t index);
 // (said on standard error): the run must stop.
 bool split_at_message(RunContext* context, const Packet& packet, const DecodedMessage& message);
 
+// Whether split_at_message needs to see a frame of `key` (MID 7 or MID 28): every
+// clock, and the first measurement after it; an epoch's other measurements need no look.
+inline bool split_looks_at(const SplitState& split, MessageKey key) {
+    return key == message_key(7) || !split.measurement_seen;
+}
+
 }  // namespace skytrawl

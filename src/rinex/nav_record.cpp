@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "epoch/gps_time.h"
+#include "text/number_text.h"
 
 namespace skytrawl {
 
@@ -71,30 +74,57 @@ bool nav_record_values(const RinexNavContext* context, const SatelliteEphemeris*
     return true;
 }
 
+namespace {
+
+constexpr int kNumberWidth = 19;
+
+// "%19.12E", the field of every value of a record.
+char* put_record_number(char* at, double v) {
+    char digits[kNumberTextMax];
+    const char* end = put_scientific(digits, v, 12);
+    for (ptrdiff_t length = end - digits; length < kNumberWidth; ++length) *at++ = ' ';
+    for (const char* d = digits; d != end; ++d)
+        *at++ = *d >= 'a' && *d <= 'z' ? static_cast<char>(*d - 'a' + 'A') : *d;
+    return at;
+}
+
+// Writes the line `head` + the numbers + a line end.
+void write_record_line(FILE* output, const char* head, size_t head_length, const double* v, int count) {
+    char line[kNumberTextMax * 4 + 32];
+    std::memcpy(line, head, head_length);
+    char* at = line + head_length;
+    for (int i = 0; i < count; ++i) at = put_record_number(at, v[i]);
+    *at++ = '\n';
+    std::fwrite(line, 1, static_cast<size_t>(at - line), output);
+}
+
+}  // namespace
+
 int32_t write_nav_record(FILE* output, const RinexNavContext* context, const SatelliteEphemeris* entry) {
     NavRecordValues values;
     if (!nav_record_values(context, entry, &values)) return 0;
     const CalendarTime& epoch = values.epoch;
-    const double* clock = values.clock;
+    char head[64];
+    int head_length = 0;
     if (context->version == 3) {
         // "G05 2013 01 03 00 00 00": the system, the PRN in two digits, a four-digit year.
-        std::fprintf(output, "G%02u %04d %02d %02d %02d %02d %02d%19.12E%19.12E%19.12E\n", values.prn % 100,
-                     epoch.year, epoch.month, epoch.day, epoch.hour, epoch.minute,
-                     static_cast<int>(epoch.seconds), clock[0], clock[1], clock[2]);
+        head_length = std::snprintf(head, sizeof head, "G%02u %04d %02d %02d %02d %02d %02d",
+                                    values.prn % 100, epoch.year, epoch.month, epoch.day, epoch.hour,
+                                    epoch.minute, static_cast<int>(epoch.seconds));
     } else {
-        std::fprintf(output, "%2u%3u%3u%3u%3u%3u%5.1f%19.12E%19.12E%19.12E\n", values.prn,
-                     static_cast<unsigned>(epoch.year % 100), static_cast<unsigned>(epoch.month),
-                     static_cast<unsigned>(epoch.day), static_cast<unsigned>(epoch.hour),
-                     static_cast<unsigned>(epoch.minute), epoch.seconds, clock[0], clock[1], clock[2]);
+        head_length = std::snprintf(
+            head, sizeof head, "%2u%3u%3u%3u%3u%3u%5.1f", values.prn, static_cast<unsigned>(epoch.year % 100),
+            static_cast<unsigned>(epoch.month), static_cast<unsigned>(epoch.day),
+            static_cast<unsigned>(epoch.hour), static_cast<unsigned>(epoch.minute), epoch.seconds);
     }
-    const double* orbit = values.orbit;
+    if (head_length <= 0 || static_cast<size_t>(head_length) >= sizeof head) return 0;
+    write_record_line(output, head, static_cast<size_t>(head_length), values.clock, 3);
     // The orbit lines are indented by 3 columns in RINEX 2, by 4 in RINEX 3.
     const char* indent = context->version == 3 ? "    " : "   ";
-    for (int line = 0; line < 6; ++line) {
-        const double* v = orbit + 4 * line;
-        std::fprintf(output, "%s%19.12E%19.12E%19.12E%19.12E\n", indent, v[0], v[1], v[2], v[3]);
-    }
-    std::fprintf(output, "%s%19.12E\n", indent, orbit[24]);
+    const size_t indent_length = context->version == 3 ? 4 : 3;
+    for (int line = 0; line < 6; ++line)
+        write_record_line(output, indent, indent_length, values.orbit + 4 * line, 4);
+    write_record_line(output, indent, indent_length, values.orbit + 24, 1);
     return 1;
 }
 

@@ -77,6 +77,13 @@ int32_t store_measurement(ObservationEpoch* epoch, const NavLibMeasurementRecord
 // `match_count`. The report of dropped slots goes to `diagnostics` (none when nullptr).
 uint32_t check_epoch_consistency(ObservationEpoch* epoch, FILE* diagnostics = stderr);
 
+// Whether an epoch closed by check_epoch_consistency has observations to write: the
+// receiver has its GPS time and a measurement matched the epoch's time. The rinex, csv
+// and rtcm kinds write an epoch by it (within their windows); the report counts by it.
+inline bool epoch_has_observations(const ObservationEpoch& epoch) {
+    return epoch.observing && epoch.match_count > 0;
+}
+
 // Empties the epoch for the next MID 7; the clock drift and bias, `observing` and the
 // tally keep their values.
 void reset_epoch(ObservationEpoch* epoch);

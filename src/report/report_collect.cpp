@@ -16,6 +16,7 @@
 #include "navmsg/parity.h"
 #include "report/report.h"
 #include "report/report_context.h"
+#include "table/csv_rows.h"
 
 namespace skytrawl {
 
@@ -277,9 +278,17 @@ void count_phase(PhaseCensus* p, const ChannelSlot& slot) {
     }
 }
 
+// What the rinex and csv kinds write of an epoch they closed: an epoch record, and a
+// row per satellite, by their own rules.
+void count_closed_epoch(ReportContext* c, const ObservationEpoch& epoch) {
+    if (!epoch_has_observations(epoch)) return;
+    ++c->kinds.rinex_epochs;
+    c->kinds.csv_rows += epoch_row_count(epoch);
+}
+
 // The observation kinds' epoch steps: MID 7 closes the epoch the MID 28s filled. The
-// rtcm kind checks and empties it at every MID 7; the rinex kind keeps the slots until
-// the observations start, so each has its own epoch here until then. Both send
+// rtcm kind checks and empties it at every MID 7; the rinex and csv kinds keep the slots
+// until the observations start, so each has its own epoch here until then. All send
 // observations only from that start on.
 void take_clock(ReportContext* c, const ClockStatusRecord& r) {
     ++c->clock_messages;
@@ -300,24 +309,20 @@ void take_clock(ReportContext* c, const ClockStatusRecord& r) {
     c->stray_measurements += occupied - matched;
     if (matched > 0) {
         ++c->matched_epochs;
-        if (epoch.observing) ++c->kinds.rtcm_1002;
         for (const ChannelSlot& slot : epoch.slots) {
             if (slot.in_use != 0) count_phase(&c->phase, slot);
         }
         if (bin >= 0) bin_add(&c->raw[bin].satellites, matched);
     }
+    if (epoch_has_observations(epoch)) ++c->kinds.rtcm_1002;
+    if (in_step) count_closed_epoch(c, epoch);
     reset_epoch(&epoch);
+    if (in_step) return;
 
-    if (in_step) {
-        if (matched > 0) ++c->kinds.rinex_epochs;
-        c->kinds.csv_rows += matched;  // a row per satellite of the epoch
-        return;
-    }
     set_epoch_clock(&kept, r);
     if (kept.observing) {
-        const uint32_t matched_slots = check_epoch_consistency(&kept, nullptr);
-        if (matched_slots > 0) ++c->kinds.rinex_epochs;
-        c->kinds.csv_rows += matched_slots;  // a row per satellite of the epoch
+        check_epoch_consistency(&kept, nullptr);
+        count_closed_epoch(c, kept);
         reset_epoch(&kept);
     }
 }

@@ -87,9 +87,9 @@ int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecor
     // Before the observations start the slots are kept; later measurements overwrite them.
     if (!epoch.observing) return 1;
     check_epoch_consistency(&epoch);
-    if (epoch.match_count > 0) count_epoch_seen(&context->epochs, epoch.gps_week, epoch.epoch_time);
+    if (epoch_has_observations(epoch)) count_epoch_seen(&context->epochs, epoch.gps_week, epoch.epoch_time);
     if (context->align) align_epoch(&epoch, &context->alignment);
-    if (epoch.match_count > 0 &&
+    if (epoch_has_observations(epoch) &&
         window_keeps_counted(&context->epochs, context->window, epoch.gps_week, epoch.epoch_time)) {
         if (context->header_written == 0) {
             // The header goes out with the first epoch, naming its time exactly as the

@@ -111,13 +111,12 @@ int32_t rtcm_close_epoch(RtcmContext* context, const ClockStatusRecord& clock, F
     set_epoch_clock(&epoch, clock);
     context->now = epoch.gps_week * kSecondsPerWeek + epoch.gps_tow;
     check_epoch_consistency(&epoch);
-    if (epoch.observing && epoch.match_count > 0)
-        count_epoch_seen(&context->epochs, epoch.gps_week, epoch.epoch_time);
+    if (epoch_has_observations(epoch)) count_epoch_seen(&context->epochs, epoch.gps_week, epoch.epoch_time);
     if (context->station_messages) send_station_messages(context, output);
     if (context->plain_1002) {
         // Today's stream: 1002 on every epoch, at its millisecond tag.
         move_epoch_to_tag(&epoch);
-        if (epoch.observing && in_window(context) && write_msg_1002(output, &epoch, 0) == 0)
+        if (epoch_has_observations(epoch) && in_window(context) && write_msg_1002(output, &epoch, 0) == 0)
             ++context->frames_written;
     } else {
         send_observations(context, output);

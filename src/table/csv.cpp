@@ -54,9 +54,9 @@ void close_epoch(CsvContext* context, const ClockStatusRecord& clock, FILE* outp
     // Before the observations start the slots are kept; later measurements overwrite them.
     if (!epoch.observing) return;
     check_epoch_consistency(&epoch);
-    if (epoch.match_count > 0) count_epoch_seen(&context->epochs, epoch.gps_week, epoch.epoch_time);
+    if (epoch_has_observations(epoch)) count_epoch_seen(&context->epochs, epoch.gps_week, epoch.epoch_time);
     if (context->align) align_epoch(&epoch, &context->alignment);
-    if (epoch.match_count > 0 &&
+    if (epoch_has_observations(epoch) &&
         window_keeps_counted(&context->epochs, context->window, epoch.gps_week, epoch.epoch_time)) {
         EpochRows rows;
         take_epoch_rows(epoch, context->directions, &rows);

@@ -59,7 +59,18 @@ char* put_row(char* out, const char* time_cells, size_t time_length, const Obser
     return out;
 }
 
+// A slot makes a row when it holds a measurement.
+bool makes_row(const ChannelSlot& slot) {
+    return slot.in_use != 0;
+}
+
 }  // namespace
+
+uint32_t epoch_row_count(const ObservationEpoch& epoch) {
+    uint32_t rows = 0;
+    for (const ChannelSlot& slot : epoch.slots) rows += makes_row(slot) ? 1 : 0;
+    return rows;
+}
 
 void take_epoch_rows(const ObservationEpoch& epoch, const SatelliteDirections& directions, EpochRows* rows) {
     rows->gps_week = epoch.gps_week;
@@ -68,7 +79,7 @@ void take_epoch_rows(const ObservationEpoch& epoch, const SatelliteDirections& d
     rows->count = 0;
     for (uint32_t channel = 0; channel < kEpochChannelCount; ++channel) {
         const ChannelSlot& slot = epoch.slots[channel];
-        if (slot.in_use == 0) continue;
+        if (!makes_row(slot)) continue;
         ObservationRow& row = rows->rows[rows->count++];
         row.channel = channel;
         row.prn = slot.sv_id;

@@ -34,6 +34,9 @@ struct EpochRows {
     ObservationRow rows[kEpochChannelCount];
 };
 
+// The rows an epoch with observations makes: one per occupied slot.
+uint32_t epoch_row_count(const ObservationEpoch& epoch);
+
 // The rows of every occupied slot of `epoch`.
 void take_epoch_rows(const ObservationEpoch& epoch, const SatelliteDirections& directions, EpochRows* rows);
 

@@ -11,6 +11,7 @@
 #include "driver/run.h"
 #include "driver/run_end.h"
 #include "driver/split_outputs.h"
+#include "epoch/message_log.h"
 #include "platform/child_processes.h"
 #include "platform/stop_signals.h"
 
@@ -68,7 +69,9 @@ int run_in_turn(const RunContext* plan, int argc, char** argv, int32_t standard_
         release_stop_signals();
         if (stop_signal_pending() != 0) break;  // no further log once a stop came
         claim_names_for_log(static_cast<int32_t>(log));
+        name_log_in_messages(plan->options.operands[log]);
         const int log_status = run_log(argc, argv, standard_input, static_cast<int32_t>(log));
+        name_log_in_messages(nullptr);
         if (log_status == kExitUsageError) return log_status;  // the command line's, not the log's
         status = worse(status, log_status);
         if (stop_signal_pending() != 0) break;
@@ -79,6 +82,7 @@ int run_in_turn(const RunContext* plan, int argc, char** argv, int32_t standard_
 }
 
 struct AtOnce {
+    const RunContext* plan;
     int argc;
     char** argv;
     int32_t standard_input;
@@ -89,6 +93,7 @@ struct AtOnce {
 int convert_log_in_child(void* data, uint32_t log) {
     const AtOnce* at_once = static_cast<const AtOnce*>(data);
     claim_names_for_log(static_cast<int32_t>(log));
+    name_log_in_messages(at_once->plan->options.operands[log]);
     return at_once->run_log(at_once->argc, at_once->argv, at_once->standard_input, static_cast<int32_t>(log));
 }
 
@@ -107,7 +112,7 @@ void take_start_failure(void* data, int error) {
 
 // Up to `jobs` logs at once, each in a child process.
 int run_at_once(const RunContext* plan, int argc, char** argv, int32_t standard_input, LogRun run_log) {
-    AtOnce at_once{argc, argv, standard_input, run_log, kExitSuccess};
+    AtOnce at_once{plan, argc, argv, standard_input, run_log, kExitSuccess};
     const ChildWork work{plan->options.operand_count, plan->options.jobs,
                          convert_log_in_child,        take_log_status,
                          take_start_failure,          &at_once};

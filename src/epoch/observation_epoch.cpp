@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "epoch/message_log.h"
 namespace skytrawl {
 
 namespace {
@@ -41,7 +42,8 @@ void set_epoch_clock(ObservationEpoch* epoch, const ClockStatusRecord& clock) {
 int32_t store_measurement(ObservationEpoch* epoch, const NavLibMeasurementRecord& measurement) {
     if (measurement.channel >= kEpochChannelCount) {
         if (report_shown(&epoch->tally.wrong_channel)) {
-            std::fprintf(stderr, "%s %u\n", kWrongChannelText, static_cast<unsigned>(measurement.channel));
+            std::fprintf(stderr, "%s%s %u\n", message_log_prefix(), kWrongChannelText,
+                         static_cast<unsigned>(measurement.channel));
         }
         return -1;
     }
@@ -82,8 +84,8 @@ uint32_t check_epoch_consistency(ObservationEpoch* epoch, FILE* diagnostics) {
             if (epoch->epoch_time == 0.0) epoch->epoch_time = slot.gps_software_time - bias;
         } else {
             if (diagnostics != nullptr && report_shown(&epoch->tally.different_epoch)) {
-                std::fprintf(diagnostics, "%s. Current: %.5lf mid28: %.5lf\n", kDifferentEpochText, current,
-                             slot.gps_software_time);
+                std::fprintf(diagnostics, "%s%s. Current: %.5lf mid28: %.5lf\n", message_log_prefix(),
+                             kDifferentEpochText, current, slot.gps_software_time);
             }
             slot.in_use = 0;
         }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "codec/records_gnss.h"
+#include "epoch/message_log.h"
 #include "epoch/observation_epoch.h"
 
 namespace skytrawl {
@@ -49,10 +50,11 @@ void give_mid2(FixSource* s, const MeasuredNavigationRecord& r, uint32_t slots, 
     fix.ends_wait = ends_wait;
     if (s->weeks.inferred && !s->weeks.reference_is_date && !s->week_inference_reported) {
         s->week_inference_reported = true;
-        std::fputs(
-            "skytrawl: the GPS week of MID 2 was inferred from its 10-bit count as the latest such week not "
-            "after today; give --date YYYY-MM-DD (a day near the recording) if the dates are off\n",
-            stderr);
+        std::fprintf(stderr,
+                     "skytrawl: %sthe GPS week of MID 2 was inferred from its 10-bit count as the latest "
+                     "such week not "
+                     "after today; give --date YYYY-MM-DD (a day near the recording) if the dates are off\n",
+                     message_log_prefix());
     }
     s->given_second = second;
     sink.take(sink.target, fix);

@@ -12,6 +12,7 @@
 #include "codec/records_navigation.h"
 #include "codec/status.h"
 #include "dump/dump.h"
+#include "epoch/message_log.h"
 #include "fix/earth_position.h"
 #include "navmsg/parity.h"
 #include "report/report.h"
@@ -472,10 +473,12 @@ void report_finish(void* opaque, FILE* output) {
     fix_source_finish(&c->fixes, FixSink{count_track_point, c});
     report_write_page(c, output, c->counts_given ? &c->counts.frames : nullptr);
     if (weeks_guessed(*c) && !c->quiet) {
-        std::fputs(
-            "skytrawl: the GPS weeks of the report were inferred from their 10-bit counts as the latest such "
+        std::fprintf(
+            stderr,
+            "skytrawl: %sthe GPS weeks of the report were inferred from their 10-bit counts as the latest "
+            "such "
             "week not after today; give --date YYYY-MM-DD (a day near the recording) if the dates are off\n",
-            stderr);
+            message_log_prefix());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "epoch/gps_time.h"
+#include "epoch/message_log.h"
 #include "epoch/slot_observables.h"
 #include "rinex/header_line.h"
 #include "rinex/header_rewrite.h"
@@ -89,8 +90,8 @@ bool slot_observations(FILE* output, BlockText& block, const ObservationEpoch& e
         (phase_reports == nullptr || report_shown(phase_reports))) {
         // The lines before it reach the output before the diagnostic does.
         if (!flush_block(output, block)) return false;
-        std::fprintf(stderr, "%.5f sync_flags %x phase_err_cnt: %u\n", epoch.gps_tow, slot.sync_flags,
-                     slot.phase_error_count);
+        std::fprintf(stderr, "%s%.5f sync_flags %x phase_err_cnt: %u\n", message_log_prefix(), epoch.gps_tow,
+                     slot.sync_flags, slot.phase_error_count);
     }
     o->c1 = v.pseudorange;
     o->l1 = v.carrier_phase;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "epoch/message_log.h"
 #include "text/number_text.h"
 #include "track/track_context.h"
 #include "track/track_text.h"
@@ -89,8 +90,10 @@ void geojson_point(TrackContext* c, const TrackPoint& p, bool starts_segment) {
         hold_text(c, ",", 1);
     }
     if (!hold_text(c, position, length) && c->written == 0)
-        std::fputs("skytrawl: geojson: no temporary file for the track's line; only its points are written\n",
-                   stderr);
+        std::fprintf(
+            stderr,
+            "skytrawl: %sgeojson: no temporary file for the track's line; only its points are written\n",
+            message_log_prefix());
     std::memcpy(c->last_text, position, length);
     c->last_length = length;
     ++c->segment_points;

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "rinex/obs_payloads.h"
 #include "support/live_run.h"
 #include "support/output_files.h"
 #include "support/program_run.h"
@@ -124,6 +125,52 @@ TEST(SeveralLogs, EachLogAsItsOwnRunWithTheWorstStatus) {
 
 // Outputs that every log would write into one file, and -j values that are no count,
 // are refused before any log is read or any file made.
+// A kind's messages name the log they are about when several logs are converted (in
+// turn and at once), and stay as they are for one log alone.
+TEST(SeveralLogs, KindMessagesNameTheirLog) {
+    const TempDir dir;
+    // Twelve epochs, each with a measurement of another epoch: ten "Found mid28 ..." lines
+    // and one "2 more" line.
+    std::vector<Bytes> payloads;
+    for (uint32_t second = 100; second < 112; ++second) {
+        for (uint8_t channel = 0; channel < 5; ++channel) {
+            Mid28Fields m;
+            m.channel = channel;
+            m.sv_id = static_cast<uint8_t>(channel + 3);
+            m.gps_software_time = second + (channel == 4 ? 0.5 : 0.0);
+            payloads.push_back(mid28(m));
+        }
+        payloads.push_back(mid7(2300, second * 100, 4, 100, 0));
+    }
+    const Bytes frames = sirf_frames(payloads);
+    std::vector<std::string> logs;
+    for (const char* name : {"a.sirf", "b.sirf"}) logs.push_back(dir.write(name, frames));
+    const ProgramRun alone = run_program({"-o", "rinex", "-F", dir / "alone.obs", logs[0]});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    ASSERT_NE(alone.err.find("\nFound mid28 from different epoch. Current: 101.00000 mid28: 101.50000\n"),
+              std::string::npos)
+        << alone.err;
+    ASSERT_NE(alone.err.find("\nskytrawl: 2 more \"Found mid28"), std::string::npos) << alone.err;
+    // Each log's lines as alone, its name put first ("skytrawl: " staying in front).
+    std::string expected;
+    for (const std::string& log : logs) {
+        size_t start = 0;
+        for (size_t end; (end = alone.err.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = alone.err.substr(start, end - start);
+            expected += line.rfind("skytrawl: ", 0) == 0 ? "skytrawl: " + log + ": " + line.substr(10)
+                                                         : log + ": " + line;
+            expected += "\n";
+        }
+    }
+    const std::vector<std::string> several = {"-o", "rinex", "-F", dir / "%i.obs", logs[0], logs[1]};
+    const ProgramRun in_turn = run_program(several);
+    EXPECT_EQ(in_turn.status, 0);
+    EXPECT_EQ(in_turn.err, expected);
+    const ProgramRun at_once = run_program(joined({"-j", "2"}, several));
+    EXPECT_EQ(at_once.status, 0);
+    EXPECT_EQ(lines_of(at_once.err), lines_of(expected));
+}
+
 TEST(SeveralLogs, OutputsThatAreNoTemplatesAreRefused) {
     const TempDir dir;
     const Bytes frames = sirf_frames({PayloadBuilder(190).raw({0x01, 0xAB})});

@@ -77,6 +77,19 @@ int32_t store_measurement(ObservationEpoch* epoch, const NavLibMeasurementRecord
 // `match_count`. The report of dropped slots goes to `diagnostics` (none when nullptr).
 uint32_t check_epoch_consistency(ObservationEpoch* epoch, FILE* diagnostics = stderr);
 
+// Closes the epoch at its MID 7 as the kinds that keep the slots until the observations
+// start do (rinex, csv): the clock taken; before that start the slots stay for later
+// measurements to overwrite and false is returned; from it on the epoch is checked
+// (check_epoch_consistency, its report to `diagnostics`) and true is returned, the caller
+// writing the epoch and resetting it.
+inline bool close_kept_epoch(ObservationEpoch* epoch, const ClockStatusRecord& clock,
+                             FILE* diagnostics = stderr) {
+    set_epoch_clock(epoch, clock);
+    if (!epoch->observing) return false;
+    check_epoch_consistency(epoch, diagnostics);
+    return true;
+}
+
 // Whether an epoch closed by check_epoch_consistency has observations to write: the
 // receiver has its GPS time and a measurement matched the epoch's time. The rinex, csv
 // and rtcm kinds write an epoch by it (within their windows); the report counts by it.

@@ -320,9 +320,7 @@ void take_clock(ReportContext* c, const ClockStatusRecord& r) {
     reset_epoch(&epoch);
     if (in_step) return;
 
-    set_epoch_clock(&kept, r);
-    if (kept.observing) {
-        check_epoch_consistency(&kept, nullptr);
+    if (close_kept_epoch(&kept, r, nullptr)) {
         count_closed_epoch(c, kept);
         reset_epoch(&kept);
     }

@@ -83,10 +83,7 @@ int32_t take_receiver_version(RinexObsContext* context, const SoftwareVersionRec
 
 int32_t close_observation_epoch(RinexObsContext* context, const ClockStatusRecord& clock, FILE* output) {
     ObservationEpoch& epoch = context->epoch;
-    set_epoch_clock(&epoch, clock);
-    // Before the observations start the slots are kept; later measurements overwrite them.
-    if (!epoch.observing) return 1;
-    check_epoch_consistency(&epoch);
+    if (!close_kept_epoch(&epoch, clock)) return 1;
     if (epoch_has_observations(epoch)) count_epoch_seen(&context->epochs, epoch.gps_week, epoch.epoch_time);
     if (context->align) align_epoch(&epoch, &context->alignment);
     if (epoch_has_observations(epoch) &&

@@ -50,10 +50,7 @@ void take_fix_message(CsvContext* context, const DecodedMessage& message, FILE* 
 
 void close_epoch(CsvContext* context, const ClockStatusRecord& clock, FILE* output) {
     ObservationEpoch& epoch = context->epoch;
-    set_epoch_clock(&epoch, clock);
-    // Before the observations start the slots are kept; later measurements overwrite them.
-    if (!epoch.observing) return;
-    check_epoch_consistency(&epoch);
+    if (!close_kept_epoch(&epoch, clock)) return;
     if (epoch_has_observations(epoch)) count_epoch_seen(&context->epochs, epoch.gps_week, epoch.epoch_time);
     if (context->align) align_epoch(&epoch, &context->alignment);
     if (epoch_has_observations(epoch) &&

@@ -17,6 +17,7 @@
 #include "codec/decode.h"
 #include "codec/decode_packet.h"
 #include "codec/status.h"
+#include "driver/context_lifetime.h"
 #include "driver/options.h"
 #include "driver/output_kinds.h"
 #include "driver/reader.h"

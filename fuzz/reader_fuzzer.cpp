@@ -22,6 +22,7 @@
 #include "codec/decode.h"
 #include "codec/decode_packet.h"
 #include "codec/payload_checksum.h"
+#include "driver/context_lifetime.h"
 #include "driver/reader.h"
 #include "driver/run_context.h"
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "codec/status.h"
+#include "driver/context_lifetime.h"
 #include "driver/diagnostics.h"
 #include "driver/files.h"
 #include "driver/live_input.h"

@@ -1,7 +1,8 @@
 // The takers of the options that name the input, the outputs and the kind (-f, -F,
 // -o, -n, -r, -b, -2) and of -h and -v, for the option rows.
 #pragma once
-#include "driver/option_rows.h"
+#include "driver/options_outcome.h"
+#include "driver/run_context.h"
 
 namespace skytrawl {
 

@@ -1,6 +1,6 @@
 // The consumers of a run: the chosen kind on the main output and the side outputs,
-// each a kind row with its own state and its own stream. Every packet is decoded at
-// most once and handed to each consumer whose kind uses its key.
+// each a kind row with its own state and its own stream (the frames reach them by
+// frame_delivery.h).
 #pragma once
 #include <cstdint>
 
@@ -9,22 +9,14 @@
 
 namespace skytrawl {
 
+// The first failed write of consumer i: the main output's is the outputs' main_errno.
+inline int32_t& consumer_output_errno(RunContext* context, uint32_t i) {
+    return i == 0 ? context->outputs.main_errno : context->outputs.consumers[i].output_errno;
+}
+
 // Adds `kind` writing the file at `path` beside the main output. False when every
 // consumer is taken or the path cannot be copied.
 bool add_side_output(RunContext* context, const OutputKind* kind, const char* path);
-
-// With the side outputs open (open_run_outputs), adds the nmea kind on /dev/null beside
-// a kind that reads its count (KindSetup::counted_kinds, the report page), creates each
-// consumer's state from context->options.setup, notes the keys each uses and makes
-// deliver_packet the reader's sink. False when a side output is not open, or, with the
-// system's message on standard error, when memory is exhausted.
-bool start_consumers(RunContext* context);
-
-// The reader's sink: skips a packet whose key no consumer uses without reading a field
-// (unless a consumer counts every frame), else decodes it once, hands the status to the
-// consumers that count frames and the message to every consumer that uses its key. False when an
-// output failed; its error number is recorded and the run must stop.
-bool deliver_packet(RunContext* context, const Packet& packet);
 
 // Hands on what every consumer wrote (before a read that may wait). False when a flush
 // failed; its error number is recorded.

@@ -7,20 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "driver/options_outcome.h"
 #include "driver/run_context.h"
 
 namespace skytrawl {
-
-enum class OptionsOutcome {
-    Run,              // options read; go on with the run
-    ShowVersion,      // -v: version text, exit 0
-    ShowUsage,        // -h, -?, --help: usage text, exit 0
-    UsageError,       // unknown option or missing argument (the library said which)
-    WrongOutputType,  // -o named no output kind
-    OutOfMemory,      // a path could not be copied
-    BadValue,         // a setting's value refused (the message is out); exit 2
-    BadLineSpeed,     // -b named no standard line speed (the message is out); usage, exit 2
-};
 
 struct OptionRow {
     const char* name;      // the long name, without "--"

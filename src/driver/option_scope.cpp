@@ -53,11 +53,16 @@ void refuse(const RunContext* context, const OptionRow& option) {
     std::fputs("\n", stderr);
 }
 
+// Whether the outputs' names take the option of this row, whatever the kind.
+bool taken_by_names(const RunContext* context, const OptionRow& option) {
+    return context->options.marker_in_names && std::strcmp(option.name, "marker") == 0;
+}
+
 }  // namespace
 
 bool options_apply_to_run(const RunContext* context) {
     for (uint32_t i = 0; i < kOptionRowCount; ++i) {
-        if (!context->options.given[i] || context->options.in_names[i]) continue;
+        if (!context->options.given[i] || taken_by_names(context, kOptionRows[i])) continue;
         if (applies_to_run(context, kOptionRows[i])) continue;
         refuse(context, kOptionRows[i]);
         return false;

@@ -15,7 +15,6 @@
 #include "driver/diagnostics.h"
 #include "driver/gzip_output.h"
 #include "driver/name_template.h"
-#include "driver/option_rows.h"
 #include "epoch/gps_time.h"
 #include "epoch/time_window.h"
 #include "epoch/week_resolution.h"
@@ -298,10 +297,7 @@ bool output_name_acceptable(RunContext* context, const char* option, const char*
             }
         }
     }
-    if (std::strstr(value, "%r") != nullptr) {
-        const int32_t marker = option_row_named("marker");
-        if (marker >= 0) context->options.in_names[marker] = true;
-    }
+    if (std::strstr(value, "%r") != nullptr) { context->options.marker_in_names = true; }
     return true;
 }
 
@@ -318,8 +314,7 @@ bool take_standard_names(RunContext* context, const char* value) {
         if (std::strcmp(value, style.text) != 0) continue;
         context->options.standard_names = style.style;
         context->options.standard_names_compressed = style.compressed;
-        const int32_t marker = option_row_named("marker");
-        if (marker >= 0) context->options.in_names[marker] = true;
+        context->options.marker_in_names = true;
         return true;
     }
     std::fprintf(stderr, "%s: --name %s: the names are rinex2 or rinex3, each also with .gz\n", kProgramName,

@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "driver/consumers.h"
+#include "driver/context_lifetime.h"
 #include "driver/diagnostics.h"
 #include "driver/files.h"
+#include "driver/frame_delivery.h"
 #include "driver/live_input.h"
 #include "driver/nothing_written.h"
 #include "driver/options.h"

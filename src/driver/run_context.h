@@ -161,10 +161,10 @@ struct OptionsPart {
     ReceiverSetup receiver_setup;  // --setup, --setup-only
     // Which option rows it gave (by row index).
     bool given[kMaxOptionRows];
-    // The option rows a name template of the outputs uses (%r takes --marker): applicable
-    // whatever the kind. Set by the taker that reads the template, while the options are
-    // read: the refusal of options that do nothing looks at it after the last one.
-    bool in_names[kMaxOptionRows];
+    // A name of the outputs takes --marker (a template's %r, or the standard names): it
+    // applies then whatever the kind. Set by the taker that reads the name, while the
+    // options are read: the refusal of options that do nothing looks at it after the last one.
+    bool marker_in_names;
     char** arguments;        // argv as read, with the program's own name first (the array is owned)
     char** operands;         // the arguments that are not options, inside `arguments`
     uint32_t operand_count;  // one, the input; or several logs, each converted on its own
@@ -185,11 +185,5 @@ struct RunContext {
     InputPart input;
     OptionsPart options;
 };
-
-// Returns a context with its initial values, or nullptr when memory is exhausted.
-RunContext* run_context_create();
-// Releases the paths, closes the input unless it is the standard input, closes the
-// output unless it is the standard output, and frees the context.
-void run_context_release(RunContext* context);
 
 }  // namespace skytrawl

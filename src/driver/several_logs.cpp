@@ -8,7 +8,6 @@
 #include "driver/claimed_names.h"
 #include "driver/diagnostics.h"
 #include "driver/name_template.h"
-#include "driver/run.h"
 #include "driver/run_end.h"
 #include "driver/split_outputs.h"
 #include "epoch/message_log.h"

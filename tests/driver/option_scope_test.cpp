@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/context_lifetime.h"
 #include "driver/option_rows.h"
 #include "driver/options.h"
 #include "driver/output_kinds.h"
@@ -86,8 +87,7 @@ Parsed parse(const std::vector<std::string>& args, const char* in_names = nullpt
     argv.push_back(nullptr);
     RunContext* context = run_context_create();
     EXPECT_NE(context, nullptr);
-    for (uint32_t i = 0; in_names != nullptr && i < kOptionRowCount; ++i)
-        context->options.in_names[i] = std::string(kOptionRows[i].name) == in_names;
+    context->options.marker_in_names = in_names != nullptr && std::string(in_names) == "marker";
     CapturedStderr errors;
     const OptionsOutcome outcome = parse_options(context, static_cast<int>(storage.size()), argv.data());
     Parsed parsed{outcome, errors.text()};
@@ -160,6 +160,11 @@ TEST(OptionScope, SideOutputsAndNameTemplates) {
          nullptr,
          "skytrawl: -n has no effect on -o rinex-nav: it applies to -o rinex and rinex3\n"},
         {{"-o", "nmea", "--marker", "ROOF"}, "marker", ""},
+        {{"-o", "nmea", "-F", "%r%n.txt", "--marker", "ROOF"}, nullptr, ""},  // the template's taker
+        {{"-o", "rinex-nav", "--name", "rinex3", "--marker", "ROOF"}, nullptr, ""},
+        {{"-o", "nmea", "-F", "%n.txt", "--marker", "ROOF"},
+         nullptr,
+         "skytrawl: --marker has no effect on -o nmea: it applies to -o rinex and rinex3\n"},
         {{"-o", "nmea", "--marker", "ROOF", "--observer", "x"},
          "marker",
          "skytrawl: --observer has no effect on -o nmea: it applies to -o rinex and rinex3\n"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "codec/decode.h"
+#include "driver/context_lifetime.h"
 #include "driver/options.h"
 #include "driver/run_context.h"
 #include "support/capture.h"

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "driver/context_lifetime.h"
 #include "driver/reader.h"
 #include "driver/run_context.h"
 #include "support/capture.h"

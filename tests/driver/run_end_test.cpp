@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/context_lifetime.h"
 #include "driver/live_input.h"
 #include "driver/run_context.h"
 #include "support/capture.h"

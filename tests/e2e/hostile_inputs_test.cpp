@@ -14,6 +14,8 @@
 #include "codec/catalogue.h"
 #include "codec/decode.h"
 #include "driver/consumers.h"
+#include "driver/context_lifetime.h"
+#include "driver/frame_delivery.h"
 #include "dump/dump.h"
 #include "support/binary.h"
 #include "support/capture.h"

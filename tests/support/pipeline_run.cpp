@@ -12,6 +12,8 @@
 
 #include "codec/decode.h"
 #include "driver/consumers.h"
+#include "driver/context_lifetime.h"
+#include "driver/frame_delivery.h"
 #include "driver/output_kinds.h"
 #include "driver/reader.h"
 #include "rtcm/rtcm_list.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "driver/context_lifetime.h"
 #include "driver/reader.h"
 #include "driver/run_context.h"
 #include "simulated_log.h"

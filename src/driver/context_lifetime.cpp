@@ -1,4 +1,4 @@
-#include "driver/run_context.h"
+#include "driver/context_lifetime.h"
 
 #include <cstdlib>
 #include <new>

@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "platform/file_access.h"
 #include "platform/function_stream.h"
 
 namespace skytrawl {
@@ -109,6 +111,40 @@ int close_compressed(void* cookie) {
 bool names_gzip_file(const char* path) {
     const size_t length = path != nullptr ? std::strlen(path) : 0;
     return length > 3 && std::strcmp(path + length - 3, ".gz") == 0;
+}
+
+bool names_file_holding_nothing(const char* path) {
+    if (names_empty_file(path)) return true;
+    if (!names_gzip_file(path)) return false;
+    // An empty member is some 20 bytes, with sync points some more: a larger file holds something.
+    constexpr size_t kLargestEmpty = 1024;
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return false;
+    uint8_t bytes[kLargestEmpty];
+    const size_t length = std::fread(bytes, 1, sizeof bytes, file);
+    const bool whole = std::feof(file) != 0;
+    std::fclose(file);
+    if (!whole || length == 0) return false;
+    // Inflated member after member: nothing may come out, and every member must end.
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + 15) != Z_OK) return false;  // a gzip member, any window
+    stream.next_in = bytes;
+    stream.avail_in = static_cast<uInt>(length);
+    uint8_t out[64];
+    bool nothing = true;
+    while (nothing) {
+        stream.next_out = out;
+        stream.avail_out = sizeof out;
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        nothing = stream.avail_out == sizeof out;
+        if (result != Z_STREAM_END) {
+            nothing = false;  // damaged or cut: not an output that got nothing
+            break;
+        }
+        if (stream.avail_in == 0 || inflateReset(&stream) != Z_OK) break;
+    }
+    inflateEnd(&stream);
+    return nothing;
 }
 
 FILE* open_gzip_stream(FILE* file) {

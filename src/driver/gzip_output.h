@@ -11,6 +11,10 @@ namespace skytrawl {
 // Whether `path` names a compressed output (ends in ".gz").
 bool names_gzip_file(const char* path);
 
+// Whether `path` names a file that holds nothing: no byte, or (a name ending in ".gz")
+// gzip data that inflates to nothing, as a compressed output that got no record is.
+bool names_file_holding_nothing(const char* path);
+
 // A stream that compresses into `file` (opened "wb"; taken over: closing the stream
 // finishes the member and closes it). nullptr (file closed, errno set) when memory is
 // exhausted.

@@ -56,6 +56,9 @@ struct OutputNaming {
     double first;  // s since the GPS epoch
     double second;
     double piece_start;  // --split: where the piece being named begins, s since the GPS epoch
+    // --split: a piece without an epoch is named from where it begins.
+    bool piece_begins_known;
+    double piece_begins;
     double last;
     bool failed;
 };
@@ -99,8 +102,17 @@ double file_span(const RunContext* context, const OutputNaming& n) {
 }
 
 // The output's name from the data so far; false when it cannot be made yet (no epoch).
-bool complete_name(const RunContext* context, const NamedOutput& output, char* out, size_t size) {
-    const OutputNaming& n = *context->outputs.naming;
+// With `from_piece_start`, a piece without an epoch is named from where it begins.
+bool complete_name(const RunContext* context, const NamedOutput& output, char* out, size_t size,
+                   bool from_piece_start = false) {
+    OutputNaming n = *context->outputs.naming;
+    if (from_piece_start && n.epochs == 0 && n.piece_begins_known) {
+        constexpr double kSecondsPerWeek = 604800.0;
+        n.first_week = static_cast<int32_t>(std::floor(n.piece_begins / kSecondsPerWeek));
+        n.first_seconds_of_week = n.piece_begins - n.first_week * kSecondsPerWeek;
+        n.first = n.last = n.piece_begins;
+        n.epochs = 1;
+    }
     char base[PATH_MAX], bare[PATH_MAX];
     input_names(context, base, bare, sizeof base);
     const char* marker = context->options.setup.rinex.marker_name;
@@ -144,32 +156,8 @@ const char* name_clash(const RunContext* context, const NamedOutput& output, con
     return nullptr;
 }
 
-// Renames the output's part file to its name, once the name can be made.
-void give_name(RunContext* context, NamedOutput& output, bool at_end) {
-    char name[PATH_MAX];
-    if (!complete_name(context, output, name, sizeof name)) {
-        if (!at_end) return;
-        // Nothing written, nothing to name: the run says why it wrote nothing.
-        if ((*output.stream == nullptr || std::fflush(*output.stream) == 0) &&
-            names_empty_file(*output.path)) {
-            std::remove(*output.path);
-            output.named = true;
-            // What the messages about it name now: the name asked for.
-            char asked[PATH_MAX];
-            std::snprintf(asked, sizeof asked, "%s%s", output.name,
-                          output.standard != StandardFile::None ? "/(the file --name names)" : "");
-            if (char* given = strdup(asked)) {
-                std::free(*output.path);
-                *output.path = given;
-            }
-            return;
-        }
-        std::fprintf(stderr, "%s: %s: no epoch in the log to name the file by; what was written is in %s\n",
-                     kProgramName, output.name, *output.path);
-        context->outputs.naming->failed = true;
-        output.named = true;
-        return;
-    }
+// Gives the output's part file the name made for it.
+void take_name(RunContext* context, NamedOutput& output, const char* name) {
     output.named = true;
     if (const char* clash = name_clash(context, output, name)) {
         std::fprintf(stderr, "%s: %s: %s; what was written is in %s\n", kProgramName, name, clash,
@@ -197,6 +185,39 @@ void give_name(RunContext* context, NamedOutput& output, bool at_end) {
         std::free(*output.path);
         *output.path = given;
     }
+}
+
+// Renames the output's part file to its name, once the name can be made.
+void give_name(RunContext* context, NamedOutput& output, bool at_end) {
+    char name[PATH_MAX];
+    if (!complete_name(context, output, name, sizeof name)) {
+        if (!at_end) return;
+        const bool holds_nothing = (*output.stream == nullptr || std::fflush(*output.stream) == 0) &&
+                                   names_file_holding_nothing(*output.path);
+        // A piece that holds something and no epoch (navigation after --end) is named from its start.
+        if (!holds_nothing && complete_name(context, output, name, sizeof name, true))
+            return take_name(context, output, name);
+        // Nothing written, nothing to name: the run says why it wrote nothing.
+        if (holds_nothing) {
+            std::remove(*output.path);
+            output.named = true;
+            // What the messages about it name now: the name asked for.
+            char asked[PATH_MAX];
+            std::snprintf(asked, sizeof asked, "%s%s", output.name,
+                          output.standard != StandardFile::None ? "/(the file --name names)" : "");
+            if (char* given = strdup(asked)) {
+                std::free(*output.path);
+                *output.path = given;
+            }
+            return;
+        }
+        std::fprintf(stderr, "%s: %s: no epoch in the log to name the file by; what was written is in %s\n",
+                     kProgramName, output.name, *output.path);
+        context->outputs.naming->failed = true;
+        output.named = true;
+        return;
+    }
+    take_name(context, output, name);
 }
 
 // Makes an empty part file beside `name` (in the folder `name` itself when
@@ -474,6 +495,13 @@ void start_piece_names(RunContext* context, double piece_start) {
     if (context->outputs.naming == nullptr) return;
     context->outputs.naming->epochs = 0;
     context->outputs.naming->piece_start = piece_start;
+    note_piece_start(context, piece_start);
+}
+
+void note_piece_start(RunContext* context, double piece_start) {
+    if (context->outputs.naming == nullptr) return;
+    context->outputs.naming->piece_begins_known = true;
+    context->outputs.naming->piece_begins = piece_start;
 }
 
 const char* next_piece_part(RunContext* context, FILE** stream) {
@@ -517,7 +545,7 @@ void release_output_names(RunContext* context) {
         // stopped before it wrote) goes again.
         const NamedOutput& output = n->outputs[i];
         if (!output.named && *output.path != nullptr &&
-            (*output.stream != nullptr || names_empty_file(*output.path)))
+            (*output.stream != nullptr || names_file_holding_nothing(*output.path)))
             std::remove(*output.path);
         std::free(output.name);
     }

@@ -41,6 +41,10 @@ void name_piece(RunContext* context, FILE** stream);
 // (s since the GPS epoch, where the piece begins) when a clock stamped a moment before
 // the boundary opened it.
 void start_piece_names(RunContext* context, double piece_start);
+// --split: where the piece in hand begins (start_piece_names tells it for the later
+// pieces): a piece that holds something and no epoch (a navigation piece after --end)
+// is named from it; one that holds nothing and no epoch is removed.
+void note_piece_start(RunContext* context, double piece_start);
 // Whether the output on `stream` waits for its name from the data; the raw copy's name as asked for.
 bool names_wait_for_data(RunContext* context, FILE** stream);
 const char* raw_copy_name(RunContext* context);

@@ -183,6 +183,7 @@ bool split_at_message(RunContext* context, const Packet& packet, const DecodedMe
     if (!split.piece_known) {
         split.piece = piece;
         split.piece_known = true;
+        note_piece_start(context, static_cast<double>(piece) * split.span);
         return true;
     }
     if (piece <= split.piece) return true;

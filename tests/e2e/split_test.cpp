@@ -125,6 +125,10 @@ TEST(Split, NavigationPiecesCarryTheEphemeridesStillCurrent) {
         ASSERT_EQ(split.status, 0) << split.err;
         const ProgramRun whole = run_program({"-o", "rinex-nav", "-f", log, "-F", dir / "whole.nav"});
         ASSERT_EQ(whole.status, 0) << whole.err;
+        // The same pieces as the main output, RINEX 3, compressed.
+        const ProgramRun version3 =
+            run_program({"-o", "rinex3-nav", "-f", log, "--split", "1h", "-d", out, "-F", "%H.rnx.gz"});
+        ASSERT_EQ(version3.status, 0) << version3.err;
         const std::vector<NavRecord> all = nav_records(read_file(dir / "whole.nav"));
         for (const char hour : {'m', 'n', 'o'}) {
             SCOPED_TRACE(hour);
@@ -146,6 +150,11 @@ TEST(Split, NavigationPiecesCarryTheEphemeridesStillCurrent) {
             std::set<std::pair<int, double>> seen;
             for (const NavRecord& r : records)
                 EXPECT_TRUE(seen.insert({r.prn, r.toe}).second) << "G" << r.prn << " twice";
+            const std::string unpacked = dir / "piece.rnx";
+            ASSERT_EQ(run("zcat " + quoted(out + "/" + hour + ".rnx.gz") + " > " + quoted(unpacked)), 0);
+            const std::string nav3 = read_file(unpacked);
+            EXPECT_RINEX_SOUND(nav3);
+            EXPECT_EQ(lines_after_header(nav3).size(), lines_after_header(nav).size());  // 8 lines a record
         }
     }
 }
@@ -362,6 +371,30 @@ TEST(Split, APieceOpenedJustBeforeItsBoundaryIsNamedFromIt) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(lines_after_header(read_file(dir / "p_0014.obs")).size(), 10u);  // two epochs, 4 satellites
     EXPECT_EQ(lines_after_header(read_file(dir / "p_0015.obs")).size(), 10u);
+}
+
+// After --end, the observation pieces hold nothing and go, compressed or not; the
+// navigation pieces hold ephemerides and no epoch, and are named from where they begin.
+TEST(Split, PiecesAfterTheWindowAreNamedFromTheirStartOrGo) {
+    const TempDir dir;
+    const std::string log = three_hour_log(dir, "");
+    for (const std::string compressed : {"", ".gz"}) {
+        SCOPED_TRACE(compressed);
+        const std::string out = dir / ("out" + compressed);
+        std::filesystem::create_directory(out);
+        const ProgramRun split =
+            run_program({"-o", "rinex", "-f", log, "--split", "1h", "--end", "2024-02-08 12:30:00", "-d", out,
+                         "-F", "%h.obs" + compressed, "-n", "%h.nav" + compressed});
+        EXPECT_EQ(split.status, 0) << split.err;
+        EXPECT_EQ(split.err, "");
+        const std::set<std::string> names = {"12.obs" + compressed, "12.nav" + compressed,
+                                             "13.nav" + compressed, "14.nav" + compressed};
+        EXPECT_EQ(files_in(out), names);
+        if (!compressed.empty()) {
+            for (const std::string& name : names)
+                EXPECT_EQ(run("gzip -t " + quoted(out + "/" + name)), 0) << name;
+        }
+    }
 }
 
 TEST(Split, ASpanNeedsNamesFromTheTime) {

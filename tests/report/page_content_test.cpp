@@ -15,7 +15,7 @@
 namespace {
 
 struct Outputs {
-    std::string page, dump, nmea, rinex, rinex_nav, rinex3, rinex3_nav, rtcm, csv, page_err, rinex_err;
+    std::string page, dump, nmea, rinex, rinex_nav, rinex3, rinex3_nav, rtcm, csv, gpx, page_err, rinex_err;
 };
 
 class ReportPage : public ::testing::Test {
@@ -46,6 +46,7 @@ class ReportPage : public ::testing::Test {
         o.rinex3_nav = kind_output(log, "rinex3-nav", extra);
         o.rtcm = kind_output(log, "rtcm", extra);
         o.csv = kind_output(log, "csv", extra);
+        o.gpx = kind_output(log, "gpx", extra);
         return o;
     }
 
@@ -64,6 +65,7 @@ class ReportPage : public ::testing::Test {
                   static_cast<int64_t>(count_rtcm_messages(o.rtcm, 1019)));
         // The table's rows after its header row.
         EXPECT_EQ(element_number(o.page, "count-csv"), static_cast<int64_t>(count_lines(o.csv)) - 1);
+        EXPECT_EQ(element_number(o.page, "count-track"), static_cast<int64_t>(count_gpx_points(o.gpx)));
     }
 
     TempDir dir_;

@@ -40,6 +40,12 @@ uint64_t count_lines(const std::string& text) {
     return n;
 }
 
+uint64_t count_gpx_points(const std::string& gpx) {
+    uint64_t n = 0;
+    for (size_t at = gpx.find("<trkpt "); at != std::string::npos; at = gpx.find("<trkpt ", at + 1)) ++n;
+    return n;
+}
+
 uint64_t count_rinex_epochs(const std::string& obs) {
     const std::regex epoch(
         "^ \\d\\d [ \\d]\\d [ \\d]\\d [ \\d]\\d [ \\d]\\d [ \\d]\\d\\.\\d{7}  \\d[ \\d]{2}\\d.*");

@@ -19,6 +19,8 @@ uint64_t count_rinex_nav_records(const std::string& nav);
 // RINEX 3.04 observation epoch records ("> " lines) and GPS navigation records.
 uint64_t count_rinex3_epochs(const std::string& obs);
 uint64_t count_rinex3_nav_records(const std::string& nav);
+// The track points of a GPX file.
+uint64_t count_gpx_points(const std::string& gpx);
 // RTCM 3 frames with message number `number`.
 uint64_t count_rtcm_messages(const std::string& rtcm, uint32_t number);
 // Satellite numbers of the GSV sentences of an NMEA text.

@@ -20,10 +20,12 @@ inline constexpr auto kEntryLineSteps =
 template <const CatalogueEntry* Entry>
 consteval CatalogueLine laid_out() {
     if (!line_matches(Entry->line)) throw "catalogue line inconsistent: a format does not fit its fields";
+    // Laid out once here: each evaluation of a plan counts against the compiler's steps.
+    const line_plan_build::Plan plan = line_plan_build::plan_of(Entry->line);
     // The dump writes no line under two characters; a planned line is known to have more.
-    if (line_plan_build::step_count(Entry->line) > 0 && line_plan_build::min_length(Entry->line) < 2)
+    if (plan.plannable && plan.min_length < 2)
         throw "catalogue line too short: a planned line prints at least two characters";
-    return {Entry, {kEntryLineSteps<Entry>, line_plan_build::max_length(Entry->line)}};
+    return {Entry, {kEntryLineSteps<Entry>, plan.plannable ? static_cast<uint32_t>(plan.max_length) : 0}};
 }
 
 template <const auto& Group, size_t... I>

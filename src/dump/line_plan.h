@@ -332,8 +332,8 @@ constexpr Plan plan_of(const LinePiece& piece) {
     return plan_piece(piece);
 }
 
-// The number of steps, the longest and the shortest text of a line's or a piece's plan
-// (0 when it has none), and its steps.
+// The number of steps and the longest text of a line's or a piece's plan (0 when it has
+// none), and its steps.
 template <class Source>
 constexpr size_t step_count(const Source& source) {
     Plan plan = plan_of(source);
@@ -343,11 +343,6 @@ template <class Source>
 constexpr uint32_t max_length(const Source& source) {
     Plan plan = plan_of(source);
     return plan.plannable ? static_cast<uint32_t>(plan.max_length) : 0;
-}
-template <class Source>
-constexpr uint32_t min_length(const Source& source) {
-    Plan plan = plan_of(source);
-    return plan.plannable ? static_cast<uint32_t>(plan.min_length) : 0;
 }
 template <size_t N, class Source>
 constexpr std::array<LineStep, N> steps_of(const Source& source) {

@@ -104,19 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RunContext* context = read_all(file, &whole);
     const bool plain_binary = context->input.form == InputForm::Binary && context->input.gzip == nullptr;
     if (plain_binary) {
-        // Every byte is in a frame, passed over by the search, or the 0xA0 of a rejected
-        // candidate (counted with its rejection).
+        // Every byte is in a frame or counted outside them: passed over by the search, or
+        // the 0xA0 of a rejected candidate.
         const FrameSearchCounts& counts = context->reader.frame_counts;
         uint64_t framed = 0;
         for (uint32_t length : whole.lengths) framed += length + 8;
-        const uint64_t rejected = counts.bad_length + counts.bad_end + counts.bad_checksum + counts.cut_short;
         if (context->reader.bytes_read != size) finding("plain input not read to its end");
-        if (framed + counts.bytes_skipped + rejected != size) {
-            std::fprintf(stderr,
-                         "%llu bytes in frames, %llu passed over, %llu candidates rejected, %zu read\n",
+        if (framed + bytes_outside_frames(counts) != size) {
+            std::fprintf(stderr, "%llu bytes in frames, %llu outside them (%llu passed over), %zu read\n",
                          static_cast<unsigned long long>(framed),
-                         static_cast<unsigned long long>(counts.bytes_skipped),
-                         static_cast<unsigned long long>(rejected), size);
+                         static_cast<unsigned long long>(bytes_outside_frames(counts)),
+                         static_cast<unsigned long long>(counts.bytes_skipped), size);
             finding("bytes neither in a frame nor counted as passed over");
         }
         if (whole.skipped > context->reader.frame_counts.bytes_skipped)

@@ -30,7 +30,7 @@ py::dict census_dict(const ReportContext& c, const FrameSearchCounts& counts) {
     py::dict census;
     census["frames"] = c.frames;
     census["empty_frames"] = c.empty_frames;
-    census["bytes_skipped"] = counts.bytes_skipped;
+    census["bytes_skipped"] = bytes_outside_frames(counts);
     const KeyCensus total = census_total(c);
     census["no_layout"] = total.no_layout;
     census["undecoded"] = total.undecoded;

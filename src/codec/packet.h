@@ -25,4 +25,10 @@ struct FrameSearchCounts {
     bool hex_text;
 };
 
+// The bytes of the input in no frame: those the search passed over and the 0xA0 of each
+// rejected candidate.
+inline uint64_t bytes_outside_frames(const FrameSearchCounts& counts) {
+    return counts.bytes_skipped + counts.bad_length + counts.bad_end + counts.bad_checksum + counts.cut_short;
+}
+
 }  // namespace skytrawl

@@ -230,7 +230,7 @@ void write_census_section(FILE* out, const ReportContext& c, const FrameSearchCo
         "<dt>Empty frames</dt><dd>%llu</dd>\n<dt>Bytes skipped</dt><dd>%llu</dd>\n",
         static_cast<unsigned long long>(c.frames), static_cast<unsigned long long>(no_layout),
         static_cast<unsigned long long>(undecoded), static_cast<unsigned long long>(c.empty_frames),
-        static_cast<unsigned long long>(counts.bytes_skipped));
+        static_cast<unsigned long long>(bytes_outside_frames(counts)));
     // A hex-text capture is read as the bytes its lines spell; its other lines are counted.
     if (counts.hex_text) {
         std::fprintf(

@@ -422,7 +422,6 @@ KeyCensus census_total(const ReportContext& c) {
 void report_count_frame(void* opaque, const Packet& packet, uint32_t status) {
     auto* c = static_cast<ReportContext*>(opaque);
     ++c->frames;
-    c->bytes_skipped += packet.skipped;
     if (packet.length == 0) {
         ++c->empty_frames;
         return;

@@ -147,7 +147,6 @@ struct ReportContext {
     KeyCensus other_sids;  // pairs beyond kSidKeys
     uint64_t frames;
     uint64_t empty_frames;
-    uint64_t bytes_skipped;  // as the frames reported it
 
     // Fixes, sky, raw measurements, navigation data.
     TimeAxis axis;

@@ -192,4 +192,27 @@ TEST_F(PageFacts, TenBitWeeksAreDatedByDateOrInferredWithAdvice) {
     EXPECT_EQ(full.html.find("the weeks inferred"), std::string::npos);
 }
 
+// "Bytes skipped" is every byte of the log in no frame: garbage, a damaged frame and the
+// cut tail, with the 0xA0 of each rejected candidate (the census counts it by its reason).
+TEST_F(PageFacts, BytesSkippedAreTheBytesInNoFrame) {
+    const Bytes good = sirf_frame(mid41({465000000, 75000000}, 398100));
+    Bytes damaged = sirf_frame(mid41({465000000, 75000000}, 398101));
+    damaged[damaged.size() - 3] ^= 0x01;  // the checksum
+    const Bytes garbage = {'x', 'y', 'z'}, over_long = {0xA0, 0xA2, 0xFF, 0xFF},
+                tail = {0xA0, 0xA2, 0x00, 0x20, 1, 2, 3, 4, 5, 6};  // 32 bytes announced
+    Bytes log;
+    for (const Bytes& part : {garbage, good, damaged, good, over_long, good, tail})
+        log.insert(log.end(), part.begin(), part.end());
+    const std::string path = dir_.write("damaged.sirf", log);
+    const ProgramRun run = run_program({"-o", "report", "-f", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const size_t outside = log.size() - 3 * good.size();  // 3 + the damaged frame + 4 + 10
+    EXPECT_NE(run.out.find("<dt>Bytes skipped</dt><dd>" + std::to_string(outside) + "</dd>"),
+              std::string::npos)
+        << between(run.out, "<dt>Bytes skipped", "</dd>");
+    EXPECT_NE(run.out.find("<tr><td>checksum</td><td class=\"n\">1</td></tr>"), std::string::npos);
+    EXPECT_NE(run.out.find("<tr><td>cut short by the end of input</td><td class=\"n\">1</td></tr>"),
+              std::string::npos);
+}
+
 }  // namespace

@@ -1,35 +1,48 @@
 #include "driver/gzip_input.h"
 
-#include <zlib.h>
-
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 #include "driver/diagnostics.h"
+#include "driver/gzip_aside.h"
+#include "driver/gzip_members.h"
 #include "driver/live_input.h"
 #include "driver/run_context.h"
+#include "platform/file_access.h"
+#include "platform/stop_signals.h"
 
 namespace skytrawl {
 
 struct GzipInput {
-    z_stream stream;
-    uint8_t compressed[kGzipChunk];
-    uint32_t members_ended;  // members inflated to their end
-    bool member_begun;       // the member in hand has taken bytes or given some
-    bool input_ended;        // read_input returned 0: no more compressed bytes
-    bool finished;           // nothing more will be inflated
+    GzipMembers members;
+    GzipAside* aside;  // the inflating thread; nullptr when inflating in line
+    bool damage_said;
 };
 
 namespace {
 
-// 16 + the largest window: the gzip wrapper only, with any window a member may use.
-constexpr int kGzipWindowBits = 16 + MAX_WBITS;
+// Reads compressed bytes with read_input as the inflating needs them: the count, 0
+// at the end of the inflated data, -1 when a read failed.
+int64_t inflate_in_line(RunContext* context, GzipMembers* gzip, uint8_t* into, size_t room) {
+    size_t count = 0;
+    while (count == 0 && !gzip->finished) {
+        if (needs_compressed(gzip)) {
+            const int64_t got = read_input(context, gzip->compressed, kGzipChunk);
+            if (got < 0) return -1;
+            take_compressed(gzip, static_cast<size_t>(got), stop_signal() != 0);
+            continue;
+        }
+        count = inflate_members(gzip, into, room);
+    }
+    return static_cast<int64_t>(count);
+}
 
-// Ends the inflating at damage: said once, and the input ends there.
-void stop_at_damage(RunContext* context, GzipInput* gzip, const char* what) {
-    std::fprintf(stderr, "%s: %s: %s\n", kProgramName, input_name(context), what);
-    gzip->finished = true;
+// The inflating thread suits a regular file and a pipe: inputs whose reads the
+// thread can make alone, with nothing written beside them (a raw copy).
+bool inflates_aside(const RunContext* context) {
+    const bool pipe = context->input.kind == InputKind::MayWait && context->input.terminal.fd < 0 &&
+                      !is_interactive_terminal(context->input.fd);
+    return (context->input.kind == InputKind::RegularFile || pipe) && context->outputs.raw_copy == nullptr;
 }
 
 }  // namespace
@@ -38,62 +51,33 @@ bool starts_gzip_magic(const uint8_t* bytes, size_t count) {
     return count >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
 }
 
-GzipInput* gzip_input_create(const uint8_t* head, size_t count) {
+GzipInput* gzip_input_create(const RunContext* context, const uint8_t* head, size_t count) {
     GzipInput* gzip = new (std::nothrow) GzipInput{};
     if (gzip == nullptr) return nullptr;
-    if (inflateInit2(&gzip->stream, kGzipWindowBits) != Z_OK) {
+    if (!start_members(&gzip->members, head, count)) {
         delete gzip;
         return nullptr;
     }
-    std::memcpy(gzip->compressed, head, count);
-    gzip->stream.next_in = gzip->compressed;
-    gzip->stream.avail_in = static_cast<uInt>(count);
+    // Without a thread (none could be started) the inflating is done in line.
+    if (inflates_aside(context)) gzip->aside = start_aside(&gzip->members, context);
     return gzip;
 }
 
 int64_t gzip_input_read(RunContext* context, GzipInput* gzip, uint8_t* into, size_t room) {
-    z_stream& stream = gzip->stream;
-    stream.next_out = into;
-    stream.avail_out = static_cast<uInt>(room);
-    while (stream.avail_out == room && !gzip->finished) {
-        if (stream.avail_in == 0) {
-            if (gzip->input_ended) {
-                if (gzip->member_begun || gzip->members_ended == 0)
-                    stop_at_damage(context, gzip, "the gzip data is cut short; converted up to the cut");
-                gzip->finished = true;
-                break;
-            }
-            const int64_t count = read_input(context, gzip->compressed, kGzipChunk);
-            if (count < 0) return -1;
-            if (count == 0) gzip->input_ended = true;
-            stream.next_in = gzip->compressed;
-            stream.avail_in = static_cast<uInt>(count);
-            continue;
-        }
-        const int result = inflate(&stream, Z_NO_FLUSH);
-        gzip->member_begun = true;
-        if (result == Z_STREAM_END) {
-            ++gzip->members_ended;
-            gzip->member_begun = false;
-            inflateReset(&stream);
-        } else if (result == Z_DATA_ERROR && gzip->members_ended > 0 && stream.total_out == 0) {
-            // Nothing of a further member came out: what follows the data is no member at all.
-            stop_at_damage(context, gzip, "the bytes after the gzip data are not compressed; passed over");
-        } else if (result == Z_MEM_ERROR) {
-            stop_at_damage(context, gzip, "out of memory while inflating; converted up to there");
-        } else if (result != Z_OK && result != Z_BUF_ERROR) {
-            char what[160];
-            std::snprintf(what, sizeof what, "the gzip data is damaged (%s); converted up to the damage",
-                          stream.msg != nullptr ? stream.msg : "unreadable");
-            stop_at_damage(context, gzip, what);
-        }
+    const int64_t count = gzip->aside != nullptr ? read_aside(context, gzip->aside, into, room)
+                                                 : inflate_in_line(context, &gzip->members, into, room);
+    // The damage is said once the bytes inflated before it are all taken.
+    if (count == 0 && gzip->members.damage[0] != '\0' && !gzip->damage_said) {
+        std::fprintf(stderr, "%s: %s: %s\n", kProgramName, input_name(context), gzip->members.damage);
+        gzip->damage_said = true;
     }
-    return static_cast<int64_t>(room - stream.avail_out);
+    return count;
 }
 
 void gzip_input_release(GzipInput* gzip) {
     if (gzip == nullptr) return;
-    inflateEnd(&gzip->stream);
+    end_aside(gzip->aside);
+    end_members(&gzip->members);
     delete gzip;
 }
 

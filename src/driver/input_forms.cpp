@@ -35,7 +35,7 @@ int64_t recognise_form(RunContext* context, uint8_t* into, size_t room) {
             if (count < 2 && !ended && !settled_by_room) continue;
             magic_checked = true;
             if (starts_gzip_magic(into, count)) {
-                context->input.gzip = gzip_input_create(into, count);
+                context->input.gzip = gzip_input_create(context, into, count);
                 if (context->input.gzip == nullptr) {
                     context->reader.read_errno = ENOMEM;
                     return -1;

@@ -97,21 +97,32 @@ void end_live_input(RunContext* context) {
     terminal_restore(&context->input.terminal);
 }
 
+bool input_stop_due(RunContext* context, uint64_t bytes) {
+    ++context->input.unchecked_reads;
+    context->input.unchecked_bytes += bytes;
+    return stop_due(context);
+}
+
+int32_t hand_on_and_wait(RunContext* context) {
+    const int32_t fd = context->input.fd;
+    if (context->input.kind != InputKind::MayWait && context->input.kind != InputKind::NonBlocking) return 1;
+    if (input_ready_now(fd)) return 1;
+    if (!hand_on_outputs(context)) return 0;
+    if (context->input.kind == InputKind::MayWait && wait_for_input(fd) <= 0) {
+        if (stop_signal() == 0) {
+            context->reader.read_errno = errno != 0 ? errno : EIO;
+            return -1;
+        }
+        return 0;
+    }
+    return 1;
+}
+
 int64_t read_input(RunContext* context, uint8_t* into, size_t room) {
     const int32_t fd = context->input.fd;
     if (context->input.kind != InputKind::Plain && stop_due(context)) return 0;
-    if (context->input.kind == InputKind::MayWait || context->input.kind == InputKind::NonBlocking) {
-        if (!input_ready_now(fd)) {
-            if (!hand_on_outputs(context)) return 0;
-            if (context->input.kind == InputKind::MayWait && wait_for_input(fd) <= 0) {
-                if (stop_signal() == 0) {
-                    context->reader.read_errno = errno != 0 ? errno : EIO;
-                    return -1;
-                }
-                return 0;
-            }
-        }
-    }
+    const int32_t ready = hand_on_and_wait(context);
+    if (ready <= 0) return ready;
     const bool terminal = context->input.terminal.fd == fd;
     int64_t count;
     do {

@@ -39,6 +39,16 @@ void end_live_input(RunContext* context);
 // retried unless a stop signal came.
 int64_t read_input(RunContext* context, uint8_t* into, size_t room);
 
+// The parts of read_input around its read, for reads made by another thread
+// (gzip_aside.h) and looked after by the reader. Whether a stop signal has come, asked
+// as before each read; `bytes` came since the last question.
+bool input_stop_due(RunContext* context, uint64_t bytes);
+
+// Before a read of an input that may wait and has nothing yet: every output handed on,
+// and the wait. Returns 1 when the read may be made, 0 when the reading must stop, -1
+// with read_errno set.
+int32_t hand_on_and_wait(RunContext* context);
+
 // The text of a read_errno value.
 const char* read_error_text(int32_t read_errno);
 

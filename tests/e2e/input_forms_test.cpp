@@ -112,6 +112,25 @@ TEST(CompressedInput, FilePipeAndMembersConvertAsThePlainLog) {
     expect_same_conversions(dir, log, members);
 }
 
+// A long log in members of every size, cut inside frames and between them, read a few
+// buffers ahead of the conversion: from a file and through a pipe, every kind's file as
+// the plain log's.
+TEST(CompressedInput, ALongLogInManyMembersConvertsAsThePlainLog) {
+    const TempDir dir;
+    const std::string log = simulated_log(dir, "--duration 3600 --faults 2000 --host-traffic");
+    const FixedNow now;
+    const std::string members = dir / "members.gz";
+    const std::string in = quoted(log);
+    // 1 MB + 3, 7 bytes, 2 MB at the best compression, 1 byte, the rest.
+    ASSERT_EQ(run("(head -c 1000003 " + in + " | gzip; tail -c +1000004 " + in +
+                  " | head -c 7 | gzip -1; tail -c +1000011 " + in +
+                  " | head -c 2000000 | gzip -9; tail -c +3000011 " + in +
+                  " | head -c 1 | gzip; tail -c +3000012 " + in + " | gzip) > " + quoted(members)),
+              0);
+    expect_same_conversions(dir, log, members);
+    expect_same_conversions(dir, log, "", bytes_of(read_file(members)));
+}
+
 TEST(CompressedInput, DamageEndsTheInputAfterWhatInflated) {
     const TempDir dir;
     const std::string log = simulated_log(dir, "--duration 60");

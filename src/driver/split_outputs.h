@@ -1,9 +1,10 @@
 // --split SPAN: the outputs cut into pieces on the data's own GPS time, in the one pass
 // over the log. Pieces are aligned to the GPS day (a span of 15m starts pieces at 00:00,
 // 00:15, ...); each is a whole file of its kind, from a fresh start of the kind (a RINEX
-// header of its own, ephemerides as they are received in it, an RTCM stream that starts
-// anew), named from its own first epoch. The report page and the quality figures stay
-// whole; the raw copy is cut too where it can be (split_at_message).
+// header of its own) that takes from the piece before what is still current (the kind's
+// carry: the ephemerides still valid, an RTCM stream's station), named from its own first
+// epoch. The report page and the quality figures stay whole; the raw copy is cut too
+// where it can be (split_at_message).
 #pragma once
 #include <cstdint>
 

@@ -33,6 +33,10 @@ int32_t open_for_writing(const char* path, WriteOpen mode) {
 }
 
 bool truncate_open_file(int32_t fd) {
+    // An empty file is left as it is: truncating it anyway would have ext4 start writing
+    // the file out at its close (its guard for files rewritten from empty).
+    struct stat file_stat;
+    if (fstat(fd, &file_stat) == 0 && S_ISREG(file_stat.st_mode) && file_stat.st_size == 0) return true;
     return ftruncate(fd, 0) == 0;
 }
 

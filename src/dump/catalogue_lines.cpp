@@ -7,6 +7,7 @@
 
 #include "codec/catalogue_groups.h"
 #include "codec/catalogue_index.h"
+#include "dump/dump.h"
 
 namespace skytrawl {
 
@@ -43,8 +44,9 @@ struct LayOutGroups {
 
 constexpr auto kLines = index_of(with_catalogue_groups(LayOutGroups{}));
 
-// For each MID, whether the lines of all its forms are planned and fit the dump's output.
-constexpr auto kMidLinesFit = [] {
+}  // namespace
+
+constexpr std::array<bool, 256> kDumpMidLinesFit = [] {
     std::array<bool, 256> fit{};
     for (uint32_t mid = 0; mid < fit.size(); ++mid) {
         fit[mid] = kLines.count[mid] > 0;
@@ -57,12 +59,6 @@ constexpr auto kMidLinesFit = [] {
     }
     return fit;
 }();
-
-}  // namespace
-
-bool mid_lines_always_fit(uint32_t mid) {
-    return mid < kMidLinesFit.size() && kMidLinesFit[mid];
-}
 
 const CatalogueLine* catalogue_line(MessageKey key, int32_t record_length) {
     return find_form(kLines, key, [&](const CatalogueEntry& e) { return e.record_length == record_length; });

@@ -17,8 +17,4 @@ struct CatalogueLine {
 // line's plan; nullptr when the key has no layout.
 const CatalogueLine* catalogue_line(MessageKey key, int32_t record_length);
 
-// Whether every form of the MID has a planned line of at most kLongestWrittenLine
-// characters: the dump writes a line for each of its messages, whatever they hold.
-bool mid_lines_always_fit(uint32_t mid);
-
 }  // namespace skytrawl

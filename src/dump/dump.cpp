@@ -67,21 +67,15 @@ bool format_written_line(const DecodedMessage& message, char (&text)[kDumpOutput
            kStatusOk;
 }
 
-// Whether the message's own form has a line that fits, formatting it when only that tells;
-// apart, so that the common case needs none of its line's room.
-[[gnu::noinline]] bool form_writes_line(const DecodedMessage& message) {
+}  // namespace
+
+bool dump_form_writes_line(const DecodedMessage& message) {
     if (line_always_fits(message.key, catalogue_line(message.key, message.record_length),
                          message.record_length))
         return true;
     char text[kDumpOutputSize];
     uint32_t length = 0;
     return format_written_line(message, text, &length);
-}
-
-}  // namespace
-
-bool dump_writes_line(const DecodedMessage& message) {
-    return mid_lines_always_fit(key_mid(message.key)) || form_writes_line(message);
 }
 
 uint32_t format_dump_line(MessageKey key, const void* record_ptr, int32_t record_length, char* output,

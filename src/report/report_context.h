@@ -98,16 +98,16 @@ struct NavSatellite {
 // A count the page cannot give (the nmea kind's, when it could not run beside the page).
 inline constexpr uint64_t kCountUnknown = UINT64_MAX;
 
-// What each output kind would write, counted by its own steps.
+// What each output kind would write, each counted by the rule the kind itself writes by.
 struct KindCounts {
-    uint64_t dump_messages;  // the messages the dump writes a line for
-    uint64_t nmea_sentences;
-    uint64_t rinex_epochs;
-    uint64_t rinex_nav_records;
-    uint64_t rtcm_1002;
-    uint64_t rtcm_1019;
-    uint64_t csv_rows;      // csv: a row per satellite of each observation epoch
-    uint64_t track_points;  // gpx, kml and geojson: a point per sound fix of the fix source
+    uint64_t dump_messages;      // dump_writes_line (dump/dump.h)
+    uint64_t nmea_sentences;     // the nmea kind run beside the page (RunCounts)
+    uint64_t rinex_epochs;       // close_kept_epoch, epoch_has_observations (epoch room)
+    uint64_t rinex_nav_records;  // ephemeris_record_due (navmsg room)
+    uint64_t rtcm_1002;          // epoch_has_observations at every MID 7
+    uint64_t rtcm_1019;          // ephemeris_broadcast_due (navmsg room)
+    uint64_t csv_rows;           // epoch_row_count (table/csv_rows.h) of the rinex kind's epochs
+    uint64_t track_points;       // gpx, kml, geojson: a sound fix second of the fix source (fix room)
 };
 
 // A UTC time as MID 41 carries it.
@@ -176,8 +176,6 @@ struct ReportContext {
     uint32_t iono_utc_seen;
 
     KindCounts kinds;
-    // The nmea kind's sentences, which the driver runs beside the page for its count (the
-    // kind's own fix source decides which sentences a second gets); nullptr when unknown.
     // The Quality section's figures, gathered from the same messages as -o qc gathers them;
     // zeroed pages of their own, which only the satellites seen touch.
     QualityFigures* quality;

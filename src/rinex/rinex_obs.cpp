@@ -1,6 +1,8 @@
 #include "rinex/rinex_obs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "codec/message_record.h"
@@ -59,6 +61,14 @@ KindOutcome rinex_obs_outcome(void* opaque_context) {
     report_epoch_diagnostics_left_out(context->epoch.tally);
     report_left_out(context->phase_error_reports, kPhaseErrorText);
     return {context->epochs_written, byte_order_suspect(context->epoch.tally), context->epochs};
+}
+
+void rinex_obs_carry(const void* previous, void* next, double, FILE*) {
+    const auto& before = *static_cast<const RinexObsContext*>(previous);
+    auto* context = static_cast<RinexObsContext*>(next);
+    std::copy(before.approx_position, before.approx_position + 3, context->approx_position);
+    std::memcpy(context->receiver_version, before.receiver_version, sizeof context->receiver_version);
+    context->alignment = before.alignment;
 }
 
 int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigationRecord& fix) {

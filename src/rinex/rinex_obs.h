@@ -42,5 +42,9 @@ void rinex_handle_message(void* context, const DecodedMessage& message, FILE* ou
 // LAST OBS when the output is a file.
 void rinex_obs_fill_header(void* context, FILE* output);
 KindOutcome rinex_obs_outcome(void* context);
+// --split: the fresh `next` piece's header describes the station as the `previous` one
+// knew it (the approximate position, the receiver's version text) and --align goes on
+// with the previous epochs' measurements.
+void rinex_obs_carry(const void* previous, void* next, double piece_start, FILE* output);
 
 }  // namespace skytrawl

@@ -36,5 +36,9 @@ void csv_handle_message(void* context, const DecodedMessage& message, FILE* outp
 // At the end of the input: the header row of a table that got no row.
 void csv_finish(void* context, FILE* output);
 KindOutcome csv_outcome(void* context);
+// --split: the fresh `next` piece goes on with the satellites' directions and the
+// --align measurements of the `previous` one, so that its first rows are the rows the
+// unsplit table has.
+void csv_carry(const void* previous, void* next, double piece_start, FILE* output);
 
 }  // namespace skytrawl

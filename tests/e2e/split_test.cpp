@@ -254,6 +254,10 @@ TEST(Split, HourlyRinexPiecesHoldTheWholeFile) {
                                               : std::string("  2024     2     8    ") +
                                                     std::to_string(12 + hour - 'm') + "     0    0.0000000";
         EXPECT_NE(obs.find(first + "                 TIME OF FIRST OBS"), std::string::npos);
+        // The station as the piece before knew it, not the zeros of a header without a fix.
+        EXPECT_NE(obs.find("APPROX POSITION XYZ"), std::string::npos);
+        EXPECT_EQ(obs.find("        0.0000        0.0000        0.0000                  APPROX POSITION XYZ"),
+                  std::string::npos);
         const std::set<int> observed = observed_satellites(obs), ephemerides = ephemeris_satellites(nav);
         EXPECT_FALSE(observed.empty());
         for (const int prn : observed) EXPECT_EQ(ephemerides.count(prn), 1u) << "no ephemeris of G" << prn;
@@ -279,8 +283,24 @@ TEST(Split, StatelessKindsConcatenateToTheWholeOutput) {
     }
 }
 
+// A table's pieces, each with its header row, hold the unsplit table's rows: the
+// satellites' directions and --align's measurements go on across the boundary.
+TEST(Split, CsvPiecesHoldTheWholeTable) {
+    const TempDir dir;
+    const std::string log = three_hour_log(dir, ""), out = dir / "out";
+    ASSERT_EQ(run_program({"-o", "csv", "-f", log, "--align", "--split", "1h", "-F", out + "/%h.csv"}).status,
+              0);
+    const ProgramRun whole = run_program({"-o", "csv", "-f", log, "--align"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const auto rows = [](const std::string& table) { return table.substr(table.find('\n') + 1); };
+    std::string pieces;
+    for (const char* hour : {"12", "13", "14"}) pieces += rows(read_file(out + "/" + hour + ".csv"));
+    EXPECT_TRUE(pieces == rows(whole.out));
+}
+
 // The raw copy cut at the frame that begins each hour: its pieces concatenate to the
-// log, and each converts to that hour's piece.
+// log, and each converts to that hour's piece, but for the station the pieces before
+// told the later pieces' headers (a raw piece alone has no fix before its first epoch).
 TEST(Split, RawCopyPiecesConcatenateToTheBytesRead) {
     const TempDir dir;
     const std::string log = simulated_log(dir, kThreeHours);
@@ -295,7 +315,17 @@ TEST(Split, RawCopyPiecesConcatenateToTheBytesRead) {
         const std::string piece = out + "/raw-" + hour + ".sirf";
         raw += read_file(piece);
         ASSERT_EQ(run_program({"-o", "rinex", "-f", piece, "-F", dir / "again.obs"}).status, 0);
-        EXPECT_TRUE(read_file(dir / "again.obs") == read_file(out + "/" + hour + ".obs")) << hour;
+        const auto without_station = [](const std::string& text) {
+            std::string kept;
+            for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+                 start = end + 1) {
+                const std::string line = text.substr(start, end + 1 - start);
+                if (line.find("APPROX POSITION XYZ") == std::string::npos) kept += line;
+            }
+            return kept;
+        };
+        const std::string again = read_file(dir / "again.obs"), obs = read_file(out + "/" + hour + ".obs");
+        EXPECT_TRUE(hour[1] == '2' ? again == obs : without_station(again) == without_station(obs)) << hour;
     }
     EXPECT_TRUE(raw == read_file(log));
     // A name without a time keyword keeps the copy whole.

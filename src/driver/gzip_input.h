@@ -16,14 +16,11 @@ namespace skytrawl {
 struct RunContext;
 struct GzipInput;
 
-// How many compressed bytes are read at a time.
-constexpr size_t kGzipChunk = 64 * 1024;
-
 // Whether `count` bytes begin with the gzip magic (0x1F 0x8B).
 bool starts_gzip_magic(const uint8_t* bytes, size_t count);
 
 // Starts inflating with the input's first `count` bytes (already read, beginning
-// with the magic; at most kGzipChunk of them), on a thread of its own where the
+// with the magic; at most kGzipChunk of them, gzip_members.h), on a thread of its own where the
 // input allows it. nullptr when memory is exhausted.
 GzipInput* gzip_input_create(const RunContext* context, const uint8_t* head, size_t count);
 

@@ -6,9 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "driver/gzip_input.h"
-
 namespace skytrawl {
+
+// How many compressed bytes are read at a time.
+constexpr size_t kGzipChunk = 64 * 1024;
 
 struct GzipMembers {
     z_stream stream;

@@ -111,13 +111,13 @@ bool begin_consumer_piece(RunContext* context, uint32_t index, FILE* output) {
     void* previous = consumer.state;
     consumer.state = next;
     if (previous == nullptr) return true;
-    if (consumer.kind->outcome != nullptr)
-        consumer.earlier_records += consumer.kind->outcome(previous).records_written;
     if (consumer.kind->carry != nullptr) {
         const double piece_start =
             static_cast<double>(context->outputs.split.piece) * context->outputs.split.span;
         consumer.kind->carry(previous, next, piece_start, output);
     }
+    if (consumer.kind->outcome != nullptr)
+        consumer.earlier_records += consumer.kind->outcome(previous).records_written;
     if (consumer.kind->release != nullptr) consumer.kind->release(previous);
     return true;
 }

@@ -40,8 +40,10 @@ struct OutputKind {
     KindOutcome (*outcome)(void* state);
     // --split: the fresh state of the next piece takes from the state of the piece before
     // what is still current at `piece_start` (GPS seconds), and writes on `output` what
-    // the piece starts with. May be absent: the piece starts as a run does.
-    void (*carry)(const void* previous, void* next, double piece_start, FILE* output);
+    // the piece starts with; counts of the whole run (the repeated diagnostics) move
+    // over, so that the previous state's outcome says nothing of them. May be absent: the
+    // piece starts as a run does.
+    void (*carry)(void* previous, void* next, double piece_start, FILE* output);
     // Frees the state and never writes. Absent when there is no state.
     void (*release)(void* state);
     const char* needs;                // what a log must hold for the kind to write anything

@@ -93,8 +93,8 @@ KindOutcome rinex_nav_outcome(void* context) {
     return {static_cast<const RinexNavContext*>(context)->records_written, false};
 }
 
-void rinex_nav_carry(const void* previous, void* next, double piece_start, FILE* output) {
-    const RinexNavContext& before = *static_cast<const RinexNavContext*>(previous);
+void rinex_nav_carry(void* previous, void* next, double piece_start, FILE* output) {
+    const RinexNavContext& before = *static_cast<RinexNavContext*>(previous);
     RinexNavContext* context = static_cast<RinexNavContext*>(next);
     context->current_week = before.current_week;
     context->full_week_seen = before.full_week_seen;

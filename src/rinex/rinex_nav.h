@@ -32,6 +32,6 @@ KindOutcome rinex_nav_outcome(void* context);
 // `previous` one and every ephemeris still current at `piece_start` (GPS seconds), and
 // writes its header and those ephemerides at once; a repeat of one in the piece is no
 // new record.
-void rinex_nav_carry(const void* previous, void* next, double piece_start, FILE* output);
+void rinex_nav_carry(void* previous, void* next, double piece_start, FILE* output);
 
 }  // namespace skytrawl

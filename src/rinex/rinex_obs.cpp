@@ -63,12 +63,16 @@ KindOutcome rinex_obs_outcome(void* opaque_context) {
     return {context->epochs_written, byte_order_suspect(context->epoch.tally), context->epochs};
 }
 
-void rinex_obs_carry(const void* previous, void* next, double, FILE*) {
-    const auto& before = *static_cast<const RinexObsContext*>(previous);
+void rinex_obs_carry(void* previous, void* next, double, FILE*) {
+    auto& before = *static_cast<RinexObsContext*>(previous);
     auto* context = static_cast<RinexObsContext*>(next);
     std::copy(before.approx_position, before.approx_position + 3, context->approx_position);
     std::memcpy(context->receiver_version, before.receiver_version, sizeof context->receiver_version);
     context->alignment = before.alignment;
+    context->epoch.tally = before.epoch.tally;
+    context->phase_error_reports = before.phase_error_reports;
+    before.epoch.tally = EpochTally{};
+    before.phase_error_reports = ReportCount{};
 }
 
 int32_t update_approx_position(RinexObsContext* context, const MeasuredNavigationRecord& fix) {

@@ -43,8 +43,8 @@ void rinex_handle_message(void* context, const DecodedMessage& message, FILE* ou
 void rinex_obs_fill_header(void* context, FILE* output);
 KindOutcome rinex_obs_outcome(void* context);
 // --split: the fresh `next` piece's header describes the station as the `previous` one
-// knew it (the approximate position, the receiver's version text) and --align goes on
-// with the previous epochs' measurements.
-void rinex_obs_carry(const void* previous, void* next, double piece_start, FILE* output);
+// knew it (the approximate position, the receiver's version text), --align goes on
+// with the previous epochs' measurements, and the run's diagnostic counts move over.
+void rinex_obs_carry(void* previous, void* next, double piece_start, FILE* output);
 
 }  // namespace skytrawl

@@ -26,7 +26,7 @@ KindOutcome rtcm_outcome(void* context);
 // position or the fixes averaged toward it, the firmware text), its stream time, its
 // alignment and every ephemeris still current at `piece_start` (GPS seconds); it sends
 // those ephemerides (1019, when selected) at once, and its station messages before its
-// first observations, as a stream's start does.
-void rtcm_carry(const void* previous, void* next, double piece_start, FILE* output);
+// first observations, as a stream's start does. The run's diagnostic counts move over.
+void rtcm_carry(void* previous, void* next, double piece_start, FILE* output);
 
 }  // namespace skytrawl

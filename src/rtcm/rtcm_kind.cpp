@@ -43,9 +43,11 @@ void rtcm_context_release(void* context) {
     delete static_cast<RtcmContext*>(context);
 }
 
-void rtcm_carry(const void* previous, void* next, double piece_start, FILE* output) {
-    const auto& before = *static_cast<const RtcmContext*>(previous);
+void rtcm_carry(void* previous, void* next, double piece_start, FILE* output) {
+    auto& before = *static_cast<RtcmContext*>(previous);
     auto* context = static_cast<RtcmContext*>(next);
+    context->epoch.tally = before.epoch.tally;
+    before.epoch.tally = EpochTally{};
     context->arp_known = before.arp_known;
     std::copy(before.arp, before.arp + 3, context->arp);
     context->fix_count = before.fix_count;

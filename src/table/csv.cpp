@@ -89,11 +89,13 @@ void csv_send_rows(void* context, const TableRowSink& sink) {
     static_cast<CsvContext*>(context)->row_sink = sink;
 }
 
-void csv_carry(const void* previous, void* next, double, FILE*) {
-    const auto& before = *static_cast<const CsvContext*>(previous);
+void csv_carry(void* previous, void* next, double, FILE*) {
+    auto& before = *static_cast<CsvContext*>(previous);
     auto* context = static_cast<CsvContext*>(next);
     context->directions = before.directions;
     context->alignment = before.alignment;
+    context->epoch.tally = before.epoch.tally;
+    before.epoch.tally = EpochTally{};
 }
 
 void csv_context_release(void* context) {

@@ -38,7 +38,7 @@ void csv_finish(void* context, FILE* output);
 KindOutcome csv_outcome(void* context);
 // --split: the fresh `next` piece goes on with the satellites' directions and the
 // --align measurements of the `previous` one, so that its first rows are the rows the
-// unsplit table has.
-void csv_carry(const void* previous, void* next, double piece_start, FILE* output);
+// unsplit table has; the run's diagnostic counts move over.
+void csv_carry(void* previous, void* next, double piece_start, FILE* output);
 
 }  // namespace skytrawl

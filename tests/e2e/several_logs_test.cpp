@@ -129,20 +129,8 @@ TEST(SeveralLogs, EachLogAsItsOwnRunWithTheWorstStatus) {
 // turn and at once), and stay as they are for one log alone.
 TEST(SeveralLogs, KindMessagesNameTheirLog) {
     const TempDir dir;
-    // Twelve epochs, each with a measurement of another epoch: ten "Found mid28 ..." lines
-    // and one "2 more" line.
-    std::vector<Bytes> payloads;
-    for (uint32_t second = 100; second < 112; ++second) {
-        for (uint8_t channel = 0; channel < 5; ++channel) {
-            Mid28Fields m;
-            m.channel = channel;
-            m.sv_id = static_cast<uint8_t>(channel + 3);
-            m.gps_software_time = second + (channel == 4 ? 0.5 : 0.0);
-            payloads.push_back(mid28(m));
-        }
-        payloads.push_back(mid7(2300, second * 100, 4, 100, 0));
-    }
-    const Bytes frames = sirf_frames(payloads);
+    // Ten "Found mid28 ..." lines and one "2 more" line.
+    const Bytes frames = epochs_with_stray_measurements(100, 12);
     std::vector<std::string> logs;
     for (const char* name : {"a.sirf", "b.sirf"}) logs.push_back(dir.write(name, frames));
     const ProgramRun alone = run_program({"-o", "rinex", "-F", dir / "alone.obs", logs[0]});

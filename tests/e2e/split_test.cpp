@@ -427,6 +427,21 @@ TEST(Split, PiecesAfterTheWindowAreNamedFromTheirStartOrGo) {
     }
 }
 
+// The repeated diagnostics are counted over the whole run, as without --split: the same
+// ten lines and the same "2 more" line, whatever the pieces.
+TEST(Split, DiagnosticsAreCountedOverTheRun) {
+    const TempDir dir;
+    const std::string log = dir.write("log.sirf", epochs_with_stray_measurements(55, 12));  // across a minute
+    for (const char* kind : {"rinex", "rtcm", "csv"}) {
+        SCOPED_TRACE(kind);
+        const ProgramRun whole = run_program({"-o", kind, "-f", log, "-F", dir / "whole.out"});
+        ASSERT_NE(whole.err.find("skytrawl: 2 more \"Found mid28"), std::string::npos) << whole.err;
+        const ProgramRun split = run_program(
+            {"-o", kind, "-f", log, "--split", "1m", "-F", dir / (std::string(kind) + "%h%M.out")});
+        EXPECT_EQ(split.err, whole.err);
+    }
+}
+
 TEST(Split, ASpanNeedsNamesFromTheTime) {
     const TempDir dir;
     const struct {

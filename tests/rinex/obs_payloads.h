@@ -62,6 +62,24 @@ inline Bytes mid2(int32_t x, int32_t y, int32_t z, uint8_t mode1) {
     return p.bytes();
 }
 
+// `count` epochs of four satellites, a second apart from `first_second` of week 2300,
+// each with a fifth measurement half a second off: a "Found mid28 from different
+// epoch" line each, as framed log bytes.
+inline Bytes epochs_with_stray_measurements(uint32_t first_second, uint32_t count) {
+    std::vector<Bytes> payloads;
+    for (uint32_t second = first_second; second < first_second + count; ++second) {
+        for (uint8_t channel = 0; channel < 5; ++channel) {
+            Mid28Fields m;
+            m.channel = channel;
+            m.sv_id = static_cast<uint8_t>(channel + 3);
+            m.gps_software_time = second + (channel == 4 ? 0.5 : 0.0);
+            payloads.push_back(mid28(m));
+        }
+        payloads.push_back(mid7(2300, second * 100, 4, 100, 0));
+    }
+    return sirf_frames(payloads);
+}
+
 // A rinex context whose creation date is fixed at 5-MAR-13 14:07, fed as a run with or
 // without -2 decodes.
 struct ObsKind {

@@ -201,10 +201,15 @@ void give_name(RunContext* context, NamedOutput& output, bool at_end) {
         if (holds_nothing) {
             std::remove(*output.path);
             output.named = true;
-            // What the messages about it name now: the name asked for.
+            // What the messages about it name now: the name asked for (and the log whose
+            // file it would be, which says it when several logs are converted).
             char asked[PATH_MAX];
-            std::snprintf(asked, sizeof asked, "%s%s", output.name,
-                          output.standard != StandardFile::None ? "/(the file --name names)" : "");
+            const char* log =
+                context->options.input_path != nullptr ? context->options.input_path : "standard input";
+            if (output.standard != StandardFile::None)
+                std::snprintf(asked, sizeof asked, "%s/(the file --name names for %s)", output.name, log);
+            else
+                std::snprintf(asked, sizeof asked, "%s", output.name);
             if (char* given = strdup(asked)) {
                 std::free(*output.path);
                 *output.path = given;

@@ -273,3 +273,21 @@ TEST(SeveralLogs, AStopEndsTheLogsInHandAndStartsNoOther) {
         for (int fd : writers) close(fd);
     }
 }
+
+// A log with no epoch gives the navigation file of -n + no name: the message about it
+// says which log's file it is.
+TEST(SeveralLogs, AnUnnamedNavigationFileSaysWhoseItIs) {
+    const TempDir dir;
+    const std::string folder = made_folder(dir, "out");
+    const Bytes no_epoch = sirf_frame(PayloadBuilder(190).raw({0x01, 0xAB}));
+    const std::string a = dir.write("a.sirf", no_epoch), b = dir.write("b.sirf", no_epoch);
+    const ProgramRun run = run_program({"-o", "rinex3", "--name", "rinex3", "-n", "+", "-d", folder, a, b});
+    EXPECT_EQ(run.status, 3);
+    for (const std::string& log : {a, b}) {
+        EXPECT_NE(run.err.find("skytrawl: " + folder + "/(the file --name names for " + log +
+                               "): rinex3-nav wrote nothing"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}

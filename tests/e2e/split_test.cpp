@@ -201,7 +201,7 @@ TEST(Split, RtcmPiecesStartWithStationAndEphemerides) {
                     ephemerides.insert(prn_of_1019(frames[at]));
                 } else {
                     station.push_back(number);
-                    if (number == 1005) EXPECT_TRUE(frames[at].payload == position);
+                    if (number == 1005) { EXPECT_TRUE(frames[at].payload == position); }
                 }
             }
             ASSERT_LT(at, frames.size());

@@ -190,6 +190,32 @@ TEST(WindowsPaths, OutputsNamedTheWindowsWayHoldTheLinuxBuildsBytes) {
     EXPECT_TRUE(read_file(windows_dir / "day/nmea") == run_program({"-o", "nmea", "-f", log}).out);
 }
 
+// A compressed log is inflated on a thread of its own on Windows too: from a file and
+// from a pipe, several members, the bytes of the plain log (whose conversion the tests
+// above hold to the Linux build's).
+TEST(WindowsInput, ACompressedLogFromAFileAndAPipeIsThePlainLogs) {
+    WINE_PROGRAM_OR_SKIP(wine);
+    TempDir dir;
+    const std::string log = simulated_log(dir, "--duration 900 --faults 300");
+    const std::string members = dir / "log.sirf.gz";
+    ASSERT_EQ(run("(head -c 300001 " + quoted(log) + " | gzip; tail -c +300002 " + quoted(log) +
+                  " | gzip) > " + quoted(members)),
+              0);
+    const std::string compressed = read_file(members);
+    const ProgramInput piped{Stdin::pipe, Bytes(compressed.begin(), compressed.end())};
+    for (const char* kind : {"dump", "rinex", "rtcm"}) {
+        SCOPED_TRACE(kind);
+        const std::string expected = run_program_as(wine, {"-o", kind, "-f", windows_path(log)}).out;
+        ASSERT_FALSE(expected.empty());
+        const ProgramRun from_file = run_program_as(wine, {"-o", kind, "-f", windows_path(members)});
+        const ProgramRun from_pipe = run_program_as(wine, {"-o", kind}, piped);
+        EXPECT_EQ(from_file.status, 0) << from_file.err;
+        EXPECT_EQ(from_pipe.status, 0) << from_pipe.err;
+        EXPECT_TRUE(from_file.out == expected);
+        EXPECT_TRUE(from_pipe.out == expected);
+    }
+}
+
 // Names from the data and several logs: the part file written meanwhile takes its name
 // while still open (a rename Windows allows the run's own files), and -j converts the
 // logs in turn on Windows, to the same files.

@@ -18,9 +18,9 @@ namespace skytrawl {
 
 namespace {
 
-// Three buffers of the reader's size: one being converted, one inflated ahead, one
-// being inflated.
-constexpr uint32_t kSlots = 3;
+// Two buffers of the reader's size: one being converted while the other is inflated
+// (a third was no faster and cost 64 KiB of memory more).
+constexpr uint32_t kSlots = 2;
 constexpr uint32_t kSlotSize = kReadBufferSize;
 
 struct InflatedSlot {

@@ -1,4 +1,4 @@
-// Inflating on a thread of its own, a few buffers ahead of the reader (gzip_input.h).
+// Inflating on a thread of its own, a buffer ahead of the reader (gzip_input.h).
 // The thread owns the inflating and makes the input's reads, but only reads that need
 // not wait: on a pipe that has nothing yet it asks the reader, which waits as
 // read_input does (the outputs handed on, the stop signals let in for the wait) once

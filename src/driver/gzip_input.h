@@ -3,7 +3,7 @@
 // are both read whole), from a file, a pipe or anything read_input reads.
 //
 // A regular file or a pipe (no terminal device, no raw copy) is inflated on a thread
-// of its own, a few buffers ahead of the reader, so that inflating and converting
+// of its own, a buffer ahead of the reader, so that inflating and converting
 // overlap. The thread only reads the input when it has bytes (or its end) at once;
 // when it has none, the reader hands the outputs on and waits as read_input does, and
 // it alone looks for stop signals, so a live pipe behaves as when read in line.

@@ -13,6 +13,9 @@
 
 namespace skytrawl {
 
+// The head is read into the reader's buffer before the form is known, at most all of it.
+static_assert(kGzipChunk >= kReadBufferSize, "the input's head must fit the compressed bytes' buffer");
+
 struct GzipInput {
     GzipMembers members;
     GzipAside* aside;  // the inflating thread; nullptr when inflating in line

@@ -218,6 +218,7 @@ TEST(LiveSignals, SigintInTheMiddleLeavesAWholePrefixOfTheConversion) {
         const FramedFeed feed = frame_by_frame(log, kind);
         const size_t middle = feed.pieces.size() / 2;
         for (LiveInput input : {LiveInput::pipe, LiveInput::pty}) {
+            SCOPED_TRACE(input == LiveInput::pty ? "on a pty" : "on a pipe");
             LiveRun run(input, {"-o", kind});
             for (size_t i = 0; i < middle; ++i) ASSERT_TRUE(run.write(feed.pieces[i]));
             ASSERT_TRUE(run.wait_until_input_taken());
@@ -327,6 +328,7 @@ TEST(LiveRawCopy, TheCopyIsTheInputByteForByteAndConvertsLikeTheLiveRun) {
     Bytes fed;
     for (const Bytes& piece : pieces) fed.insert(fed.end(), piece.begin(), piece.end());
     for (LiveInput input : {LiveInput::pipe, LiveInput::pty}) {
+        SCOPED_TRACE(input == LiveInput::pty ? "on a pty" : "on a pipe");
         TempDir dir;
         LiveRun run(input, {"-o", "nmea", "-r", dir / "raw.sirf"});
         ASSERT_TRUE(feed_with_pauses(run, pieces));

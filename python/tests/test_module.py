@@ -21,6 +21,21 @@ def test_every_function_and_class_says_what_it_does():
     assert inspect.isclass(skytrawl.NothingWritten) and issubclass(skytrawl.NothingWritten, skytrawl.Error)
 
 
+def test_a_compressed_file_is_inflated_ahead_and_left_cleanly(tmp_path):
+    pd = pytest.importorskip("pandas", reason="python3-pandas is not installed")
+    data = open(SAMPLE, "rb").read()
+    path = tmp_path / "sample.sirf.gz"
+    path.write_bytes(gzip.compress(data))
+    pd.testing.assert_frame_equal(skytrawl.observations(str(path)), skytrawl.observations(SAMPLE), check_exact=True)
+    assert [m.fields for m in skytrawl.messages(str(path))] == [m.fields for m in skytrawl.messages(SAMPLE)]
+    # Left after a few messages while the inflating is still ahead of them: it ends with the iterator.
+    many = tmp_path / "many.sirf.gz"
+    many.write_bytes(gzip.compress(data * 8))
+    messages = skytrawl.messages(str(many))
+    assert len([m for _, m in zip(range(5), messages)]) == 5
+    del messages
+
+
 def test_gzip_and_hex_text_logs_read_as_the_log_they_hold():
     pd = pytest.importorskip("pandas", reason="python3-pandas is not installed")
     data = open(SAMPLE, "rb").read()

@@ -186,7 +186,7 @@ GzipAside* start_aside(GzipMembers* members, const RunContext* context) {
 int64_t read_aside(RunContext* context, GzipAside* aside, uint8_t* into, size_t room) {
     if (aside->joined) return 0;
     if (!aside->holding) {
-        if (input_stop_due(context, kSlotSize)) {
+        if (context->input.kind != InputKind::Plain && input_stop_due(context, kSlotSize)) {
             join(aside);
             return 0;
         }

@@ -41,11 +41,19 @@ int64_t inflate_in_line(RunContext* context, GzipMembers* gzip, uint8_t* into, s
 }
 
 // The inflating thread suits a regular file and a pipe: inputs whose reads the
-// thread can make alone, with nothing written beside them (a raw copy).
+// thread can make alone, with nothing written beside them (a raw copy). A context no
+// run set up (the Python module's) reads as it comes, with nothing to look after: a
+// regular file alone, since a read of anything else might never return and keep the
+// thread from its end.
 bool inflates_aside(const RunContext* context) {
+    const int32_t fd = context->input.fd;
     const bool pipe = context->input.kind == InputKind::MayWait && context->input.terminal.fd < 0 &&
-                      !is_interactive_terminal(context->input.fd);
-    return (context->input.kind == InputKind::RegularFile || pipe) && context->outputs.raw_copy == nullptr;
+                      !is_interactive_terminal(fd);
+    InputWaits waits;
+    const bool plain_file =
+        context->input.kind == InputKind::Plain && input_waits(fd, &waits) && waits == InputWaits::Never;
+    return (context->input.kind == InputKind::RegularFile || pipe || plain_file) &&
+           context->outputs.raw_copy == nullptr;
 }
 
 }  // namespace

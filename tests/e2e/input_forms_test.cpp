@@ -160,6 +160,11 @@ TEST(CompressedInput, DamageEndsTheInputAfterWhatInflated) {
                     full_dump.compare(0, run.out.size(), run.out) == 0)
             << c.name;
         if (c.all_converted) { EXPECT_TRUE(run.out == full_dump) << c.name; }
+        // Through a pipe, the same bytes and the same line.
+        const ProgramRun piped = run_program({"-o", "dump"}, {Stdin::pipe, bytes_of(c.bytes), ""});
+        EXPECT_EQ(piped.err, std::string("skytrawl: standard input: ") + c.message + "\n") << c.name;
+        EXPECT_EQ(piped.status, 0) << c.name;
+        EXPECT_TRUE(piped.out == run.out) << c.name;
     }
     // The magic alone inflates to nothing: an empty log, said to be cut short.
     const std::string magic = dir.write("magic.gz", {0x1F, 0x8B});

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,27 +98,37 @@ TEST_F(SetupRun, SetupOnlyLeavesTheReceiverInBinaryAndExitsZero) {
     EXPECT_TRUE(settings_given_back());
 }
 
-TEST_F(SetupRun, FailuresEndWithTheirMessageAndExitOneTheDeviceGivenBack) {
-    struct Case {
-        const char* receiver;
-        const char* last_line;
-    };
-    for (const Case& c :
-         {Case{"--reject 128", "the receiver rejected MID 128 (initialize data source)\n"},
-          Case{"--silent",
-               "no receiver found: no NMEA or SiRF binary with valid checksums in 1.5 s at each of "
-               "38400, 4800, 9600, 19200, 57600, 115200 baud\n"}}) {
-        TearDown();
-        probe = -1;
-        ASSERT_TRUE(start(std::string("--duration 40 --start-binary 57600 ") + c.receiver));
-        const ProgramRun run = run_program({"--setup", "-o", "rinex", "-f", receiver.device});
-        EXPECT_EQ(run.status, 1) << c.receiver;
-        const std::string errors = without_device(run.err, receiver.device);
-        ASSERT_GE(errors.size(), std::string(c.last_line).size()) << errors;
-        EXPECT_EQ(errors.substr(errors.size() - std::string(c.last_line).size()), c.last_line) << errors;
-        EXPECT_TRUE(settings_given_back()) << c.receiver;
-    }
+// Each case a test of its own, so that the cases' waits for the receiver run side by side.
+struct SetupFailure {
+    const char* receiver;
+    const char* last_line;
+};
+
+// A case by its receiver's options, in test names and failures.
+void PrintTo(const SetupFailure& c, std::ostream* out) {
+    *out << '"' << c.receiver << '"';
 }
+
+struct SetupFailures : ReceiverFixture, ::testing::WithParamInterface<SetupFailure> {};
+
+TEST_P(SetupFailures, EndWithTheirMessageAndExitOneTheDeviceGivenBack) {
+    const SetupFailure& c = GetParam();
+    ASSERT_TRUE(start(std::string("--duration 40 --start-binary 57600 ") + c.receiver));
+    const ProgramRun run = run_program({"--setup", "-o", "rinex", "-f", receiver.device});
+    EXPECT_EQ(run.status, 1) << c.receiver;
+    const std::string errors = without_device(run.err, receiver.device);
+    ASSERT_GE(errors.size(), std::string(c.last_line).size()) << errors;
+    EXPECT_EQ(errors.substr(errors.size() - std::string(c.last_line).size()), c.last_line) << errors;
+    EXPECT_TRUE(settings_given_back()) << c.receiver;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetupRun, SetupFailures,
+    ::testing::Values(
+        SetupFailure{"--reject 128", "the receiver rejected MID 128 (initialize data source)\n"},
+        SetupFailure{"--silent",
+                     "no receiver found: no NMEA or SiRF binary with valid checksums in 1.5 s at "
+                     "each of 38400, 4800, 9600, 19200, 57600, 115200 baud\n"}));
 
 // Whether the receiver on `fd` speaks NMEA at `baud`: the line set raw at that speed, two
 // sentences with valid checksums arrive before anything else is decided (a bounded
@@ -147,49 +158,60 @@ bool speaks_nmea_at(int fd, speed_t baud) {
     return sentences >= 2;
 }
 
-TEST_F(SetupRun, SetupNmeaBringsTheReceiverBackToNmeaAndExitsZero) {
-    struct Case {
-        const char* receiver;
-        std::vector<std::string> speed;
-        int status;
-        std::string report;
-        speed_t nmea_after;  // 0: not checked
-    };
-    const std::string binary = "receiver found at 57600 baud speaking SiRF binary\n";
-    const std::string rates = " baud: GGA, GSA, RMC once a second, GSV every 5 s\n";
-    for (const Case& c : {
-             Case{"--start-binary 57600", {}, 0, binary + "switched to NMEA at 4800" + rates, B4800},
-             Case{"--start-binary 57600",
-                  {"-b", "19200"},
-                  0,
-                  binary + "switched to NMEA at 19200" + rates,
-                  B19200},
-             // From NMEA at another speed with $PSRF100: the receiver keeps its sentences.
-             Case{"--start-nmea 9600",
-                  {"-b", "4800"},
-                  0,
-                  "receiver found at 9600 baud speaking NMEA\nswitched to NMEA at 4800 baud\n",
-                  B4800},
-             Case{"", {}, 0, "receiver found at 4800 baud speaking NMEA\nalready NMEA at 4800 baud\n", B4800},
-             Case{"--start-binary 57600 --reject 129",
-                  {},
-                  1,
-                  binary + "the receiver rejected MID 129 (switch to NMEA)\n",
-                  0},
-         }) {
-        TearDown();
-        probe = -1;
-        ASSERT_TRUE(start(std::string("--duration 40 ") + c.receiver));
-        std::vector<std::string> args{"--setup-nmea", "-f", receiver.device};
-        args.insert(args.end(), c.speed.begin(), c.speed.end());
-        const ProgramRun run = run_program(args);
-        EXPECT_EQ(run.status, c.status) << c.receiver;
-        EXPECT_EQ(without_device(run.err, receiver.device), c.report) << c.receiver;
-        EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(settings_given_back()) << c.receiver;
-        if (c.nmea_after != 0) { EXPECT_TRUE(speaks_nmea_at(probe, c.nmea_after)) << c.receiver; }
-    }
+struct SetupNmeaCase {
+    const char* receiver;
+    std::vector<std::string> speed;
+    int status;
+    std::string report;
+    speed_t nmea_after;  // 0: not checked
+};
+
+void PrintTo(const SetupNmeaCase& c, std::ostream* out) {
+    *out << '"' << c.receiver << '"';
+    for (const std::string& word : c.speed) *out << ' ' << word;
 }
+
+struct SetupNmea : ReceiverFixture, ::testing::WithParamInterface<SetupNmeaCase> {};
+
+TEST_P(SetupNmea, BringsTheReceiverBackToNmeaAndExitsZero) {
+    const SetupNmeaCase& c = GetParam();
+    ASSERT_TRUE(start(std::string("--duration 40 ") + c.receiver));
+    std::vector<std::string> args{"--setup-nmea", "-f", receiver.device};
+    args.insert(args.end(), c.speed.begin(), c.speed.end());
+    const ProgramRun run = run_program(args);
+    EXPECT_EQ(run.status, c.status) << c.receiver;
+    EXPECT_EQ(without_device(run.err, receiver.device), c.report) << c.receiver;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(settings_given_back()) << c.receiver;
+    if (c.nmea_after != 0) { EXPECT_TRUE(speaks_nmea_at(probe, c.nmea_after)) << c.receiver; }
+}
+
+const std::string kFoundBinary = "receiver found at 57600 baud speaking SiRF binary\n";
+const std::string kNmeaRates = " baud: GGA, GSA, RMC once a second, GSV every 5 s\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    SetupRun, SetupNmea,
+    ::testing::Values(
+        SetupNmeaCase{
+            "--start-binary 57600", {}, 0, kFoundBinary + "switched to NMEA at 4800" + kNmeaRates, B4800},
+        SetupNmeaCase{"--start-binary 57600",
+                      {"-b", "19200"},
+                      0,
+                      kFoundBinary + "switched to NMEA at 19200" + kNmeaRates,
+                      B19200},
+        // From NMEA at another speed with $PSRF100: the receiver keeps its sentences.
+        SetupNmeaCase{"--start-nmea 9600",
+                      {"-b", "4800"},
+                      0,
+                      "receiver found at 9600 baud speaking NMEA\nswitched to NMEA at 4800 baud\n",
+                      B4800},
+        SetupNmeaCase{
+            "", {}, 0, "receiver found at 4800 baud speaking NMEA\nalready NMEA at 4800 baud\n", B4800},
+        SetupNmeaCase{"--start-binary 57600 --reject 129",
+                      {},
+                      1,
+                      kFoundBinary + "the receiver rejected MID 129 (switch to NMEA)\n",
+                      0}));
 
 TEST(SetupRunUsage, SetupNeedsATerminalDeviceNamedWithF) {
     ProgramRun run = run_program({"--setup", "-o", "rinex"});

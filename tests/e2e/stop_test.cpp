@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -15,17 +14,6 @@
 #include "support/program_run.h"
 
 namespace {
-
-// Bytes the program has read so far (rchar of /proc/PID/io).
-uint64_t bytes_read_by(pid_t pid) {
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    std::string label;
-    uint64_t count = 0;
-    while (io >> label >> count) {
-        if (label == "rchar:") return count;
-    }
-    return 0;
-}
 
 bool wait_until_read(const LiveRun& run, uint64_t count) {
     for (int i = 0; i < 50000; ++i) {  // a limit only a fault reaches

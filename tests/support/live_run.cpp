@@ -29,17 +29,6 @@ void keep_from_children(int fd) {
     fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
-// The bytes process `pid` has read so far (rchar of /proc/PID/io), or -1.
-int64_t bytes_read_by(pid_t pid) {
-    std::ifstream io_file("/proc/" + std::to_string(pid) + "/io");
-    std::string name;
-    int64_t value = 0;
-    while (io_file >> name >> value) {
-        if (name == "rchar:") return value;
-    }
-    return -1;
-}
-
 template <typename Ready>
 bool wait_until(Ready ready) {
     const auto limit = std::chrono::steady_clock::now() + kEventLimit;
@@ -51,6 +40,16 @@ bool wait_until(Ready ready) {
 }
 
 }  // namespace
+
+uint64_t bytes_read_by(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string label;
+    uint64_t count = 0;
+    while (io >> label >> count) {
+        if (label == "rchar:") return count;
+    }
+    return 0;
+}
 
 LiveRun::LiveRun(LiveInput input, const std::vector<std::string>& args, LiveOptions options,
                  bool wait_for_raw) {
@@ -118,6 +117,7 @@ LiveRun::LiveRun(LiveInput input, const std::vector<std::string>& args, LiveOpti
         if (!raw) throw std::runtime_error("the program never put the device in raw mode");
         // It has opened the device and reads nothing else from now on; nothing is written yet.
         bytes_read_at_start_ = bytes_read_by(pid_);
+        read_count_known_ = true;
     }
 }
 
@@ -243,9 +243,8 @@ bool LiveRun::wait_until_input_taken() {
     return wait_until([this] {
         int unread = -1;
         if (ioctl(input_probe_, FIONREAD, &unread) != 0 || unread != 0) return false;
-        if (bytes_read_at_start_ < 0) return true;
-        const int64_t now = bytes_read_by(pid_);
-        return now < 0 || static_cast<uint64_t>(now - bytes_read_at_start_) >= written_.load();
+        if (!read_count_known_) return true;
+        return bytes_read_by(pid_) - bytes_read_at_start_ >= written_.load();
     });
 }
 

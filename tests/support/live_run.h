@@ -94,7 +94,8 @@ class LiveRun {
     bool output_ended_ = false;
     int status_ = -1;
     std::atomic<uint64_t> written_{0};  // bytes written to the program's input
-    int64_t bytes_read_at_start_ = -1;  // its read count once it holds the pty in raw mode; -1 unknown
+    uint64_t bytes_read_at_start_ = 0;  // its read count once it holds the pty in raw mode,
+    bool read_count_known_ = false;     // when it was taken then
 };
 
 // A program's termios, field by field, for comparisons in failure messages.
@@ -105,3 +106,6 @@ bool same_settings(const termios& a, const termios& b);
 inline constexpr const char* kLiveTestNow = "1362492420";
 
 Bytes sample_log();  // samples/sample.sirf
+
+// The bytes process `pid` has read so far (rchar of /proc/PID/io); 0 when unknown.
+uint64_t bytes_read_by(pid_t pid);

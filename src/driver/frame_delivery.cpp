@@ -74,7 +74,7 @@ bool start_consumers(RunContext* context) {
     }
     bool counts_read = false;
     for (uint32_t i = 0; i < context->outputs.consumer_count; ++i)
-        counts_read |= context->outputs.consumers[i].kind->reads_counted_kinds;
+        counts_read |= context->outputs.consumers[i].kind->take_counts != nullptr;
     if (counts_read) add_counted_nmea(context);
     // The count is of what -o nmea writes on the whole input (no --start, --end, --interval
     // or --date), and its advice on standard error is the nmea kind's to give, not the page's.

@@ -29,7 +29,6 @@ void take_compressed(GzipMembers* gzip, size_t count, bool stopped) {
     gzip->stream.next_in = gzip->compressed;
     gzip->stream.avail_in = static_cast<uInt>(count);
     if (count > 0) return;
-    gzip->input_ended = true;
     gzip->finished = true;
     if (!stopped && (gzip->member_begun || gzip->members_ended == 0))
         finish_at_damage(gzip, "the gzip data is cut short; converted up to the cut");

@@ -16,7 +16,6 @@ struct GzipMembers {
     uint8_t compressed[kGzipChunk];
     uint32_t members_ended;  // members inflated to their end
     bool member_begun;       // the member in hand has taken bytes or given some
-    bool input_ended;        // no more compressed bytes will come
     bool finished;           // nothing more will be inflated
     // Why the inflating finished before the end of its input, said when the reader has
     // taken every byte inflated before it; empty for none.

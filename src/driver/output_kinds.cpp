@@ -101,7 +101,6 @@ constexpr OutputKind kOutputKinds[] = {
     // Takes stock of every frame, decoded or not, and writes its page when the input ends.
     {.name = "report",
      .keys = kEveryKey,
-     .reads_counted_kinds = true,
      .create = report_context_create,
      .count_frame = report_count_frame,
      .handle = report_handle_message,

@@ -22,7 +22,6 @@ struct OutputKind {
     KeySet keys;        // the messages it uses; no other message is decoded for it
     bool whole_record;  // reads the record's whole image: bytes no field fills must read 0
     // Reads the run's counts (take_counts): the driver runs the nmea kind beside it for its count.
-    bool reads_counted_kinds;
     // Returns the kind's state (nullptr when memory is exhausted). Absent for a kind
     // that keeps no state; its other entry points are then given nullptr.
     void* (*create)(const KindSetup& setup);
@@ -31,7 +30,8 @@ struct OutputKind {
     void (*count_frame)(void* state, const Packet& packet, uint32_t status);
     void (*handle)(void* state, const DecodedMessage& message, FILE* output);
     // Once, when the input ends or the run is stopped, before finish: the run's counts,
-    // for a kind that reads them (reads_counted_kinds). Never writes. May be absent.
+    // for a kind that reads them (one that has this gets the nmea kind run beside it for
+    // its count). Never writes. May be absent.
     void (*take_counts)(void* state, const RunCounts& counts);
     // Once, when the input ends or the run is stopped: may still write. May be absent.
     void (*finish)(void* state, FILE* output);

@@ -15,6 +15,7 @@
 #include "driver/diagnostics.h"
 #include "driver/gzip_output.h"
 #include "driver/name_template.h"
+#include "driver/run_end.h"
 #include "epoch/gps_time.h"
 #include "epoch/time_window.h"
 #include "epoch/week_resolution.h"
@@ -30,8 +31,6 @@ namespace {
 constexpr uint8_t kEpochMinimumSatellites = 3;
 
 // The exit statuses of plan_named_outputs.
-constexpr int kUsageRefused = 2;
-constexpr int kCannotName = 1;
 
 // Which standard name a file takes, if any.
 enum class StandardFile : uint8_t { None, Observations, Navigation };
@@ -365,12 +364,12 @@ int plan_named_outputs(RunContext* context) {
     if (standard && context->options.output_path != nullptr) {
         std::fprintf(stderr, "%s: --name names the output; -F %s as well\n", kProgramName,
                      context->options.output_path);
-        return kUsageRefused;
+        return kExitUsageError;
     }
     if (nav_standard && !standard) {
         std::fprintf(stderr, "%s: -n +: the navigation file takes the name of --name rinex2 or rinex3\n",
                      kProgramName);
-        return kUsageRefused;
+        return kExitUsageError;
     }
     bool any = standard;
     char** slots[] = {&context->options.output_path, &context->options.raw_path};
@@ -387,48 +386,47 @@ int plan_named_outputs(RunContext* context) {
     }
     if (!sound) {
         report_system_error(ENOMEM);
-        return kCannotName;
+        return kExitFailure;
     }
     if (!any) return 0;
     context->outputs.naming = new (std::nothrow) OutputNaming{};
     if (context->outputs.naming == nullptr) {
         report_system_error(ENOMEM);
-        return kCannotName;
+        return kExitFailure;
     }
     context->outputs.naming->weeks = week_resolution_start(
         context->options.setup.date_given ? context->options.setup.recording_day : kNoDay,
         context->options.setup.now);
     if (standard) {
-        if (!standard_slot(context, &context->options.output_path)) return kCannotName;
+        if (!standard_slot(context, &context->options.output_path)) return kExitFailure;
         const StandardFile file = is_observation_kind(context->options.kind) ? StandardFile::Observations
                                                                              : StandardFile::Navigation;
         if (!add_named_output(context, &context->options.output_path, &context->outputs.main, file))
-            return kCannotName;
+            return kExitFailure;
     } else if (context->options.output_path != nullptr && name_has_keywords(context->options.output_path)) {
         if (!add_named_output(context, &context->options.output_path, &context->outputs.main,
                               StandardFile::None))
-            return kCannotName;
+            return kExitFailure;
     }
     if (context->options.raw_path != nullptr && name_has_keywords(context->options.raw_path) &&
         !add_named_output(context, &context->options.raw_path, &context->outputs.raw_copy,
                           StandardFile::None))
-        return kCannotName;
+        return kExitFailure;
     for (uint32_t i = 1; i < context->outputs.consumer_count; ++i) {
         Consumer& side = context->outputs.consumers[i];
         if (std::strcmp(side.path, "+") == 0) {
             if (!standard_slot(context, &side.path) ||
                 !add_named_output(context, &side.path, &side.output, StandardFile::Navigation))
-                return kCannotName;
+                return kExitFailure;
         } else if (name_has_keywords(side.path) &&
                    !add_named_output(context, &side.path, &side.output, StandardFile::None)) {
-            return kCannotName;
+            return kExitFailure;
         }
     }
     return 0;
 }
 
 void note_epoch_for_names(RunContext* context, const DecodedMessage& message) {
-    if (message.key != message_key(7)) return;
     OutputNaming& n = *context->outputs.naming;
     // A piece's names need its first two epochs (the name, the spacing); its span is --split's.
     if (n.epochs >= 2 && context->outputs.split.span > 0.0) return;

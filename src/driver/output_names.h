@@ -29,7 +29,7 @@ bool take_output_folder(RunContext* context, const char* value);
 // be made.
 int plan_named_outputs(RunContext* context);
 
-// For every frame while a name waits: the epochs' times (MID 7 with 3 satellites or
+// For every MID 7 while a name waits: the epochs' times (MID 7 with 3 satellites or
 // more, kept by the time window); the names that the first epoch completes are given.
 void note_epoch_for_names(RunContext* context, const DecodedMessage& message);
 

@@ -17,6 +17,7 @@
 #include "driver/output_kinds.h"
 #include "driver/output_names.h"
 #include "driver/raw_copy.h"
+#include "epoch/time_window.h"
 #include "platform/file_access.h"
 
 namespace skytrawl {
@@ -35,11 +36,10 @@ constexpr uint8_t kClockMinimumSatellites = 1;
 // times that cannot be placed.
 bool frame_time(RunContext* context, const DecodedMessage& message, double* seconds) {
     SplitState& split = context->outputs.split;
-    if (message.key == message_key(28) && split.measurement_seen) return false;  // see split_looks_at
     if (message.key == message_key(7)) {
         const ClockStatusRecord clock = record_as<ClockStatusRecord>(message.record);
         if (clock.sv_count < kClockMinimumSatellites || clock.gps_week < 1024) return false;
-        split.clock = clock.gps_week * kSecondsPerWeek + clock.gps_tow / 100.0;
+        split.clock = gps_seconds(clock.gps_week, clock.gps_tow / 100.0);
         split.clock_known = true;
         split.measurement_seen = false;
         *seconds = split.clock;

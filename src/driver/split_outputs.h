@@ -25,13 +25,13 @@ bool split_names_agree(const RunContext* context);
 // kinds run for their counts).
 bool consumer_is_split(const RunContext* context, uint32_t index);
 
-// For every frame while --split is given: at the first measurement (MID 28) or clock
-// (MID 7) of an epoch in the next piece, every cut output ends its piece and begins
-// the next, before the frame is handed on. The raw copy is cut at that frame's first
-// byte when its name holds a time keyword, the input is binary as read (neither
-// compressed nor hex text) and the copy is not compressed: its pieces concatenate to
-// the bytes read; otherwise it stays whole. False when an output could not be begun
-// (said on standard error): the run must stop.
+// For every frame split_looks_at asks for while --split is given: at the first
+// measurement (MID 28) or clock (MID 7) of an epoch in the next piece, every cut
+// output ends its piece and begins the next, before the frame is handed on. The raw
+// copy is cut at that frame's first byte when its name holds a time keyword, the input
+// is binary as read (neither compressed nor hex text) and the copy is not compressed:
+// its pieces concatenate to the bytes read; otherwise it stays whole. False when an
+// output could not be begun (said on standard error): the run must stop.
 bool split_at_message(RunContext* context, const Packet& packet, const DecodedMessage& message);
 
 // Whether split_at_message needs to see a frame of `key` (MID 7 or MID 28): every

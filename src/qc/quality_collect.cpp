@@ -295,12 +295,6 @@ void take_fix(void* target, const SecondFix& fix) {
     sky_take_ecef(&q->sky, ecef[0], ecef[1], ecef[2]);
 }
 
-bool is_fix_source_key(MessageKey key) {
-    for (MessageKey k : kFixSourceKeys)
-        if (k == key && k != message_key(2)) return true;
-    return false;
-}
-
 }  // namespace
 
 void quality_init(QualityFigures* q, double mask_degrees, const EphemerisStore* shared_store) {
@@ -319,7 +313,8 @@ void quality_init(QualityFigures* q, double mask_degrees, const EphemerisStore* 
 }
 
 void quality_take_message(QualityFigures* q, const DecodedMessage& message) {
-    if (is_fix_source_key(message.key))
+    // The fix source passes over other keys; MID 2's position is taken below, as the ECEF fix.
+    if (message.key != message_key(2))
         fix_source_take(&q->fixes, message.key, message.record, message.record_length, FixSink{take_fix, q});
     switch (message.key) {
     case message_key(2): take_ecef_fix(q, record_as<MeasuredNavigationRecord>(message.record)); break;

@@ -72,7 +72,7 @@ int32_t process_subframe(RinexNavContext* context, const SubframeDataRecord& rec
     const SatelliteEphemeris* entry = ephemeris_store_lookup(&context->store, record.sv_id);
     if (entry == nullptr) return -1;
     if (context->record_sink.take != nullptr) {
-        if (result == kStoreEphemerisTaken && ephemeris_is_complete(entry)) {
+        if (ephemeris_record_due(result, entry)) {
             context->record_sink.take(context->record_sink.target, *context, *entry);
             ++context->records_written;
         }

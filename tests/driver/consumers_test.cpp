@@ -103,7 +103,7 @@ bool hand_every_packet(RunContext* context, const Packet& packet) {
 std::string run_unfiltered(const Bytes& input, const OutputKind* kind, uint32_t options) {
     // A kind reading the nmea kind's count is given the sentences of a whole nmea run.
     CountedKinds counted{};
-    if (kind->reads_counted_kinds) {
+    if (kind->take_counts != nullptr) {
         const std::string nmea = run_unfiltered(input, find_output_kind("nmea"), options);
         counted = {true, static_cast<uint64_t>(std::count(nmea.begin(), nmea.end(), '\n'))};
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/live_run.h"
+#include "support/output_files.h"
 #include "support/program_run.h"
 
 namespace {
@@ -25,11 +26,6 @@ std::vector<Bytes> frame_runs(const Bytes& log, size_t count) {
         start = at;
     }
     return runs;
-}
-
-Bytes bytes_of_file(const std::string& path) {
-    const std::string text = read_file(path);
-    return Bytes(text.begin(), text.end());
 }
 
 // `bytes` as one gzip member.

@@ -17,24 +17,6 @@
 
 namespace {
 
-Bytes bytes_of_file(const std::string& path) {
-    const std::string text = read_file(path);
-    return Bytes(text.begin(), text.end());
-}
-
-}  // namespace
-
-namespace {
-
-// The file inflated by zcat (gzip -t first); the text "gzip -t failed" when it is no
-// sound gzip file.
-std::string inflated(const TempDir& dir, const std::string& path) {
-    if (run("gzip -t " + quoted(path)) != 0) return "gzip -t failed";
-    const std::string plain = dir / "inflated";
-    if (run("zcat " + quoted(path) + " > " + quoted(plain)) != 0) return "zcat failed";
-    return read_file(plain);
-}
-
 // What the bytes of a gzip file still being written inflate to so far.
 std::string inflated_so_far(const std::string& compressed) {
     z_stream stream{};

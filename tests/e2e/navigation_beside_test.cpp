@@ -9,6 +9,7 @@
 #include <string>
 
 #include "rinex/obs_payloads.h"
+#include "support/output_files.h"
 #include "support/program_run.h"
 #include "support/rinex_check.h"
 
@@ -18,12 +19,6 @@ namespace {
 
 // A simulated log of 5 minutes with its broadcast ephemerides and page 18.
 constexpr const char* kLogOptions = "--tow 388800 --duration 300";
-
-// The creation date is fixed, so that files of separate runs can be compared.
-struct FixedNow {
-    FixedNow() { setenv("SKYTRAWL_NOW", "1362492420", 1); }
-    ~FixedNow() { unsetenv("SKYTRAWL_NOW"); }
-};
 
 TEST(NavigationBeside, SameBytesAsSeparateRunsOfBothVersions) {
     const TempDir dir;

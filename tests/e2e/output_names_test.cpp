@@ -18,12 +18,6 @@ namespace {
 // A log of 20 minutes from 2024-02-08 12:00 GPS (week 2300, Thursday), at 1 Hz.
 constexpr const char* kLogOptions = "--tow 388800 --duration 1200";
 
-std::string inflated(const std::string& path) {
-    const std::string plain = path + ".inflated";
-    if (run("zcat " + quoted(path) + " > " + quoted(plain)) != 0) return "zcat failed";
-    return read_file(plain);
-}
-
 }  // namespace
 
 TEST(OutputNames, TemplatesTakeTheFirstEpochsTime) {
@@ -88,7 +82,7 @@ TEST(OutputNames, StandardNamesOfBothVersions) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(files_in(out), c.files) << c.args[1];
         const auto text = [&](const char* name) {
-            return c.compressed ? inflated(out + "/" + name) : read_file(out + "/" + name);
+            return c.compressed ? inflated(dir, out + "/" + name) : read_file(out + "/" + name);
         };
         if (c.obs != nullptr) { EXPECT_RINEX_SOUND(text(c.obs)); }
         EXPECT_RINEX_SOUND(text(c.nav));
